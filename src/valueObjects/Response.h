@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ValueObject.h"
+
+// The generic reply of most posting operations; only the exact code "0" is success.
+class Response : public ValueObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("records come from the server")
+    KV_RECORD_TYPE(Response)
+    KV_TEXT(transaction_id)
+    KV_TEXT(message)
+    KV_TEXT(code)
+public:
+    bool isSuccess() const { return code() == QLatin1String("0"); }
+};

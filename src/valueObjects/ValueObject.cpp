@@ -1,0 +1,320 @@
+#include "ValueObject.h"
+
+#include <QHash>
+#include <QMetaMethod>
+#include <QMetaProperty>
+
+// ---- type description ------------------------------------------------------
+
+const FieldInfo *TypeInfo::field(QStringView name) const
+{
+    const int i = indexOf(name);
+    return i < 0 ? nullptr : &fields.at(i);
+}
+
+int TypeInfo::indexOf(QStringView name) const
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields.at(i).name == name)
+            return i;
+    }
+    return -1;
+}
+
+static TypeInfo buildTypeInfo(const QMetaObject *type)
+{
+    TypeInfo info;
+    info.metaObject = type;
+    info.entityName = QString::fromLatin1(type->className());
+    // Only the record's own fields: those of the base (objectName) are skipped.
+    for (int i = ValueObject::staticMetaObject.propertyCount(); i < type->propertyCount(); ++i) {
+        const QMetaProperty p = type->property(i);
+        FieldInfo f;
+        f.latin1Name = QByteArray(p.name());
+        f.name = QString::fromLatin1(f.latin1Name);
+        f.propertyIndex = i;
+        const QMetaType mt = p.metaType();
+        switch (mt.id()) {
+        case QMetaType::Int:
+            f.kind = FieldInfo::Int;
+            break;
+        case QMetaType::QString:
+            f.kind = FieldInfo::Text;
+            break;
+        case QMetaType::Bool:
+            f.kind = FieldInfo::Boolean;
+            break;
+        case QMetaType::Double:
+            f.kind = FieldInfo::Real;
+            break;
+        case QMetaType::QVariant: {
+            const QByteArray sig = f.latin1Name + "__element()";
+            const int m = type->indexOfMethod(sig.constData());
+            if (m >= 0) {
+                f.kind = FieldInfo::List;
+                f.type = type->method(m).returnMetaType().metaObject();
+            } else {
+                f.kind = FieldInfo::Object;
+            }
+            break;
+        }
+        default:
+            if (mt.flags() & QMetaType::PointerToQObject) {
+                f.kind = FieldInfo::Record;
+                f.type = mt.metaObject();
+            } else {
+                qFatal("value object %s: field %s has no known kind", type->className(), p.name());
+            }
+        }
+        info.fields.append(f);
+    }
+    return info;
+}
+
+const TypeInfo &ValueObject::describe(const QMetaObject *type)
+{
+    // Everything runs on the one thread of the event loop, so a plain cache will do.
+    static QHash<const QMetaObject *, TypeInfo *> cache;
+    auto it = cache.constFind(type);
+    if (it != cache.constEnd())
+        return **it;
+    auto *info = new TypeInfo(buildTypeInfo(type));
+    cache.insert(type, info);
+    return *info;
+}
+
+// ---- the record base -------------------------------------------------------
+
+ValueObject::ValueObject(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ValueObject::~ValueObject() = default;
+
+ValueObjectRef ValueObject::create(const QMetaObject *type)
+{
+    if (!type || !type->inherits(&ValueObject::staticMetaObject))
+        return {};
+    QObject *o = type->newInstance();
+    if (!o)
+        return {};
+    return ValueObjectRef(static_cast<ValueObject *>(o));
+}
+
+bool ValueObject::hasChangeListeners() const
+{
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&ValueObject::propertyChange);
+    return isSignalConnected(signal);
+}
+
+bool ValueObject::sameObject(const QVariant &a, const QVariant &b)
+{
+    if (!a.isValid() || !b.isValid())
+        return a.isValid() == b.isValid();
+    if (a.metaType() != b.metaType())
+        return false;
+    // Maps and lists are compared by identity: the same shared tree, not equal contents.
+    switch (a.metaType().id()) {
+    case QMetaType::QVariantMap: {
+        const QVariantMap ma = a.toMap(), mb = b.toMap();
+        return ma.isSharedWith(mb) && !ma.isEmpty();
+    }
+    case QMetaType::QVariantList: {
+        const QVariantList la = a.toList(), lb = b.toList();
+        return la.isSharedWith(lb) && !la.isEmpty();
+    }
+    default:
+        return a == b;
+    }
+}
+
+bool ValueObject::assignList(const char *name, ValueObjectListRef &slot, const ValueObjectListRef &value)
+{
+    if (slot == value)
+        return true;
+    const ValueObjectListRef old = slot;
+    slot = value;
+    notifyChange(name, old ? QVariant::fromValue(static_cast<QObject *>(old.data())) : QVariant(),
+                 value ? QVariant::fromValue(static_cast<QObject *>(value.data())) : QVariant());
+    return true;
+}
+
+bool ValueObject::assignList(const char *name, ValueObjectListRef &slot, const QMetaObject *elementType,
+                             const QVariant &value)
+{
+    m_lastError.clear();
+    if (!value.isValid() || value.isNull())
+        return assignList(name, slot, ValueObjectListRef());
+
+    if (QObject *o = value.value<QObject *>()) {
+        if (auto *list = qobject_cast<ValueObjectList *>(o)) {
+            // The very list stored: nothing to do. Another list: take it by reference.
+            if (list == slot.data())
+                return true;
+            ValueObjectListRef ref = list->sharedFromThis();
+            if (!ref) {
+                // A list that nobody shares yet: hold a copy of its rows.
+                ref = ValueObjectList::create(list->elementType());
+                ref->append(list->items());
+            }
+            return assignList(name, slot, ref);
+        }
+    }
+    if (value.metaType() == QMetaType::fromType<ValueObjectListRef>())
+        return assignList(name, slot, value.value<ValueObjectListRef>());
+
+    if (value.canConvert<QVariantList>() && value.metaType().id() != QMetaType::QString
+        && value.metaType().id() != QMetaType::QVariantMap) {
+        // A plain array: always a new list, even with the same elements.
+        auto list = ValueObjectList::create(elementType);
+        const QVariantList items = value.toList();
+        for (const QVariant &v : items) {
+            auto *o = qobject_cast<ValueObject *>(v.value<QObject *>());
+            if (o)
+                list->append(sharedFrom(o));
+            else if (v.metaType() == QMetaType::fromType<ValueObjectRef>())
+                list->append(v.value<ValueObjectRef>());
+        }
+        return assignList(name, slot, list);
+    }
+
+    m_lastError = QStringLiteral("value of %1 must be a collection").arg(QLatin1String(name));
+    qWarning("%s", qPrintable(m_lastError));
+    return false;
+}
+
+QVariant ValueObject::fieldValue(QStringView name) const
+{
+    const FieldInfo *f = typeInfo().field(name);
+    if (!f)
+        return {};
+    return metaObject()->property(f->propertyIndex).read(this);
+}
+
+QString ValueObject::setFieldValue(QStringView name, const QVariant &value)
+{
+    const FieldInfo *f = typeInfo().field(name);
+    if (!f)
+        return QStringLiteral("%1 has no field %2").arg(entityName(), name.toString());
+    m_lastError.clear();
+    metaObject()->property(f->propertyIndex).write(this, value);
+    return m_lastError;
+}
+
+QStringList ValueObject::requiredCheck(QStringView name) const
+{
+    const FieldInfo *f = typeInfo().field(name);
+    if (!f)
+        return {};
+    bool absent = false;
+    switch (f->kind) {
+    case FieldInfo::Int:
+    case FieldInfo::Boolean:
+    case FieldInfo::Real:
+        return {}; // no required check for these kinds
+    case FieldInfo::Text:
+        absent = fieldValue(name).toString().isNull();
+        break;
+    case FieldInfo::Object:
+    case FieldInfo::List:
+        absent = !fieldValue(name).isValid();
+        break;
+    case FieldInfo::Record:
+        absent = fieldValue(name).value<QObject *>() == nullptr;
+        break;
+    }
+    if (!absent)
+        return {};
+    return { f->name + QStringLiteral(" is required") };
+}
+
+bool ValueObject::validate(QStringList *messages) const
+{
+    QStringList all;
+    for (const FieldInfo &f : typeInfo().fields)
+        all += requiredCheck(f.name);
+    if (messages)
+        *messages = all;
+    return all.isEmpty();
+}
+
+// ---- lists -----------------------------------------------------------------
+
+ValueObjectList::ValueObjectList(const QMetaObject *elementType, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_elementType(elementType)
+{
+}
+
+ValueObjectListRef ValueObjectList::create(const QMetaObject *elementType)
+{
+    return ValueObjectListRef(new ValueObjectList(elementType));
+}
+
+void ValueObjectList::append(const ValueObjectRef &item)
+{
+    insert(int(m_items.size()), item);
+}
+
+void ValueObjectList::append(const QList<ValueObjectRef> &items)
+{
+    if (items.isEmpty())
+        return;
+    beginInsertRows({}, int(m_items.size()), int(m_items.size() + items.size() - 1));
+    m_items.append(items);
+    endInsertRows();
+    Q_EMIT countChanged();
+    Q_EMIT contentChanged();
+}
+
+void ValueObjectList::insert(int i, const ValueObjectRef &item)
+{
+    i = qBound(0, i, int(m_items.size()));
+    beginInsertRows({}, i, i);
+    m_items.insert(i, item);
+    endInsertRows();
+    Q_EMIT countChanged();
+    Q_EMIT contentChanged();
+}
+
+void ValueObjectList::removeAt(int i)
+{
+    if (i < 0 || i >= m_items.size())
+        return;
+    beginRemoveRows({}, i, i);
+    m_items.removeAt(i);
+    endRemoveRows();
+    Q_EMIT countChanged();
+    Q_EMIT contentChanged();
+}
+
+void ValueObjectList::clear()
+{
+    if (m_items.isEmpty())
+        return;
+    beginResetModel();
+    m_items.clear();
+    endResetModel();
+    Q_EMIT countChanged();
+    Q_EMIT contentChanged();
+}
+
+int ValueObjectList::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_items.size());
+}
+
+QVariant ValueObjectList::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_items.size())
+        return {};
+    if (role == ItemRole || role == Qt::DisplayRole)
+        return QVariant::fromValue(static_cast<QObject *>(m_items.at(index.row()).data()));
+    return {};
+}
+
+QHash<int, QByteArray> ValueObjectList::roleNames() const
+{
+    return { { ItemRole, "item" }, { Qt::DisplayRole, "modelData" } };
+}

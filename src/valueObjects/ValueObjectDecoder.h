@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ValueObject.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+
+// Turns server answers into typed records. One bad field never fails or crashes
+// the whole answer; only a top level of the wrong shape is reported.
+class ValueObjectDecoder
+{
+public:
+    struct Error
+    {
+        QString message;
+        bool isError() const { return !message.isEmpty(); }
+    };
+
+    // A record answer: the top level must be a JSON object.
+    static ValueObjectRef decodeRecord(const QMetaObject *type, const QByteArray &json, Error *error = nullptr);
+    // A list answer: the top level must be a JSON array.
+    static ValueObjectListRef decodeList(const QMetaObject *elementType, const QByteArray &json,
+                                         Error *error = nullptr);
+
+    template<class T>
+    static QSharedPointer<T> decode(const QByteArray &json, Error *error = nullptr)
+    {
+        return decodeRecord(&T::staticMetaObject, json, error).template objectCast<T>();
+    }
+
+    // Filling from parsed JSON, at every depth.
+    static ValueObjectRef fromJson(const QMetaObject *type, const QJsonObject &object);
+    static ValueObjectListRef listFromJson(const QMetaObject *elementType, const QJsonArray &array);
+    static void fill(ValueObject *target, const QJsonObject &object);
+
+    // The XML reading of a record (the reply of two posting operations): each child
+    // element of the root whose name is a field gives that field its text.
+    static ValueObjectRef decodeXml(const QMetaObject *type, const QByteArray &xml, Error *error = nullptr);
+
+    // The conversions, one rule per JSON kind and field kind.
+    enum class Rule {
+        Keep,         // leave the field at its initial value (null, and kinds that cannot convert)
+        Take,         // the JSON value as it is
+        NumberToText, // decimal text: 0 -> "0", 12.5 -> "12.5"
+        BoolToText,   // "true" / "false"
+        TextToInt,    // the number the text spells, cut toward zero and clamped; else keep
+        NumberToInt,  // cut toward zero, clamped to 32 bits
+        BoolToInt,    // 1 / 0
+        TextToReal,   // the number the text spells; else keep
+        BoolToReal,   // 1 / 0
+        NumberToBool, // non-zero is true
+        TextToBool,   // "true" and "1" are true, "false", "0" and "" false; else keep
+        Tree,         // a free-form tree of maps, lists, texts and numbers
+        Nested,       // a record filled by the same rules
+        Elements,     // a list of records, one per object element
+    };
+    static Rule rule(QJsonValue::Type json, FieldInfo::Kind kind);
+
+    // Conversions used by the rules, public for the table test.
+    static int clampToInt(double value);
+    static QString numberText(const QJsonValue &number);
+};
