@@ -29,6 +29,8 @@ static TypeInfo buildTypeInfo(const QMetaObject *type)
     // Only the record's own fields: those of the base (objectName) are skipped.
     for (int i = ValueObject::staticMetaObject.propertyCount(); i < type->propertyCount(); ++i) {
         const QMetaProperty p = type->property(i);
+        if (!p.isStored())
+            continue; // a client-side member, no server field
         FieldInfo f;
         f.latin1Name = QByteArray(p.name());
         f.name = QString::fromLatin1(f.latin1Name);

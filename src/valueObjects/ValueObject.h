@@ -305,6 +305,78 @@ private:                                                                        
                                                                                                   \
 public:
 
+// A text field whose setter also runs a derivation of the record, after the
+// change rule and whether or not the text changed.
+#define KV_TEXT_THEN(name, derive)                                                                \
+    Q_PROPERTY(QString name READ name WRITE set_##name NOTIFY changed)                            \
+public:                                                                                           \
+    QString name() const { return m_##name; }                                                     \
+    void set_##name(const QString &v)                                                             \
+    {                                                                                             \
+        if (!textEquals(m_##name, v)) {                                                           \
+            const QString old = m_##name;                                                         \
+            m_##name = v;                                                                         \
+            notifyChange(#name, old, v);                                                          \
+        }                                                                                         \
+        derive();                                                                                 \
+    }                                                                                             \
+                                                                                                  \
+private:                                                                                          \
+    QString m_##name;                                                                             \
+                                                                                                  \
+public:
+
+// Members the client keeps beside the server's fields. They follow the same
+// change rule but are no JSON keys: STORED false keeps them out of the type
+// description, hence out of decoding and of the required checks.
+#define KV_CLIENT_INT(name)                                                                       \
+    Q_PROPERTY(int name READ name WRITE set_##name NOTIFY changed STORED false)                   \
+public:                                                                                           \
+    int name() const { return m_##name; }                                                         \
+    void set_##name(int v)                                                                        \
+    {                                                                                             \
+        if (m_##name == v)                                                                        \
+            return;                                                                               \
+        const int old = m_##name;                                                                 \
+        m_##name = v;                                                                             \
+        notifyChange(#name, old, v);                                                              \
+    }                                                                                             \
+                                                                                                  \
+private:                                                                                          \
+    int m_##name = 0;                                                                             \
+                                                                                                  \
+public:
+
+#define KV_CLIENT_TEXT(name)                                                                      \
+    Q_PROPERTY(QString name READ name WRITE set_##name NOTIFY changed STORED false)               \
+public:                                                                                           \
+    QString name() const { return m_##name; }                                                     \
+    void set_##name(const QString &v)                                                             \
+    {                                                                                             \
+        if (textEquals(m_##name, v))                                                              \
+            return;                                                                               \
+        const QString old = m_##name;                                                             \
+        m_##name = v;                                                                             \
+        notifyChange(#name, old, v);                                                              \
+    }                                                                                             \
+                                                                                                  \
+private:                                                                                          \
+    QString m_##name;                                                                             \
+                                                                                                  \
+public:
+
+// A client member whose setting is announced to nobody.
+#define KV_CLIENT_TEXT_SILENT(name)                                                               \
+    Q_PROPERTY(QString name READ name WRITE set_##name STORED false)                              \
+public:                                                                                           \
+    QString name() const { return m_##name; }                                                     \
+    void set_##name(const QString &v) { m_##name = v; }                                           \
+                                                                                                  \
+private:                                                                                          \
+    QString m_##name;                                                                             \
+                                                                                                  \
+public:
+
 // The constructor every record type declares, invokable so the decoder can
 // create a record of any type from its meta-object.
 #define KV_RECORD_TYPE(Type)                                                                      \

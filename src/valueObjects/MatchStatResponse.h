@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ValueObject.h"
+#include "Away.h"
+#include "Home.h"
+
+class MatchStatResponse : public ValueObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("records come from the server")
+    KV_RECORD_TYPE(MatchStatResponse)
+    KV_RECORD(Away, away)
+    KV_RECORD(Home, home)
+};

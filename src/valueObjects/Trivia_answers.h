@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ValueObject.h"
+#include "Member_points.h"
+#include "Trivium.h"
+
+class Trivia_answers : public ValueObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("records come from the server")
+    KV_RECORD_TYPE(Trivia_answers)
+    KV_LIST(Member_points, member_points)
+    KV_TEXT(answer)
+    KV_INT(is_processed)
+    KV_INT(points_obtained)
+    KV_RECORD(Trivium, trivium)
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ValueObject.h"
+
+// The visiting side of a match: the shape of Home_team, kept as a type of its own.
+class Visiting_team : public ValueObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("records come from the server")
+    KV_RECORD_TYPE(Visiting_team)
+    KV_TEXT(picture_medium)
+    KV_TEXT(picture_large)
+    KV_INT(id)
+    KV_TEXT(picture_thumb)
+    KV_TEXT(name)
+};
