@@ -1,0 +1,54 @@
+#pragma once
+
+#include "SocialNetwork.h"
+
+// The social network on this machine: one development account, the one the development server knows.
+// A stored token of that account that has not expired opens the session silently; the web login
+// asks the login sheet, which signs the account in (acceptWebLogin) or cancels (cancelWebLogin).
+class DesktopSocialNetwork : public SocialNetwork
+{
+    Q_OBJECT
+public:
+    struct Account
+    {
+        QString id;
+        QString name;
+        QString email;
+        QString accessToken;
+    };
+
+    explicit DesktopSocialNetwork(QObject *parent = nullptr);
+
+    void setAccount(const Account &account) { m_account = account; }
+    const Account &account() const { return m_account; }
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+    void openSession(const QString &appId, const QString &accessToken, const QDateTime &expires, QObject *context,
+                     SocialNetworkCallback done) override;
+    void webLogin(const QStringList &permissions, QObject *context, SocialNetworkCallback done) override;
+    void logout(const QString &redirectUrl) override;
+
+    bool hasSession() const override { return m_hasSession; }
+    SocialNetworkUser sessionUser() const override;
+    QString accessToken() const override { return m_hasSession ? m_account.accessToken : QString(); }
+
+    void graphCall(const QString &path, const QVariantMap &params, QObject *context, GraphCallback done) override;
+
+    bool webLoginPending() const override { return !m_pendingLogin.isNull(); }
+    QStringList webLoginPermissions() const override { return m_pendingPermissions; }
+    void acceptWebLogin() override;
+    void cancelWebLogin() override;
+
+    // The friends the graph's friend query answers with on this machine.
+    static QVariantList developmentFriends();
+
+private:
+    void setSession(bool open);
+    SocialNetworkReply<SocialNetworkResult> takePendingLogin();
+
+    Account m_account;
+    bool m_hasSession = false;
+    SocialNetworkReply<SocialNetworkResult> m_pendingLogin;
+    QStringList m_pendingPermissions;
+    std::function<QDateTime()> m_clock;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "UrlOpener.h"
+
+class DesktopUrlOpener : public UrlOpener
+{
+public:
+    bool openUrl(const QUrl &url) override;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The values of the build's configuration that the desktop services need. The application hands
+// the configured values to Platform::configure() at start; these defaults are the development
+// ones and must stay the same as the configuration file's defaults.
+struct PlatformSettings
+{
+    // The social network's application id: the sign-on callback scheme is "fb" + this + "://".
+    QString signOnAppId;
+    // The development social-network account that the development server accepts.
+    QString developmentEmail = QStringLiteral("fan@kestrana.local");
+    QString developmentAccessToken = QStringLiteral("DEVFBTOKEN-kestrana-local");
+};
