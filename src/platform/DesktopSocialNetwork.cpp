@@ -32,11 +32,15 @@ void DesktopSocialNetwork::openSession(const QString &appId, const QString &acce
                                        QObject *context, SocialNetworkCallback done)
 {
     const SocialNetworkReply<SocialNetworkResult> reply(context, std::move(done));
-    // Judged when the answer is due, so a logout in between is respected.
+    // Judged when the answer is due; a logout in between ends it as cancelled.
     QMetaObject::invokeMethod(
         this,
-        [this, reply, appId, accessToken, expires] {
+        [this, reply, appId, accessToken, expires, generation = m_logoutCount] {
             SocialNetworkResult result;
+            if (generation != m_logoutCount) {
+                reply.deliver(SocialNetworkResult::cancel());
+                return;
+            }
             if (appId.isEmpty())
                 result = SocialNetworkResult::failure({}, QStringLiteral("No application id"));
             else if (accessToken.isEmpty())
@@ -99,6 +103,7 @@ void DesktopSocialNetwork::cancelWebLogin()
 void DesktopSocialNetwork::logout(const QString &redirectUrl)
 {
     Q_UNUSED(redirectUrl)
+    ++m_logoutCount;
     const SocialNetworkReply<SocialNetworkResult> pending = takePendingLogin();
     setSession(false);
     pending.deliver(SocialNetworkResult::cancel());

@@ -48,6 +48,7 @@ private:
 
     Account m_account;
     bool m_hasSession = false;
+    quint64 m_logoutCount = 0;
     SocialNetworkReply<SocialNetworkResult> m_pendingLogin;
     QStringList m_pendingPermissions;
     std::function<QDateTime()> m_clock;
