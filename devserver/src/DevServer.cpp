@@ -1,2 +1,708 @@
-// placeholder until the server lands
-namespace devserver {}
+#include "DevServer.h"
+
+#include "DevState.h"
+#include "FormParser.h"
+#include "Receipt.h"
+
+#include <QAbstractHttpServer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QSet>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <cctype>
+#include <optional>
+
+Q_LOGGING_CATEGORY(lcDevServer, "kestrana.devserver", QtWarningMsg)
+
+namespace devserver {
+
+namespace {
+
+const QByteArray kApiPrefix = QByteArrayLiteral("/api/v1/");
+const QByteArray kImagesPrefix = QByteArrayLiteral("/images/");
+const QByteArray kTestPrefix = QByteArrayLiteral("/__test/");
+const QString kWildcard = QStringLiteral("*");
+
+QByteArray methodName(QHttpServerRequest::Method method)
+{
+    switch (method) {
+    case QHttpServerRequest::Method::Get: return "GET";
+    case QHttpServerRequest::Method::Post: return "POST";
+    case QHttpServerRequest::Method::Put: return "PUT";
+    case QHttpServerRequest::Method::Delete: return "DELETE";
+    case QHttpServerRequest::Method::Head: return "HEAD";
+    case QHttpServerRequest::Method::Options: return "OPTIONS";
+    case QHttpServerRequest::Method::Patch: return "PATCH";
+    case QHttpServerRequest::Method::Connect: return "CONNECT";
+    case QHttpServerRequest::Method::Trace: return "TRACE";
+    default: return "UNKNOWN";
+    }
+}
+
+// Path segments carry no form encoding: "+" stays "+".
+std::optional<QString> decodePathSegment(QByteArrayView raw)
+{
+    QByteArray escaped;
+    escaped.reserve(raw.size());
+    for (const char c : raw) {
+        if (c == '+')
+            escaped.append("%2B");
+        else
+            escaped.append(c);
+    }
+    return decodeFormComponent(escaped);
+}
+
+QString valueOf(const QList<QPair<QString, QString>> &pairs, const QString &name)
+{
+    for (const auto &p : pairs)
+        if (p.first == name)
+            return p.second;
+    return {};
+}
+
+bool contains(const QList<QPair<QString, QString>> &pairs, const QString &name)
+{
+    for (const auto &p : pairs)
+        if (p.first == name)
+            return true;
+    return false;
+}
+
+// Secrets stay out of anything served or printed.
+bool isSecretField(const QString &name)
+{
+    return name == QLatin1String("token") || name == QLatin1String("fbToken")
+        || name == QLatin1String("encoded_receipt") || name == QLatin1String("device_token");
+}
+
+QJsonArray redactedPairs(const QList<QPair<QString, QString>> &pairs)
+{
+    QJsonArray out;
+    for (const auto &[name, value] : pairs)
+        out.append(QJsonArray{name, isSecretField(name) ? QStringLiteral("***") : value});
+    return out;
+}
+
+} // namespace
+
+QString LoggedRequest::queryValue(const QString &name) const
+{
+    return valueOf(query, name);
+}
+
+QString LoggedRequest::formValue(const QString &name) const
+{
+    return valueOf(form, name);
+}
+
+bool LoggedRequest::hasQuery(const QString &name) const
+{
+    return contains(query, name);
+}
+
+bool LoggedRequest::hasForm(const QString &name) const
+{
+    return contains(form, name);
+}
+
+// ---------------------------------------------------------------------------
+
+struct DevServer::Pending
+{
+    QPointer<QTcpSocket> socket;
+    std::unique_ptr<QHttpServerResponder> responder;
+    quint64 generation = 0;
+    enum class Kind { Api, Image, TestHook, NotFound, WrongMethod } kind = Kind::NotFound;
+    LoggedRequest request;
+    const DevState::Route *route = nullptr;
+    QHash<QString, QString> pathParams;
+    FormFields args;
+    int refusalStatus = 0; // set when the request cannot be read
+    QString refusal;
+};
+
+class DevServer::Backend : public QAbstractHttpServer
+{
+public:
+    explicit Backend(DevServer *owner)
+        : m_owner(owner)
+    {
+    }
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
+    {
+        auto pending = std::make_shared<Pending>();
+        pending->socket = socket;
+        pending->responder = std::make_unique<QHttpServerResponder>(makeResponder(request, socket));
+        LoggedRequest &r = pending->request;
+        r.method = methodName(request.method());
+        const QUrl url = request.url();
+        r.rawPath = url.path(QUrl::FullyEncoded).toUtf8();
+        r.rawQuery = url.query(QUrl::FullyEncoded).toUtf8();
+        r.body = request.body();
+        for (const auto &[name, value] : request.headers())
+            if (name.compare("Content-Type", Qt::CaseInsensitive) == 0)
+                r.contentType = value;
+        m_owner->dispatch(std::move(pending));
+        return true;
+    }
+
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override
+    {
+        makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+    }
+
+private:
+    DevServer *m_owner;
+};
+
+// ---------------------------------------------------------------------------
+
+DevServer::DevServer(QObject *parent, const QString &dataDir)
+    : QObject(parent)
+    , m_backend(std::make_unique<Backend>(this))
+    , m_state(std::make_unique<DevState>(dataDir.isEmpty() ? defaultDataDir() : dataDir))
+{
+    qRegisterMetaType<devserver::LoggedRequest>();
+    const QSettings ini(QDir(m_state->dataDir()).filePath(QStringLiteral("devserver.ini")), QSettings::IniFormat);
+    m_state->setDevAccount(ini.value(QStringLiteral("account/email"), m_state->devEmail()).toString(),
+                           ini.value(QStringLiteral("account/access_token"), m_state->devAccessToken()).toString());
+    QString error;
+    if (!m_state->load(&error))
+        qCWarning(lcDevServer) << "fixtures not loaded:" << error;
+}
+
+DevServer::~DevServer() = default;
+
+QString DevServer::defaultDataDir()
+{
+#ifdef KESTRANA_DEVSERVER_DATA_DIR
+    return QStringLiteral(KESTRANA_DEVSERVER_DATA_DIR);
+#else
+    return QStringLiteral("devserver/data");
+#endif
+}
+
+bool DevServer::isLoaded() const
+{
+    return m_state->loadError().isEmpty();
+}
+
+QString DevServer::loadError() const
+{
+    return m_state->loadError();
+}
+
+bool DevServer::listen(quint16 port)
+{
+    const quint16 bound = m_backend->listen(QHostAddress::LocalHost, port);
+    if (bound == 0)
+        return false;
+    m_port = bound;
+    m_state->setBase(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
+    return true;
+}
+
+quint16 DevServer::port() const
+{
+    return m_port;
+}
+
+QString DevServer::host() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(m_port);
+}
+
+QUrl DevServer::apiBase() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1/").arg(m_port));
+}
+
+QUrl DevServer::baseUrl() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_port));
+}
+
+QList<LoggedRequest> DevServer::requestLog() const
+{
+    return m_log;
+}
+
+void DevServer::clearLog()
+{
+    m_log.clear();
+}
+
+QList<LoggedRequest> DevServer::requestsFor(const QString &route) const
+{
+    QList<LoggedRequest> out;
+    for (const LoggedRequest &r : m_log)
+        if (r.route == route)
+            out.append(r);
+    return out;
+}
+
+void DevServer::setDelay(const QString &route, int ms)
+{
+    m_hooks[route].delayMs = qMax(0, ms);
+}
+
+void DevServer::setForcedStatus(const QString &route, int status)
+{
+    m_hooks[route].forcedStatus = status;
+}
+
+void DevServer::setForcedBody(const QString &route, const QByteArray &body, int status)
+{
+    Hook &h = m_hooks[route];
+    h.hasForcedBody = true;
+    h.forcedBody = body;
+    h.forcedBodyStatus = status;
+}
+
+void DevServer::setNoAnswer(const QString &route, bool on)
+{
+    m_hooks[route].noAnswer = on;
+}
+
+int DevServer::heldRequestCount() const
+{
+    int count = 0;
+    for (const auto &p : m_held)
+        if (p->socket)
+            ++count;
+    return count;
+}
+
+void DevServer::reset()
+{
+    ++m_generation;
+    m_hooks.clear();
+    for (const auto &p : std::as_const(m_held))
+        if (p->socket)
+            p->socket->abort();
+    m_held.clear();
+    m_log.clear();
+    QString error;
+    if (!m_state->load(&error))
+        qCWarning(lcDevServer) << "fixtures not loaded:" << error;
+}
+
+DevServer::Hook DevServer::hookFor(const QString &route) const
+{
+    Hook h = m_hooks.value(kWildcard);
+    const auto it = m_hooks.constFind(route);
+    if (it == m_hooks.cend())
+        return h;
+    if (it->delayMs)
+        h.delayMs = it->delayMs;
+    if (it->forcedStatus)
+        h.forcedStatus = it->forcedStatus;
+    if (it->hasForcedBody) {
+        h.hasForcedBody = true;
+        h.forcedBody = it->forcedBody;
+        h.forcedBodyStatus = it->forcedBodyStatus;
+    }
+    h.noAnswer = h.noAnswer || it->noAnswer;
+    return h;
+}
+
+QString DevServer::devEmail() const
+{
+    return m_state->devEmail();
+}
+
+QString DevServer::devAccessToken() const
+{
+    return m_state->devAccessToken();
+}
+
+void DevServer::setDevAccount(const QString &email, const QString &accessToken)
+{
+    m_state->setDevAccount(email, accessToken);
+}
+
+QString DevServer::issueTokenForTests()
+{
+    return m_state->issueToken();
+}
+
+void DevServer::revokeTokens()
+{
+    m_state->revokeTokens();
+}
+
+int DevServer::memberPoints() const
+{
+    return m_state->member().points;
+}
+
+int DevServer::memberPointsNet() const
+{
+    return m_state->member().pointsNet;
+}
+
+void DevServer::setMemberPoints(int points, int pointsNet)
+{
+    m_state->setMemberPoints(points, pointsNet);
+}
+
+QString DevServer::memberTimeZone() const
+{
+    return m_state->member().timeZone.value_or(QString());
+}
+
+int DevServer::memberFavoriteTeamId() const
+{
+    return m_state->member().favoriteTeamId;
+}
+
+bool DevServer::setMatchState(int matchId, const QString &state)
+{
+    return m_state->setMatchState(matchId, state);
+}
+
+bool DevServer::setMatchScore(int matchId, int home, int visiting)
+{
+    return m_state->setMatchScore(matchId, home, visiting);
+}
+
+bool DevServer::setMatchKickoff(int matchId, const QDateTime &kickoff)
+{
+    return m_state->setMatchKickoff(matchId, kickoff);
+}
+
+QString DevServer::matchState(int matchId) const
+{
+    const auto m = m_state->match(matchId);
+    return m ? m->state : QString();
+}
+
+QDateTime DevServer::matchKickoff(int matchId) const
+{
+    const auto m = m_state->match(matchId);
+    return m ? m->kickoff : QDateTime();
+}
+
+int DevServer::pushMatchEvent(int matchId, int kind, const QString &comments, int minute, int teamId, int playerId,
+                              int targetId)
+{
+    return m_state->pushMatchEvent(matchId, kind, comments, minute, teamId, playerId, targetId);
+}
+
+int DevServer::addMatchComment(int matchId, const QString &name, const QString &comment)
+{
+    return m_state->addComment(matchId, name, comment);
+}
+
+QList<QPair<int, QString>> DevServer::registeredDeviceTokens() const
+{
+    QList<QPair<int, QString>> out;
+    for (const auto &d : m_state->deviceTokens())
+        out.append({d.type, d.token});
+    return out;
+}
+
+int DevServer::feedbackCount() const
+{
+    return int(m_state->feedbacks().size());
+}
+
+QString DevServer::makeReceipt(const QString &transactionId, const QString &productId, int quantity)
+{
+    return encodeTestReceipt(transactionId, productId, quantity);
+}
+
+// ---------------------------------------------------------------------------
+// Requests
+
+void DevServer::dispatch(std::shared_ptr<Pending> pending)
+{
+    pending->generation = m_generation;
+    LoggedRequest &r = pending->request;
+
+    if (r.rawPath.startsWith(kTestPrefix)) {
+        pending->kind = Pending::Kind::TestHook;
+        const auto query = parseForm(r.rawQuery);
+        if (query)
+            r.query = *query;
+        answerTestHook(pending);
+        return;
+    }
+
+    QString why;
+    if (const auto query = parseForm(r.rawQuery, &why)) {
+        r.query = *query;
+    } else {
+        pending->refusalStatus = 400;
+        pending->refusal = QStringLiteral("malformed query: %1").arg(why);
+    }
+
+    if (r.rawPath.startsWith(kImagesPrefix)) {
+        pending->kind = Pending::Kind::Image;
+        r.path = QString::fromUtf8(r.rawPath);
+    } else if (r.rawPath.startsWith(kApiPrefix)) {
+        const QByteArray relative = r.rawPath.mid(kApiPrefix.size());
+        QStringList segments;
+        bool readable = true;
+        for (const QByteArray &raw : relative.split('/')) {
+            const auto segment = decodePathSegment(raw);
+            if (!segment) {
+                readable = false;
+                break;
+            }
+            segments.append(*segment);
+        }
+        r.path = segments.join(u'/');
+        bool wrongMethod = false;
+        pending->route = readable ? DevState::findRoute(r.method, segments, &pending->pathParams, &wrongMethod) : nullptr;
+        if (pending->route) {
+            pending->kind = Pending::Kind::Api;
+            r.route = QString::fromLatin1(pending->route->method) + u' ' + pending->route->templ;
+        } else {
+            pending->kind = wrongMethod ? Pending::Kind::WrongMethod : Pending::Kind::NotFound;
+        }
+    } else {
+        pending->kind = Pending::Kind::NotFound;
+        r.path = QString::fromUtf8(r.rawPath);
+    }
+
+    if (pending->kind == Pending::Kind::Api) {
+        if (r.method == "POST") {
+            const QByteArray type = r.contentType.split(';').value(0).trimmed().toLower();
+            if (type != "application/x-www-form-urlencoded") {
+                if (!pending->refusalStatus) {
+                    pending->refusalStatus = 415;
+                    pending->refusal = QStringLiteral("the form must be sent as application/x-www-form-urlencoded");
+                }
+            } else if (const auto form = parseForm(r.body, &why)) {
+                r.form = *form;
+            } else if (!pending->refusalStatus) {
+                pending->refusalStatus = 400;
+                pending->refusal = QStringLiteral("malformed form: %1").arg(why);
+            }
+            pending->args = r.form;
+        } else {
+            pending->args = r.query;
+        }
+    }
+
+    if (pending->kind != Pending::Kind::TestHook) {
+        m_log.append(r);
+        emit requestLogged(r);
+    }
+
+    const Hook hook = pending->kind == Pending::Kind::Api ? hookFor(r.route) : Hook();
+    if (hook.noAnswer) {
+        qCInfo(lcDevServer).noquote() << r.route << "held without an answer";
+        m_held.append(pending);
+        return;
+    }
+    if (hook.delayMs > 0) {
+        const quint64 generation = m_generation;
+        QTimer::singleShot(hook.delayMs, this, [this, pending, generation] {
+            if (generation != m_generation) {
+                if (pending->socket)
+                    pending->socket->abort();
+                return;
+            }
+            answer(pending);
+        });
+        return;
+    }
+    answer(pending);
+}
+
+void DevServer::answer(const std::shared_ptr<Pending> &pending)
+{
+    switch (pending->kind) {
+    case Pending::Kind::Api: {
+        const Hook hook = hookFor(pending->request.route);
+        if (hook.hasForcedBody) {
+            send(pending, hook.forcedBodyStatus, hook.forcedBody, "application/json");
+            return;
+        }
+        if (hook.forcedStatus) {
+            sendJson(pending, hook.forcedStatus, QString::number(hook.forcedStatus),
+                     QStringLiteral("status forced by a test hook"));
+            return;
+        }
+        answerApi(pending);
+        return;
+    }
+    case Pending::Kind::Image:
+        answerImage(pending);
+        return;
+    case Pending::Kind::WrongMethod:
+        sendJson(pending, 405, QStringLiteral("405"),
+                 QStringLiteral("%1 is not allowed on this path").arg(QString::fromLatin1(pending->request.method)));
+        return;
+    case Pending::Kind::NotFound:
+    case Pending::Kind::TestHook:
+        sendJson(pending, 404, QStringLiteral("404"), QStringLiteral("there is no such operation"));
+        return;
+    }
+}
+
+void DevServer::answerApi(const std::shared_ptr<Pending> &pending)
+{
+    if (!isLoaded()) {
+        sendJson(pending, 500, QStringLiteral("500"), QStringLiteral("the server's fixtures could not be read"));
+        return;
+    }
+    if (pending->refusalStatus) {
+        sendJson(pending, pending->refusalStatus, QString::number(pending->refusalStatus), pending->refusal);
+        return;
+    }
+    // Arguments must not repeat: a second value would be a client mistake hidden.
+    QSet<QString> names;
+    for (const auto &[name, value] : std::as_const(pending->args)) {
+        Q_UNUSED(value)
+        if (names.contains(name)) {
+            sendJson(pending, 400, QStringLiteral("400"), QStringLiteral("%1 is given more than once").arg(name));
+            return;
+        }
+        names.insert(name);
+    }
+    if (pending->route->needsToken) {
+        const QString token = valueOf(pending->args, QStringLiteral("token"));
+        if (token.isEmpty() || !m_state->isValidToken(token)) {
+            sendJson(pending, 401, QStringLiteral("401"),
+                     token.isEmpty() ? QStringLiteral("a token is required; sign in first")
+                                     : QStringLiteral("the token is not valid; sign in again"));
+            return;
+        }
+    }
+    const ApiReply reply = m_state->handle(*pending->route, pending->pathParams, pending->args);
+    send(pending, reply.status, reply.body, reply.contentType);
+}
+
+void DevServer::answerImage(const std::shared_ptr<Pending> &pending)
+{
+    const QByteArray relative = pending->request.rawPath.mid(kImagesPrefix.size());
+    bool safe = !relative.isEmpty() && relative.size() < 200;
+    for (const char c : relative)
+        safe = safe && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '/');
+    for (const QByteArray &part : relative.split('/'))
+        safe = safe && !part.isEmpty() && part != "." && part != "..";
+    const QString root = QDir(m_state->dataDir()).filePath(QStringLiteral("images"));
+    const QString path = QDir(root).filePath(QString::fromLatin1(relative));
+    QFile file(path);
+    if (!safe || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        sendJson(pending, 404, QStringLiteral("404"), QStringLiteral("there is no such picture"));
+        return;
+    }
+    send(pending, 200, file.readAll(), relative.endsWith(".png") ? "image/png" : "application/octet-stream");
+}
+
+void DevServer::answerTestHook(const std::shared_ptr<Pending> &pending)
+{
+    const LoggedRequest &r = pending->request;
+    const QString name = QString::fromUtf8(r.rawPath.mid(kTestPrefix.size()));
+    const QString route = r.queryValue(QStringLiteral("route"));
+    auto number = [&](const QString &key, int fallback) {
+        const auto n = parseInt(r.queryValue(key));
+        return n ? *n : fallback;
+    };
+    auto ok = [&] { sendJson(pending, 200, QStringLiteral("0"), QStringLiteral("OK")); };
+    auto needRoute = [&] {
+        if (route.isEmpty()) {
+            sendJson(pending, 400, QStringLiteral("400"), QStringLiteral("route is required"));
+            return false;
+        }
+        return true;
+    };
+
+    if (name == QLatin1String("reset")) {
+        reset();
+        ok();
+    } else if (name == QLatin1String("delay")) {
+        if (needRoute()) {
+            setDelay(route, number(QStringLiteral("ms"), 0));
+            ok();
+        }
+    } else if (name == QLatin1String("status")) {
+        if (needRoute()) {
+            setForcedStatus(route, number(QStringLiteral("status"), 0));
+            ok();
+        }
+    } else if (name == QLatin1String("body")) {
+        if (needRoute()) {
+            setForcedBody(route, r.body, number(QStringLiteral("status"), 200));
+            ok();
+        }
+    } else if (name == QLatin1String("noanswer")) {
+        if (needRoute()) {
+            setNoAnswer(route, number(QStringLiteral("on"), 1) != 0);
+            ok();
+        }
+    } else if (name == QLatin1String("clearlog")) {
+        clearLog();
+        ok();
+    } else if (name == QLatin1String("log")) {
+        QJsonArray list;
+        for (const LoggedRequest &l : std::as_const(m_log))
+            list.append(QJsonObject{{QStringLiteral("method"), QString::fromLatin1(l.method)},
+                                    {QStringLiteral("path"), l.path},
+                                    {QStringLiteral("route"), l.route},
+                                    {QStringLiteral("query"), redactedPairs(l.query)},
+                                    {QStringLiteral("form"), redactedPairs(l.form)}});
+        send(pending, 200, QJsonDocument(list).toJson(QJsonDocument::Compact), "application/json");
+    } else if (name == QLatin1String("member")) {
+        const QJsonObject o{{QStringLiteral("points"), memberPoints()}, {QStringLiteral("points_net"), memberPointsNet()}};
+        send(pending, 200, QJsonDocument(o).toJson(QJsonDocument::Compact), "application/json");
+    } else if (name == QLatin1String("match_state")) {
+        if (setMatchState(number(QStringLiteral("match_id"), 0), r.queryValue(QStringLiteral("state"))))
+            ok();
+        else
+            sendJson(pending, 404, QStringLiteral("404"), QStringLiteral("there is no such match"));
+    } else if (name == QLatin1String("push_event")) {
+        const int id = pushMatchEvent(number(QStringLiteral("match_id"), 0), number(QStringLiteral("kind"), 14),
+                                      r.queryValue(QStringLiteral("comments")), number(QStringLiteral("minute"), 0),
+                                      number(QStringLiteral("team_id"), 0), number(QStringLiteral("player_id"), 0),
+                                      number(QStringLiteral("target_id"), 0));
+        sendJson(pending, 200, QStringLiteral("0"), QString::number(id));
+    } else {
+        sendJson(pending, 404, QStringLiteral("404"), QStringLiteral("there is no such test hook"));
+    }
+}
+
+void DevServer::sendJson(const std::shared_ptr<Pending> &pending, int status, const QString &code, const QString &message)
+{
+    const QJsonObject o{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}};
+    send(pending, status, QJsonDocument(o).toJson(QJsonDocument::Compact), "application/json");
+}
+
+void DevServer::send(const std::shared_ptr<Pending> &pending, int status, const QByteArray &body,
+                     const QByteArray &contentType)
+{
+    if (!pending->responder)
+        return;
+    // The connection may have gone while the answer waited.
+    if (!pending->socket || pending->socket->state() != QAbstractSocket::ConnectedState) {
+        pending->responder.reset();
+        return;
+    }
+    qCInfo(lcDevServer).noquote() << QString::fromLatin1(pending->request.method)
+                                  << (pending->request.route.isEmpty() ? pending->request.path : pending->request.route)
+                                  << status;
+    pending->responder->write(body, contentType, static_cast<QHttpServerResponder::StatusCode>(status));
+    pending->responder.reset();
+}
+
+} // namespace devserver

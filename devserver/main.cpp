@@ -1,0 +1,69 @@
+// kestrana-devserver [--port N] [--data DIR] [--email E] [--access-token T]
+// Serves the development API on 127.0.0.1 until it is killed.
+#include "DevServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLoggingCategory>
+#include <QSettings>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kestrana-devserver"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The Kestrana development server (127.0.0.1 only)."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (default 3000)."),
+                                        QStringLiteral("N"));
+    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Fixture folder."), QStringLiteral("DIR"));
+    const QCommandLineOption emailOption(QStringLiteral("email"),
+                                         QStringLiteral("E-mail address of the development account."),
+                                         QStringLiteral("E"));
+    const QCommandLineOption tokenOption(QStringLiteral("access-token"),
+                                         QStringLiteral("Social-network access token of the development account."),
+                                         QStringLiteral("T"));
+    const QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("Do not print each request."));
+    parser.addOptions({portOption, dataOption, emailOption, tokenOption, quietOption});
+    parser.process(app);
+
+    if (!parser.isSet(quietOption))
+        QLoggingCategory::setFilterRules(QStringLiteral("kestrana.devserver.info=true"));
+
+    const QString dataDir = parser.isSet(dataOption) ? QDir(parser.value(dataOption)).absolutePath()
+                                                     : devserver::DevServer::defaultDataDir();
+    devserver::DevServer server(nullptr, dataDir);
+    if (!server.isLoaded()) {
+        std::fprintf(stderr, "devserver: %s\n", qPrintable(server.loadError()));
+        return 1;
+    }
+    if (parser.isSet(emailOption) || parser.isSet(tokenOption))
+        server.setDevAccount(parser.isSet(emailOption) ? parser.value(emailOption) : server.devEmail(),
+                             parser.isSet(tokenOption) ? parser.value(tokenOption) : server.devAccessToken());
+
+    const QSettings ini(QDir(dataDir).filePath(QStringLiteral("devserver.ini")), QSettings::IniFormat);
+    int port = ini.value(QStringLiteral("server/port"), 3000).toInt();
+    if (parser.isSet(portOption)) {
+        bool ok = false;
+        port = parser.value(portOption).toInt(&ok);
+        if (!ok) {
+            std::fprintf(stderr, "devserver: --port needs a number\n");
+            return 2;
+        }
+    }
+    if (port < 0 || port > 65535) {
+        std::fprintf(stderr, "devserver: port %d is out of range\n", port);
+        return 2;
+    }
+    if (!server.listen(quint16(port))) {
+        std::fprintf(stderr, "devserver: cannot listen on 127.0.0.1:%d\n", port);
+        return 1;
+    }
+    std::printf("devserver listening on %s\n", qPrintable(server.apiBase().toString()));
+    std::fflush(stdout);
+    return app.exec();
+}

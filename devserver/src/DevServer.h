@@ -1,0 +1,146 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QMetaType>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+namespace devserver {
+
+struct LoggedRequest
+{
+    QByteArray method;
+    QString path; // path after /api/v1/, decoded; other paths in full ("/images/x.png")
+    QByteArray rawPath;
+    QByteArray rawQuery;
+    QList<QPair<QString, QString>> query;
+    QByteArray body;
+    QList<QPair<QString, QString>> form;
+    QByteArray contentType;
+    QString route; // the matched "<METHOD> <template>", empty when none matched
+
+    QString queryValue(const QString &name) const;
+    QString formValue(const QString &name) const;
+    bool hasQuery(const QString &name) const;
+    bool hasForm(const QString &name) const;
+};
+
+class DevState;
+
+// The development server: the whole API under /api/v1/ on 127.0.0.1, answered from
+// the fixtures in its data folder and in-memory state, with hooks for tests.
+class DevServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DevServer(QObject *parent = nullptr, const QString &dataDir = {}); // default: the compiled-in devserver/data
+    ~DevServer() override;
+
+    static QString defaultDataDir();
+    // False when the fixtures could not be read (the reason is in loadError()); the
+    // server then answers every operation with 500.
+    bool isLoaded() const;
+    QString loadError() const;
+
+    bool listen(quint16 port = 0); // 127.0.0.1 only; 0 = any free port
+    quint16 port() const;
+    QString host() const;          // "127.0.0.1:<port>"
+    QUrl apiBase() const;          // http://127.0.0.1:<port>/api/v1/
+    QUrl baseUrl() const;          // http://127.0.0.1:<port>/
+
+    QList<LoggedRequest> requestLog() const;
+    void clearLog();
+    // Requests of one route in the log, e.g. "GET members/profile".
+    QList<LoggedRequest> requestsFor(const QString &route) const;
+
+    // route = "<METHOD> <path template relative to /api/v1/>", e.g. "GET members/profile",
+    // "GET matches/{match_id}", "POST predictions"; "*" applies to every route.
+    void setDelay(const QString &route, int ms);
+    void setForcedStatus(const QString &route, int status);
+    void setForcedBody(const QString &route, const QByteArray &body, int status = 200);
+    void setNoAnswer(const QString &route, bool on = true);
+    // Requests held by setNoAnswer, still waiting.
+    int heldRequestCount() const;
+    void reset(); // state and hooks back to the fixtures; held requests are cut off
+
+    QString devEmail() const;
+    QString devAccessToken() const;
+    void setDevAccount(const QString &email, const QString &accessToken);
+    QString issueTokenForTests(); // logs the dev member in, returns an API token
+    void revokeTokens();
+
+    // Member and league state
+    int memberPoints() const;
+    int memberPointsNet() const;
+    void setMemberPoints(int points, int pointsNet);
+    QString memberTimeZone() const; // null while none is chosen
+    int memberFavoriteTeamId() const;
+    bool setMatchState(int matchId, const QString &state); // "finished" settles the match's stakes
+    bool setMatchScore(int matchId, int home, int visiting);
+    bool setMatchKickoff(int matchId, const QDateTime &kickoff);
+    QString matchState(int matchId) const;
+    QDateTime matchKickoff(int matchId) const;
+    int pushMatchEvent(int matchId, int kind, const QString &comments, int minute = 0, int teamId = 0,
+                       int playerId = 0, int targetId = 0);
+    int addMatchComment(int matchId, const QString &name, const QString &comment);
+    QList<QPair<int, QString>> registeredDeviceTokens() const;
+    int feedbackCount() const;
+    // The Base64 text of a receipt that verifyReceipt accepts once.
+    static QString makeReceipt(const QString &transactionId, const QString &productId, int quantity = 1);
+
+    // Well-known fixture ids, so tests do not hard-code them twice.
+    static constexpr int kLeagueId = 4;
+    static constexpr int kFinishedMatchId = 201;
+    static constexpr int kFinishingMatchId = 202;
+    static constexpr int kInProgressMatchId = 203;
+    static constexpr int kClosingMatchId = 205; // open, kick-off within five minutes
+    static constexpr int kOpenMatchId = 206;    // open, two hours ahead, with the member's stakes
+    static constexpr int kOpenFreeMatchId = 207; // open, no prediction yet
+    static constexpr int kPostponedMatchId = 208;
+
+signals:
+    void requestLogged(const devserver::LoggedRequest &request);
+
+private:
+    class Backend;
+    struct Pending;
+    friend class Backend;
+
+    void dispatch(std::shared_ptr<Pending> pending);
+    void answer(const std::shared_ptr<Pending> &pending);
+    void answerApi(const std::shared_ptr<Pending> &pending);
+    void answerTestHook(const std::shared_ptr<Pending> &pending);
+    void answerImage(const std::shared_ptr<Pending> &pending);
+    void send(const std::shared_ptr<Pending> &pending, int status, const QByteArray &body, const QByteArray &contentType);
+    void sendJson(const std::shared_ptr<Pending> &pending, int status, const QString &code, const QString &message);
+
+    struct Hook
+    {
+        int delayMs = 0;
+        int forcedStatus = 0;
+        bool hasForcedBody = false;
+        QByteArray forcedBody;
+        int forcedBodyStatus = 200;
+        bool noAnswer = false;
+    };
+    Hook hookFor(const QString &route) const;
+
+    std::unique_ptr<Backend> m_backend;
+    std::unique_ptr<DevState> m_state;
+    QList<LoggedRequest> m_log;
+    QHash<QString, Hook> m_hooks;
+    QList<std::shared_ptr<Pending>> m_held;
+    quint16 m_port = 0;
+    quint64 m_generation = 0; // bumped by reset(): delayed answers of before are dropped
+};
+
+} // namespace devserver
+
+Q_DECLARE_METATYPE(devserver::LoggedRequest)
