@@ -271,7 +271,7 @@ void TestPlatform::secureStore_exposedKeyIsNotUsed()
     QCOMPARE(QDir(m_dir->filePath(QStringLiteral("securestore"))).entryList(QDir::Files).size(), 0);
     QVERIFY(store.setItem(QStringLiteral("facebookProfile"), "new"));
     QCOMPARE(DesktopSecureStore(m_dir->path()).getItem(QStringLiteral("facebookProfile")).value_or("absent"),
-             QByteArray("new"));
+        QByteArray("new"));
 }
 
 // --- The desktop social network ------------------------------------------------------------------
@@ -492,13 +492,13 @@ void TestPlatform::analytics_lineFormat()
 {
     DesktopAnalytics analytics;
     QCOMPARE(analytics.logFilePath(),
-             QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("analytics.log"));
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("analytics.log"));
     QFile::remove(analytics.logFilePath());
 
     analytics.logEvent(QStringLiteral("before any session"));
     analytics.startSession(QStringLiteral("K7Q2M9X4P1R8T5W3Z6B0"));
     analytics.logEvent(QStringLiteral("WelcomeView matchesButton"),
-                       { { QStringLiteral("match_id"), 12 }, { QStringLiteral("state"), QStringLiteral("open") } });
+        { { QStringLiteral("match_id"), 12 }, { QStringLiteral("state"), QStringLiteral("open") } });
     analytics.logEvent(QStringLiteral("UNCAUGHT ERROR: TypeError\n\tat line 3"));
 
     const QByteArray content = readAll(analytics.logFilePath());
@@ -542,8 +542,8 @@ void TestPlatform::analytics_noSecretsInFile_data()
     QTest::newRow("address with query in the name")
         << "UNCAUGHT ERROR: GET http://127.0.0.1:3000/api/v1/matches?token=SECRET7&league_id=4 failed" << QVariantMap()
         << "http://127.0.0.1:3000/api/v1/matches failed";
-    QTest::newRow("address with fragment") << "web login http://h.example/cb#access_token=SECRET8" << QVariantMap()
-                                           << "http://h.example/cb";
+    QTest::newRow("address with fragment")
+        << "web login http://h.example/cb#access_token=SECRET8" << QVariantMap() << "http://h.example/cb";
 }
 
 void TestPlatform::analytics_noSecretsInFile()
@@ -566,8 +566,8 @@ void TestPlatform::extensions_desktopHasNone()
 {
     ExtensionRegistry *registry = Platform::instance()->extensions();
     QVERIFY(dynamic_cast<DesktopExtensionRegistry *>(registry));
-    for (const char *id : { "com.vk38.ane.iostwitter", "com.norvane.ane.gcm", "com.norvane.ane.facebooksso",
-                            "com.vk38.ane.iosupload" }) {
+    for (const char *id :
+        { "com.vk38.ane.iostwitter", "com.norvane.ane.gcm", "com.norvane.ane.facebooksso", "com.vk38.ane.iosupload" }) {
         QVERIFY(!registry->isSupported(QString::fromLatin1(id)));
         QVERIFY(!registry->createContext(QString::fromLatin1(id)));
     }
@@ -622,8 +622,8 @@ void TestPlatform::lifecycle_invocationArguments_data()
         << QStringList { "--local", callback, "-platform", "offscreen" } << appId << QStringList { callback };
     QTest::newRow("scheme in capitals") << QStringList { "FB" + appId + "://authorize" } << appId
                                         << QStringList { "FB" + appId + "://authorize" };
-    QTest::newRow("another application's scheme") << QStringList { "fb" + appId + "9://authorize" } << appId
-                                                  << QStringList();
+    QTest::newRow("another application's scheme")
+        << QStringList { "fb" + appId + "9://authorize" } << appId << QStringList();
     QTest::newRow("web address") << QStringList { "https://www.kestrana.example/" } << appId << QStringList();
     QTest::newRow("no arguments") << QStringList() << appId << QStringList();
     QTest::newRow("application id not configured") << QStringList { callback } << QString() << QStringList();
@@ -646,7 +646,7 @@ void TestPlatform::lifecycle_activationCrossingsOnly()
     QSignalSpy activated(&lifecycle, &AppLifecycle::activated);
     QSignalSpy deactivated(&lifecycle, &AppLifecycle::deactivated);
     for (auto state : { Qt::ApplicationActive, Qt::ApplicationActive, Qt::ApplicationInactive, Qt::ApplicationHidden,
-                        Qt::ApplicationSuspended, Qt::ApplicationActive })
+             Qt::ApplicationSuspended, Qt::ApplicationActive })
         lifecycle.handleApplicationState(state);
     QCOMPARE(activated.size(), 2);
     QCOMPARE(deactivated.size(), 1);

@@ -63,8 +63,8 @@ void DesktopAnalytics::logEvent(const QString &name, const QVariantMap &params)
         .replace(QLatin1Char('\n'), QLatin1String("\\n"))
         .replace(QLatin1Char('\r'), QLatin1String("\\r"))
         .replace(QLatin1Char('\t'), QLatin1String("\\t"));
-    const QByteArray json = QJsonDocument(QJsonObject::fromVariantMap(scrub(QString(), params).toMap()))
-                                .toJson(QJsonDocument::Compact);
+    const QByteArray json
+        = QJsonDocument(QJsonObject::fromVariantMap(scrub(QString(), params).toMap())).toJson(QJsonDocument::Compact);
 
     QByteArray line = m_clock().toUTC().toString(Qt::ISODateWithMs).toUtf8();
     line += '\t';

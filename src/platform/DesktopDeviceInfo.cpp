@@ -10,7 +10,8 @@ QString DesktopDeviceInfo::platformText() const
 {
     // Only the kernel's leading version digits: a free-form version suffix could contain "AND" or "IOS"
     // and make the rest of the application take this machine for a phone.
-    const QString version = QRegularExpression(QStringLiteral("^\\d+(\\.\\d+)?")).match(QSysInfo::kernelVersion()).captured();
+    const QString version
+        = QRegularExpression(QStringLiteral("^\\d+(\\.\\d+)?")).match(QSysInfo::kernelVersion()).captured();
     QString name = QSysInfo::kernelType().toUpper();
     if (name.isEmpty() || name.contains(QLatin1String("IOS")) || name.contains(QLatin1String("AND")))
         name = QStringLiteral("DESKTOP");
@@ -24,9 +25,8 @@ QString DesktopDeviceInfo::osText() const
 
 qreal DesktopDeviceInfo::pixelRatio() const
 {
-    const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-        ? QGuiApplication::primaryScreen()
-        : nullptr;
+    const QScreen *screen
+        = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
     return screen ? qMax<qreal>(1.0, screen->devicePixelRatio()) : 1.0;
 }
 

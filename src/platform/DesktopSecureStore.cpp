@@ -158,7 +158,7 @@ QString DesktopSecureStore::itemFileName(const QString &key) const
     const QByteArray name = key.toUtf8();
     unsigned char digest[crypto_generichash_BYTES];
     crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char *>(name.constData()),
-                       size_t(name.size()), m_key.data(), m_key.size());
+        size_t(name.size()), m_key.data(), m_key.size());
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), sizeof digest).toHex())
         + QLatin1String(".item");
 }
@@ -189,7 +189,7 @@ bool DesktopSecureStore::setItem(const QString &key, const QByteArray &value)
     unsigned char *nonce = out + sizeof magic;
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(out + headerSize, reinterpret_cast<const unsigned char *>(plain.constData()),
-                          quint64(plain.size()), nonce, m_key.data());
+        quint64(plain.size()), nonce, m_key.data());
     sodium_memzero(plain.data(), size_t(plain.size()));
 
     QSaveFile file(itemFilePath(key));
@@ -226,7 +226,7 @@ std::optional<QByteArray> DesktopSecureStore::getItem(const QString &key)
     const qsizetype cipherSize = sealed.size() - headerSize;
     QByteArray plain(cipherSize - qsizetype(crypto_secretbox_MACBYTES), Qt::Uninitialized);
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()), in + headerSize,
-                                   quint64(cipherSize), in + sizeof magic, m_key.data())
+            quint64(cipherSize), in + sizeof magic, m_key.data())
         != 0) {
         qCWarning(lcPlatform) << "secure store: an item failed its integrity check";
         return std::nullopt;
@@ -234,8 +234,7 @@ std::optional<QByteArray> DesktopSecureStore::getItem(const QString &key)
     const auto *p = reinterpret_cast<const unsigned char *>(plain.constData());
     const quint32 nameSize = (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
     const QByteArray name = key.toUtf8();
-    if (nameSize != quint32(name.size()) || plain.size() - 4 < qsizetype(nameSize)
-        || plain.mid(4, nameSize) != name) {
+    if (nameSize != quint32(name.size()) || plain.size() - 4 < qsizetype(nameSize) || plain.mid(4, nameSize) != name) {
         qCWarning(lcPlatform) << "secure store: an item file belongs to another item";
         sodium_memzero(plain.data(), size_t(plain.size()));
         return std::nullopt;

@@ -10,7 +10,7 @@ DesktopSocialNetwork::DesktopSocialNetwork(QObject *parent)
 {
     const PlatformSettings defaults;
     m_account = { QStringLiteral("100004000000001"), QStringLiteral("Kestrana Fan"), defaults.developmentEmail,
-                  defaults.developmentAccessToken };
+        defaults.developmentAccessToken };
 }
 
 SocialNetworkUser DesktopSocialNetwork::sessionUser() const
@@ -29,7 +29,7 @@ void DesktopSocialNetwork::setSession(bool open)
 }
 
 void DesktopSocialNetwork::openSession(const QString &appId, const QString &accessToken, const QDateTime &expires,
-                                       QObject *context, SocialNetworkCallback done)
+    QObject *context, SocialNetworkCallback done)
 {
     const SocialNetworkReply<SocialNetworkResult> reply(context, std::move(done));
     // Judged when the answer is due; a logout in between ends it as cancelled.
@@ -48,7 +48,8 @@ void DesktopSocialNetwork::openSession(const QString &appId, const QString &acce
             else if (accessToken != m_account.accessToken)
                 result = SocialNetworkResult::failure(QStringLiteral("190"), QStringLiteral("Invalid access token"));
             else if (expires.isValid() && expires <= m_clock())
-                result = SocialNetworkResult::failure(QStringLiteral("190"), QStringLiteral("Access token has expired"));
+                result
+                    = SocialNetworkResult::failure(QStringLiteral("190"), QStringLiteral("Access token has expired"));
             else
                 result = SocialNetworkResult::success();
             setSession(result.succeeded());
@@ -78,7 +79,7 @@ void DesktopSocialNetwork::webLogin(const QStringList &permissions, QObject *con
             this, [previous] { previous.deliver(SocialNetworkResult::cancel()); }, Qt::QueuedConnection);
 
     if (!done)
-        done = [](const SocialNetworkResult &) { };
+        done = [](const SocialNetworkResult &) {};
     m_pendingLogin = SocialNetworkReply<SocialNetworkResult>(context, std::move(done));
     m_pendingPermissions = permissions;
     emit webLoginPendingChanged();
@@ -113,16 +114,15 @@ QVariantList DesktopSocialNetwork::developmentFriends()
 {
     const auto row = [](const char *uid, const char *name) {
         return QVariantMap { { QStringLiteral("uid"), QString::fromLatin1(uid) },
-                             { QStringLiteral("name"), QString::fromUtf8(name) },
-                             { QStringLiteral("pic_square"), QString() } };
+            { QStringLiteral("name"), QString::fromUtf8(name) }, { QStringLiteral("pic_square"), QString() } };
     };
     return { row("100004000000011", "Ada Whitfield"), row("100004000000012", "Bima Santoso"),
-             row("100004000000013", "Chloe Marsh"), row("100004000000014", "Dewi Lestari"),
-             row("100004000000015", "Eamon Clarke") };
+        row("100004000000013", "Chloe Marsh"), row("100004000000014", "Dewi Lestari"),
+        row("100004000000015", "Eamon Clarke") };
 }
 
-void DesktopSocialNetwork::graphCall(const QString &path, const QVariantMap &params, QObject *context,
-                                     GraphCallback done)
+void DesktopSocialNetwork::graphCall(
+    const QString &path, const QVariantMap &params, QObject *context, GraphCallback done)
 {
     const SocialNetworkReply<GraphResult> reply(context, std::move(done));
     QMetaObject::invokeMethod(
@@ -135,17 +135,18 @@ void DesktopSocialNetwork::graphCall(const QString &path, const QVariantMap &par
             } else if (path == QLatin1String("/fql")) {
                 // The friend query pages with LIMIT and OFFSET; honour both so paging ends.
                 const QString q = params.value(QStringLiteral("q")).toString();
-                static const QRegularExpression limitRe(QStringLiteral("\\bLIMIT\\s+(\\d+)"),
-                                                        QRegularExpression::CaseInsensitiveOption);
-                static const QRegularExpression offsetRe(QStringLiteral("\\bOFFSET\\s+(\\d+)"),
-                                                         QRegularExpression::CaseInsensitiveOption);
+                static const QRegularExpression limitRe(
+                    QStringLiteral("\\bLIMIT\\s+(\\d+)"), QRegularExpression::CaseInsensitiveOption);
+                static const QRegularExpression offsetRe(
+                    QStringLiteral("\\bOFFSET\\s+(\\d+)"), QRegularExpression::CaseInsensitiveOption);
                 const QVariantList all = developmentFriends();
                 const auto limitMatch = limitRe.match(q);
                 const auto offsetMatch = offsetRe.match(q);
                 const qsizetype offset = offsetMatch.hasMatch() ? offsetMatch.captured(1).toLongLong() : 0;
                 const qsizetype limit = limitMatch.hasMatch() ? limitMatch.captured(1).toLongLong() : all.size();
                 result.ok = true;
-                result.data = offset >= all.size() || offset < 0 ? QVariantList() : all.mid(offset, qMax<qsizetype>(0, limit));
+                result.data
+                    = offset >= all.size() || offset < 0 ? QVariantList() : all.mid(offset, qMax<qsizetype>(0, limit));
             } else {
                 result.errorMessage = QStringLiteral("Unsupported graph path");
             }

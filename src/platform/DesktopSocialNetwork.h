@@ -24,7 +24,7 @@ public:
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
     void openSession(const QString &appId, const QString &accessToken, const QDateTime &expires, QObject *context,
-                     SocialNetworkCallback done) override;
+        SocialNetworkCallback done) override;
     void webLogin(const QStringList &permissions, QObject *context, SocialNetworkCallback done) override;
     void logout(const QString &redirectUrl) override;
 

@@ -20,7 +20,8 @@ public:
 
     // The runtime's platform-and-version text: one containing "IOS" is iOS, one containing "AND" is Android.
     virtual QString platformText() const = 0;
-    // The operating system's own text, e.g. "iPhone OS 7.0.4 iPhone5,1"; the third blank-separated piece is its version.
+    // The operating system's own text, e.g. "iPhone OS 7.0.4 iPhone5,1"; the third blank-separated piece is its
+    // version.
     virtual QString osText() const = 0;
     // Screen size in device pixels, portrait.
     virtual QSize screenResolution() const = 0;

@@ -15,11 +15,31 @@ public:
     int screenDpi() const override { return m_screenDpi; }
     QString applicationVersion() const override { return m_applicationVersion; }
 
-    void setPlatformText(const QString &text) { m_platformText = text; emit changed(); }
-    void setOsText(const QString &text) { m_osText = text; emit changed(); }
-    void setScreenResolution(const QSize &size) { m_screenResolution = size; emit changed(); }
-    void setScreenDpi(int dpi) { m_screenDpi = dpi; emit changed(); }
-    void setApplicationVersion(const QString &version) { m_applicationVersion = version; emit changed(); }
+    void setPlatformText(const QString &text)
+    {
+        m_platformText = text;
+        emit changed();
+    }
+    void setOsText(const QString &text)
+    {
+        m_osText = text;
+        emit changed();
+    }
+    void setScreenResolution(const QSize &size)
+    {
+        m_screenResolution = size;
+        emit changed();
+    }
+    void setScreenDpi(int dpi)
+    {
+        m_screenDpi = dpi;
+        emit changed();
+    }
+    void setApplicationVersion(const QString &version)
+    {
+        m_applicationVersion = version;
+        emit changed();
+    }
 
 private:
     QString m_platformText = QStringLiteral("IOS 7.0");

@@ -22,7 +22,7 @@ void FakeSocialNetwork::setSession(bool open)
 }
 
 void FakeSocialNetwork::openSession(const QString &appId, const QString &accessToken, const QDateTime &expires,
-                                    QObject *context, SocialNetworkCallback done)
+    QObject *context, SocialNetworkCallback done)
 {
     m_openCalls.append({ appId, accessToken, expires });
     m_pendingOpens.append({ context, std::move(done) });
@@ -31,7 +31,7 @@ void FakeSocialNetwork::openSession(const QString &appId, const QString &accessT
 void FakeSocialNetwork::webLogin(const QStringList &permissions, QObject *context, SocialNetworkCallback done)
 {
     if (!done)
-        done = [](const SocialNetworkResult &) { };
+        done = [](const SocialNetworkResult &) {};
     m_loginCalls.append(permissions);
     m_lastPermissions = permissions;
     m_pendingLogins.append({ context, std::move(done) });

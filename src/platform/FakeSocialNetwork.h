@@ -25,7 +25,7 @@ public:
     explicit FakeSocialNetwork(QObject *parent = nullptr);
 
     void openSession(const QString &appId, const QString &accessToken, const QDateTime &expires, QObject *context,
-                     SocialNetworkCallback done) override;
+        SocialNetworkCallback done) override;
     void webLogin(const QStringList &permissions, QObject *context, SocialNetworkCallback done) override;
     void logout(const QString &redirectUrl) override;
 

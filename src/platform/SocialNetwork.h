@@ -60,7 +60,7 @@ public:
 
     // Opens the session with a stored access token; expires invalid means no known expiry.
     virtual void openSession(const QString &appId, const QString &accessToken, const QDateTime &expires,
-                             QObject *context, SocialNetworkCallback done)
+        QObject *context, SocialNetworkCallback done)
         = 0;
     // Signs in through the social network's own login page, asking for the permissions.
     virtual void webLogin(const QStringList &permissions, QObject *context, SocialNetworkCallback done) = 0;
@@ -88,8 +88,7 @@ signals:
 };
 
 // One awaited answer: the callback and the context it depends on.
-template<class Result>
-class SocialNetworkReply
+template <class Result> class SocialNetworkReply
 {
 public:
     SocialNetworkReply() = default;
