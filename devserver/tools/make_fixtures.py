@@ -306,6 +306,8 @@ write('predictions.json', {
          'member_points': [{'point_type': 3, 'points_obtained': 20}]},
         {'trivia_id': 305, 'answer': 'b', 'is_processed': 1, 'points_obtained': 0},
         {'trivia_id': 301, 'answer': 'b'},
+        # answered without a score prediction for the match
+        {'trivia_id': 307, 'answer': 'd'},
     ],
 })
 
