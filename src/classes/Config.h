@@ -52,11 +52,9 @@ class Config : public KestranaEventDispatcher
     Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY localeChanged)
     Q_PROPERTY(QString facebookUserId READ facebookUserId NOTIFY facebookUserIdChanged)
     Q_PROPERTY(QString facebookProfilePictureURL READ facebookProfilePictureURL NOTIFY facebookUserIdChanged)
-    Q_PROPERTY(bool isStoreVersion READ isStoreVersion CONSTANT)
     Q_PROPERTY(bool localMode READ localMode NOTIFY apiUrlChanged)
     Q_PROPERTY(bool debug READ debug NOTIFY debugChanged)
     Q_PROPERTY(double matchStartSecondsBuffer READ matchStartSecondsBuffer CONSTANT)
-    Q_PROPERTY(QString os READ os CONSTANT)
 
 public:
     // Platform names that getOS gives.
