@@ -1,0 +1,392 @@
+#include "Kestrana.h"
+
+#include "AppLifecycle.h"
+#include "Analytics.h"
+#include "Config.h"
+#include "DeviceInfo.h"
+#include "FacebookSSO.h"
+#include "HeaderImage.h"
+#include "IOSTwitter.h"
+#include "LoginView.h"
+#include "Member.h"
+#include "Platform.h"
+#include "SecureStore.h"
+#include "SideMenuEffect.h"
+#include "SideMenuView.h"
+#include "SocialNetwork.h"
+#include "View.h"
+#include "ViewStack.h"
+#include "WelcomeView.h"
+#include "services/kestrana/Kestrana.h"
+
+#if __has_include("NotificationsManager.h")
+#include "NotificationsManager.h"
+#define KESTRANA_HAS_PUSH 1
+#endif
+
+#include <QQmlEngine>
+#include <QRegularExpression>
+
+Q_LOGGING_CATEGORY(lcApp, "kestrana.app")
+
+namespace {
+Kestrana *g_instance = nullptr;
+}
+
+Kestrana::Kestrana(QObject *parent)
+    : QObject(parent)
+{
+    Q_ASSERT(!g_instance);
+    g_instance = this;
+
+    Config *config = Config::getInstance();
+    PlatformSettings settings;
+    settings.signOnAppId = config->FACEBOOK_APP_ID;
+    settings.developmentEmail = config->FACEBOOK_DEV_EMAIL;
+    settings.developmentAccessToken = config->FACEBOOK_DEV_ACCESS_TOKEN;
+    Platform::instance()->configure(settings);
+
+    m_showSideMenu = new SideMenuEffect(sideMenuDuration, this);
+    m_hideSideMenu = new SideMenuEffect(sideMenuDuration, this);
+    connect(m_hideSideMenu, &SideMenuEffect::effectEnd, this, &Kestrana::hideSideMenuEnd);
+    // mainNav heads for the effect's end position as soon as it starts.
+    connect(m_showSideMenu, &SideMenuEffect::effectStart, this, [this]() { setMainNavX(m_showSideMenu->to()); });
+    connect(m_hideSideMenu, &SideMenuEffect::effectStart, this, [this]() { setMainNavX(m_hideSideMenu->to()); });
+    connect(m_showSideMenu, &SideMenuEffect::isPlayingChanged, this, &Kestrana::sideMenuChanged);
+    connect(m_hideSideMenu, &SideMenuEffect::isPlayingChanged, this, &Kestrana::sideMenuChanged);
+    // Its construction reads apiUrl of Config.
+    m_kestrana = new services::Kestrana(this);
+
+    if (AppLifecycle *lifecycle = Platform::instance()->appLifecycle()) {
+        connect(lifecycle, &AppLifecycle::activated, this, &Kestrana::onActivate);
+        connect(lifecycle, &AppLifecycle::deactivated, this, &Kestrana::onDeactivate);
+        connect(lifecycle, &AppLifecycle::uncaughtError, this, &Kestrana::onUncaughtError);
+    }
+    connect(config, &Config::debugChanged, this, &Kestrana::debugButtonVisibleChanged);
+    connect(config, &Config::meChanged, this, &Kestrana::debugButtonVisibleChanged);
+    if (DeviceInfo *device = Platform::instance()->deviceInfo())
+        connect(device, &DeviceInfo::changed, this, &Kestrana::bgImageSourceChanged);
+
+    m_headerImage = new HeaderImage(this);
+    m_mainNav = new ViewStack(this);
+    m_mainNav->pushView(&LoginView::staticMetaObject, {}, {}, ViewTransition::immediate());
+    m_menuNav = new ViewStack(this);
+    m_menuNav->pushView(&SideMenuView::staticMetaObject, {}, {}, ViewTransition::immediate());
+}
+
+Kestrana::~Kestrana()
+{
+    // Screens go before the services they use.
+    delete m_mainNav;
+    m_mainNav = nullptr;
+    delete m_menuNav;
+    m_menuNav = nullptr;
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+Kestrana *Kestrana::instance()
+{
+    return g_instance;
+}
+
+Kestrana *Kestrana::create(QQmlEngine *, QJSEngine *)
+{
+    Kestrana *app = instance();
+    if (app)
+        QQmlEngine::setObjectOwnership(app, QQmlEngine::CppOwnership);
+    return app;
+}
+
+void Kestrana::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    if (IOSTwitter::isSupported())
+        m_iosTwitter = new IOSTwitter(this);
+    m_replaceTransition = ViewTransition::slide(ViewTransition::Left, ViewTransition::Cover, 0);
+    startAnalyticsSession();
+    m_mainNav->setActive(true);
+    m_menuNav->setActive(true);
+}
+
+void Kestrana::watchEngine(QQmlEngine *engine)
+{
+    if (!engine)
+        return;
+    connect(engine, &QQmlEngine::warnings, this, [this](const QList<QQmlError> &warnings) {
+        static const QRegularExpression errorName(QStringLiteral("\\b[A-Za-z]*Error\\b"));
+        for (const QQmlError &e : warnings) {
+            if (errorName.match(e.description()).hasMatch())
+                onUncaughtError(e.toString());
+        }
+    });
+}
+
+void Kestrana::startAnalyticsSession()
+{
+    Analytics *analytics = Platform::instance()->analytics();
+    DeviceInfo *device = Platform::instance()->deviceInfo();
+    if (!analytics || !analytics->isSupported() || !device)
+        return;
+    Config *config = Config::getInstance();
+    const QString platform = device->platformText();
+    QString key;
+    if (platform.contains(QLatin1String("IOS")))
+        key = config->isStoreVersion() ? config->FLURRY_KEY_IOS_STORE : config->FLURRY_KEY_IOS;
+    else if (platform.contains(QLatin1String("AND")))
+        key = config->isStoreVersion() ? config->FLURRY_KEY_ANDROID_STORE : config->FLURRY_KEY_ANDROID;
+    if (!key.isEmpty())
+        analytics->startSession(key);
+}
+
+void Kestrana::log(const QString &name)
+{
+    if (Analytics *analytics = Platform::instance()->analytics())
+        analytics->logEvent(name);
+}
+
+void Kestrana::passCheckPoint(const QString &name)
+{
+    log(QStringLiteral("checkPoint_") + name);
+}
+
+void Kestrana::onUncaughtError(const QString &dump)
+{
+    if (!m_started)
+        return;
+    log(QStringLiteral("UNCAUGHT ERROR: ") + dump);
+}
+
+double Kestrana::statusBarOffset(const QString &platformText, const QString &osText, double applicationHeight)
+{
+    if (!platformText.startsWith(QLatin1String("IOS")))
+        return 0;
+    const QStringList pieces = osText.split(QLatin1Char(' '));
+    if (pieces.size() < 3)
+        return 0;
+    static const QRegularExpression leadingNumber(QStringLiteral("^[0-9]+(\\.[0-9]+)?"));
+    const QRegularExpressionMatch m = leadingNumber.match(pieces.at(2));
+    if (!m.hasMatch())
+        return 0;
+    if (m.captured().toDouble() < 7)
+        return 0;
+    return applicationHeight >= 960 ? 40 : 20;
+}
+
+void Kestrana::applyStatusBarCorrection()
+{
+    DeviceInfo *device = Platform::instance()->deviceInfo();
+    if (!device)
+        return;
+    const double offset = statusBarOffset(device->platformText(), device->osText(), m_applicationSize.height());
+    if (!device->platformText().startsWith(QLatin1String("IOS")) || offset == 0)
+        return;
+    if (m_actionBarPaddingTop != offset) {
+        m_actionBarPaddingTop = offset;
+        emit actionBarPaddingTopChanged();
+    }
+}
+
+void Kestrana::goToMain()
+{
+    m_mainNav->popAll(ViewTransition::immediate());
+    applyStatusBarCorrection();
+    const ViewTransition slide = ViewTransition::slide(ViewTransition::Left, ViewTransition::Push, 100);
+    connect(
+        m_mainNav, &ViewStack::transitionEnd, m_headerImage, [this]() { m_headerImage->setVisible(true); },
+        Qt::SingleShotConnection);
+    const QVariant empty = QVariantMap();
+    const QMetaObject *matches = ViewStack::viewClass(QStringLiteral("FeaturedMatchView"));
+    if (Config::getInstance()->goToMatches() && matches)
+        m_mainNav->pushView(matches, empty, {}, slide);
+    else
+        m_mainNav->pushView(&WelcomeView::staticMetaObject, empty, {}, slide);
+#ifdef KESTRANA_HAS_PUSH
+    NotificationsManager::getInstance()->subscribe();
+#endif
+}
+
+void Kestrana::pushMainNavTo(const QMetaObject *viewClass, const QVariant &data, const QVariant &context,
+                             const QVariant &transition)
+{
+    Q_UNUSED(transition);
+    if (!viewClass)
+        return;
+    if (m_hideSideMenu->isPlaying())
+        return;
+    if (m_mainNav->activeViewClass() != viewClass) {
+        connect(
+            m_mainNav, &ViewStack::transitionEnd, m_hideSideMenu, [this]() { m_hideSideMenu->play(0); },
+            Qt::SingleShotConnection);
+        m_mainNav->replaceView(viewClass, data, context, m_replaceTransition);
+    } else {
+        m_hideSideMenu->play(0);
+    }
+}
+
+void Kestrana::pushMainNavTo(const QString &viewClassName, const QVariant &data, const QVariant &context)
+{
+    const QMetaObject *viewClass = ViewStack::viewClass(viewClassName);
+    if (!viewClass) {
+        qCDebug(lcApp) << "no screen" << viewClassName << "in this build";
+        return;
+    }
+    pushMainNavTo(viewClass, data, context);
+}
+
+bool Kestrana::hidePlaying() const
+{
+    return m_hideSideMenu->isPlaying();
+}
+
+void Kestrana::setMainNavX(double x)
+{
+    if (m_mainNavX == x)
+        return;
+    m_mainNavX = x;
+    emit sideMenuChanged();
+}
+
+void Kestrana::setMenuNavVisible(bool visible)
+{
+    if (m_menuNavVisible == visible)
+        return;
+    m_menuNavVisible = visible;
+    emit sideMenuChanged();
+}
+
+void Kestrana::toggleSideMenu()
+{
+    m_quarterWidth = m_applicationSize.width() / 4.0;
+    const bool closed = m_mainNavX == 0 && !m_hideSideMenu->isPlaying();
+    if (closed) {
+        // Nothing in the menu works without a session.
+        if (!Config::getInstance()->me())
+            return;
+        setMenuNavVisible(true);
+        m_headerImage->setVisible(false);
+        m_showSideMenu->play(m_quarterWidth * 3);
+        checkProfileForAvatar();
+        return;
+    }
+    if (m_hideSideMenu->isPlaying())
+        return;
+    m_showSideMenu->stop();
+    m_hideSideMenu->play(0);
+}
+
+void Kestrana::checkProfileForAvatar()
+{
+    Config *config = Config::getInstance();
+    const Ref<Member> me = config->me();
+    if (!me || me->avatar_thumb().isNull() || !me->avatar_thumb().contains(QLatin1String("/missing.png")))
+        return;
+    m_kestrana->getProfile(config->apiToken())->onResult(this, [](const Ref<Member> &member) {
+        if (member)
+            Config::getInstance()->setMe(member);
+    });
+}
+
+void Kestrana::hideSideMenuEnd()
+{
+    setMenuNavVisible(false);
+    m_headerImage->setVisible(true);
+    emit sideMenuChanged();
+}
+
+void Kestrana::mainNavSwiped(double offsetX)
+{
+    if (sideMenuOpen() && offsetX < 0)
+        toggleSideMenu();
+}
+
+void Kestrana::mainNavClicked()
+{
+    if (sideMenuOpen())
+        toggleSideMenu();
+}
+
+void Kestrana::logout()
+{
+    log(QStringLiteral("logout"));
+    Config *config = Config::getInstance();
+    if (SocialNetwork *social = Platform::instance()->socialNetwork())
+        social->logout(config->SITE_URL);
+    if (FacebookSSO::isSupported() && !config->ios4())
+        FacebookSSO::logout();
+    if (SecureStore *store = Platform::instance()->secureStore())
+        store->removeItem(QStringLiteral("facebookProfile"));
+    // A signed-out device must not go on acting for the member.
+    config->setApiToken(QString());
+    config->setUser_id(0);
+    config->setMe({});
+    m_mainNav->popAll(ViewTransition::immediate());
+    m_mainNav->pushView(&LoginView::staticMetaObject, {}, {}, ViewTransition::immediate());
+    passCheckPoint(QStringLiteral("LOGGED_OUT"));
+}
+
+void Kestrana::onActivate()
+{
+#ifdef KESTRANA_HAS_PUSH
+    if (!NotificationsManager::isInited)
+        return;
+    if (m_isInBackground) {
+        m_isInBackground = false;
+        emit isInBackgroundChanged();
+    }
+    NotificationsManager::getInstance()->handleForegroundBackground(false);
+#endif
+}
+
+void Kestrana::onDeactivate()
+{
+#ifdef KESTRANA_HAS_PUSH
+    if (!NotificationsManager::isInited)
+        return;
+    if (!m_isInBackground) {
+        m_isInBackground = true;
+        emit isInBackgroundChanged();
+    }
+    NotificationsManager::getInstance()->handleForegroundBackground(true);
+#endif
+}
+
+bool Kestrana::debugButtonVisible() const
+{
+    Config *config = Config::getInstance();
+    return config->debug() && config->me();
+}
+
+void Kestrana::debugButtonClicked()
+{
+    if (!debugButtonVisible())
+        return;
+#ifdef KESTRANA_HAS_PUSH
+    NotificationsManager::getInstance()->testShowTrivia();
+#endif
+}
+
+void Kestrana::setApplicationSize(const QSize &size)
+{
+    if (m_applicationSize == size || size.isEmpty())
+        return;
+    m_applicationSize = size;
+    emit applicationSizeChanged();
+}
+
+QString Kestrana::bgImageSourceFor(int screenHeight)
+{
+    if (screenHeight >= 1096)
+        return QStringLiteral("qrc:/images/bg/bg-568h.svg");
+    if (screenHeight >= 1004)
+        return QStringLiteral("qrc:/images/bg/bg-tablet.svg");
+    return QStringLiteral("qrc:/images/bg/bg@2x.svg");
+}
+
+QString Kestrana::getBgImageSource() const
+{
+    DeviceInfo *device = Platform::instance()->deviceInfo();
+    return bgImageSourceFor(device ? device->screenResolution().height() : 0);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+// The base of the modal pop-ups. An open dialog is shown by the application's
+// pop-up layer over everything else, centred, with the input beneath it blocked;
+// dialogs opened later lie above earlier ones. Its look is the QML file named by
+// the class info "look" (relative to the module); the look declares
+// `required property <Class> dialog`.
+class ModalDialog : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("dialogs are opened by their class")
+    Q_PROPERTY(bool isOpen READ isOpen NOTIFY isOpenChanged)
+public:
+    explicit ModalDialog(QObject *parent = nullptr);
+    ~ModalDialog() override;
+
+    bool isOpen() const { return m_open; }
+    // Opens the dialog, or centres it again when it is already open.
+    void open();
+    Q_INVOKABLE virtual void close();
+
+    static QString lookOf(const QMetaObject *dialogClass);
+
+Q_SIGNALS:
+    void isOpenChanged();
+
+private:
+    friend class PopUpManager;
+    bool m_open = false;
+};
+
+// The open dialogs, in the order they were opened.
+class PopUpManager : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("one per process")
+    Q_PROPERTY(int openCount READ openCount NOTIFY openCountChanged)
+public:
+    static PopUpManager *instance();
+
+    int openCount() const { return int(m_open.size()); }
+    QList<ModalDialog *> openDialogs() const;
+    ModalDialog *topDialog() const;
+
+    // Closes every open dialog (a test's clean slate); runs no handler.
+    void closeAll();
+
+Q_SIGNALS:
+    void openCountChanged();
+    void dialogOpened(ModalDialog *dialog);
+    void dialogCentred(ModalDialog *dialog);
+    void dialogClosed(ModalDialog *dialog);
+
+private:
+    friend class ModalDialog;
+    PopUpManager() = default;
+    void add(ModalDialog *dialog);
+    void remove(ModalDialog *dialog);
+
+    QList<QPointer<ModalDialog>> m_open;
+};

@@ -1,0 +1,49 @@
+#include "Theme.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QQmlEngine>
+
+Theme::Theme(QObject *parent)
+    : QObject(parent)
+{
+}
+
+Theme *Theme::instance()
+{
+    static Theme *theme = new Theme;
+    return theme;
+}
+
+Theme *Theme::create(QQmlEngine *, QJSEngine *)
+{
+    Theme *theme = instance();
+    QQmlEngine::setObjectOwnership(theme, QQmlEngine::CppOwnership);
+    return theme;
+}
+
+void Theme::loadFonts()
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    loaded = true;
+    const struct
+    {
+        const char *family;
+        const char *style;
+        const char *file;
+    } faces[] = {
+        { "Bebas Neue", "Regular", ":/fonts/BebasNeue-Regular.otf" },
+        { "Bebas Neue", "Bold", ":/fonts/BebasNeue-Bold.otf" },
+        { "Roboto Condensed", "Regular", ":/fonts/RobotoCondensed-Regular.ttf" },
+        { "Roboto Condensed", "Bold", ":/fonts/RobotoCondensed-Bold.ttf" },
+    };
+    for (const auto &face : faces) {
+        const QString family = QString::fromLatin1(face.family);
+        if (QFontDatabase::hasFamily(family)
+            && QFontDatabase::styles(family).contains(QString::fromLatin1(face.style)))
+            continue;
+        QFontDatabase::addApplicationFont(QString::fromLatin1(face.file));
+    }
+}

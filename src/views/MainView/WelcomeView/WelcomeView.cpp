@@ -1,0 +1,126 @@
+#include "WelcomeView.h"
+
+#include "Config.h"
+#include "HeaderImage.h"
+#include "Kestrana.h"
+#include "Member.h"
+#include "MobileParameter.h"
+#include "Platform.h"
+#include "SideMenuView.h"
+#include "SocialNetwork.h"
+#include "UrlOpener.h"
+#include "services/kestrana/Kestrana.h"
+
+#if __has_include("TimezoneDialog.h")
+#include "TimezoneDialog.h"
+#define KESTRANA_HAS_TIMEZONE_DIALOG 1
+#endif
+
+#include <QUrl>
+
+WelcomeView::WelcomeView(QObject *parent)
+    : View(parent)
+    , m_kestrana(new services::Kestrana(this))
+    , m_goToMatchesSelected(Config::getInstance()->goToMatches())
+{
+    connect(Config::getInstance(), &Config::meChanged, this, &WelcomeView::memberChanged);
+}
+
+WelcomeView::~WelcomeView() = default;
+
+bool WelcomeView::isWebAddress(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && !url.host().isEmpty();
+}
+
+QString WelcomeView::getFirstName() const
+{
+    QString name;
+    if (SocialNetwork *social = Platform::instance()->socialNetwork())
+        name = social->sessionUser().name.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    if (name.isEmpty()) {
+        if (const Ref<Member> me = Config::getInstance()->me())
+            name = me->first_name();
+    }
+    return name.toUpper();
+}
+
+QString WelcomeView::pointsText() const
+{
+    const Ref<Member> me = Config::getInstance()->me();
+    return me ? SideMenuView::formatPoints(me->points_net()) : QString();
+}
+
+void WelcomeView::onActivate()
+{
+    Config *config = Config::getInstance();
+    const Ref<Member> me = config->me();
+#ifdef KESTRANA_HAS_TIMEZONE_DIALOG
+    if (me && me->time_zone().isNull())
+        TimezoneDialog::showDialog();
+#endif
+    if (Kestrana *app = View::app())
+        app->headerImage()->setVisible(true);
+    emit memberChanged();
+    showBanner();
+}
+
+void WelcomeView::showBanner()
+{
+    Config *config = Config::getInstance();
+    if (const Ref<MobileParameter> parameter = config->mobileParameter()) {
+        const QString image = parameter->banner_image_normal();
+        if (!image.isEmpty() && isWebAddress(image) && m_bannerImageSource != image) {
+            m_bannerImageSource = image;
+            emit bannerChanged();
+        }
+        return;
+    }
+    m_kestrana->getMobileParameters(config->apiToken())->onResult(this, [this](const Ref<MobileParameter> &parameter) {
+        if (!parameter)
+            return;
+        Config::getInstance()->setMobileParameter(parameter);
+        showBanner();
+    });
+}
+
+void WelcomeView::bannerClicked()
+{
+    const Ref<MobileParameter> parameter = Config::getInstance()->mobileParameter();
+    if (!parameter || parameter->banner_link().isEmpty() || !isWebAddress(parameter->banner_link()))
+        return;
+    if (UrlOpener *opener = Platform::instance()->urlOpener())
+        opener->openUrl(QUrl(parameter->banner_link(), QUrl::StrictMode));
+}
+
+void WelcomeView::profileButtonClicked()
+{
+    if (Kestrana *app = View::app())
+        app->log(QStringLiteral("WelcomeView updateProfileButton"));
+    pushToView(QStringLiteral("MyProfileView"));
+}
+
+void WelcomeView::matchesButtonClicked()
+{
+    if (Kestrana *app = View::app())
+        app->log(QStringLiteral("WelcomeView matchesButton"));
+    pushToView(QStringLiteral("FeaturedMatchView"));
+}
+
+void WelcomeView::goToMatchesRowClicked()
+{
+    m_goToMatchesSelected = !m_goToMatchesSelected;
+    emit goToMatchesSelectedChanged();
+    if (Kestrana *app = View::app())
+        app->log(QStringLiteral("WelcomeView goToMatchesCheckbox"));
+    Config::getInstance()->setGoToMatches(m_goToMatchesSelected);
+}
+
+void WelcomeView::pushToView(const QString &viewClassName)
+{
+    if (Kestrana *app = View::app())
+        app->pushMainNavTo(viewClassName);
+}

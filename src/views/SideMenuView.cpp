@@ -1,0 +1,127 @@
+#include "SideMenuView.h"
+
+#include "Config.h"
+#include "Kestrana.h"
+#include "LocalizedStrings.h"
+#include "Member.h"
+#include "MenuItem.h"
+
+#include <QLocale>
+
+namespace {
+struct Row
+{
+    const char *key;
+    const char *view;
+    const char *icon;
+};
+constexpr Row kRows[] = {
+    { "MATCHES", "FeaturedMatchView", "assets/images/menu/matches-icon.png" },
+    { "UPDATES", "MatchReportListView", "assets/images/menu/match-reports-icon.png" },
+    { "MATCH.STATS", "VADTeamStatsListView", "assets/images/menu/teamstats-icon.png" },
+    { "PRIZES", "PrizesView", "assets/images/menu/prize-icon.png" },
+    { "SETTINGS", "SettingsView", "assets/images/menu/settings-icon.png" },
+    { "ABOUT", "AboutView", "assets/images/menu/feed-icon.png" },
+};
+} // namespace
+
+SideMenuView::SideMenuView(QObject *parent)
+    : View(parent)
+{
+    updateUI();
+}
+
+SideMenuView::~SideMenuView() = default;
+
+QList<QObject *> SideMenuView::menuItemObjects() const
+{
+    QList<QObject *> out;
+    for (MenuItem *item : m_menuItems)
+        out.append(item);
+    return out;
+}
+
+Member *SideMenuView::member() const
+{
+    return m_member.data();
+}
+
+QString SideMenuView::memberName() const
+{
+    if (!m_member)
+        return {};
+    QStringList parts;
+    if (!m_member->first_name().isEmpty())
+        parts.append(m_member->first_name());
+    if (!m_member->last_name().isEmpty())
+        parts.append(m_member->last_name());
+    return parts.join(QLatin1Char(' '));
+}
+
+QString SideMenuView::pointsLabel() const
+{
+    return m_member ? LocalizedStrings::getString(QStringLiteral("STARS")) : QString();
+}
+
+QString SideMenuView::formatPoints(int points)
+{
+    return QLocale(Config::getInstance()->locale()).toString(points);
+}
+
+void SideMenuView::onActivate()
+{
+    updateUI();
+    connect(Config::getInstance(), &KestranaEventDispatcher::kestranaEvent, this, &SideMenuView::onKestranaEvent,
+            Qt::UniqueConnection);
+}
+
+void SideMenuView::onDeactivate()
+{
+    disconnect(Config::getInstance(), &KestranaEventDispatcher::kestranaEvent, this, &SideMenuView::onKestranaEvent);
+}
+
+void SideMenuView::onKestranaEvent(const KestranaEvent &event)
+{
+    if (event.type() == KestranaEvent::PROFILE_UPDATED || event.type() == KestranaEvent::LOCALE_CHANGED)
+        updateUI();
+}
+
+void SideMenuView::updateUI()
+{
+    const QList<MenuItem *> old = std::exchange(m_menuItems, {});
+    for (const Row &row : kRows) {
+        m_menuItems.append(new MenuItem(LocalizedStrings::getString(QString::fromLatin1(row.key)),
+                                        QString::fromLatin1(row.view), QString::fromLatin1(row.icon), this));
+    }
+    emit menuItemsChanged();
+    for (MenuItem *item : old)
+        item->deleteLater();
+
+    m_member = Config::getInstance()->me();
+    // Without a member no points are shown: never the previous member's.
+    m_currentPoints = m_member ? formatPoints(m_member->points_net()) : QString();
+    emit memberChanged();
+}
+
+void SideMenuView::menuListTapped(int selectedIndex)
+{
+    for (MenuItem *item : std::as_const(m_menuItems))
+        item->setSelected(false);
+    if (selectedIndex < 0 || selectedIndex >= m_menuItems.size())
+        return;
+    MenuItem *item = m_menuItems.at(selectedIndex);
+    item->setSelected(true);
+    Kestrana *app = View::app();
+    if (!app || !Config::getInstance()->me())
+        return;
+    if (const QMetaObject *view = item->view())
+        app->pushMainNavTo(view);
+}
+
+void SideMenuView::miniProfileTapped()
+{
+    Kestrana *app = View::app();
+    if (!app || !Config::getInstance()->me())
+        return;
+    app->pushMainNavTo(QStringLiteral("MyProfileView"));
+}

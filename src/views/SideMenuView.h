@@ -1,0 +1,58 @@
+#pragma once
+
+#include "KestranaEvent.h"
+#include "View.h"
+
+#include <QList>
+
+class Member;
+class MenuItem;
+
+// The side menu beneath the main view stack: six rows to the main screens and
+// the member's mini profile (name and spendable points).
+class SideMenuView : public View
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens are created by their view stack")
+    Q_CLASSINFO("look", "views/SideMenuView.qml")
+    Q_PROPERTY(QList<QObject *> menuItems READ menuItemObjects NOTIFY menuItemsChanged)
+    Q_PROPERTY(Member *member READ member NOTIFY memberChanged)
+    Q_PROPERTY(QString memberName READ memberName NOTIFY memberChanged)
+    Q_PROPERTY(QString currentPoints READ currentPoints NOTIFY memberChanged)
+    Q_PROPERTY(QString pointsLabel READ pointsLabel NOTIFY menuItemsChanged)
+public:
+    Q_INVOKABLE explicit SideMenuView(QObject *parent = nullptr);
+    ~SideMenuView() override;
+
+    const QList<MenuItem *> &menuItems() const { return m_menuItems; }
+    QList<QObject *> menuItemObjects() const;
+    Member *member() const;
+    QString memberName() const;
+    QString currentPoints() const { return m_currentPoints; }
+    QString pointsLabel() const;
+
+    // Rebuilds the rows in the current language and takes the current member.
+    void updateUI();
+    // A tap on the row list; -1 when no row was hit.
+    Q_INVOKABLE void menuListTapped(int selectedIndex);
+    Q_INVOKABLE void miniProfileTapped();
+
+    // Points as the mini profile shows them (digit grouping of the language).
+    static QString formatPoints(int points);
+
+Q_SIGNALS:
+    void menuItemsChanged();
+    void memberChanged();
+
+protected:
+    void onActivate() override;
+    void onDeactivate() override;
+
+private:
+    void onKestranaEvent(const KestranaEvent &event);
+
+    QList<MenuItem *> m_menuItems;
+    QSharedPointer<Member> m_member;
+    QString m_currentPoints;
+};

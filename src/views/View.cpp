@@ -1,0 +1,87 @@
+#include "View.h"
+
+#include "Kestrana.h"
+
+#include <QMetaClassInfo>
+
+View::View(QObject *parent)
+    : QObject(parent)
+{
+}
+
+View::~View() = default;
+
+void View::initialize(ViewStack *navigator, const QVariant &data, const QVariant &context)
+{
+    m_navigator = navigator;
+    m_data = data;
+    m_context = context;
+}
+
+void View::setData(const QVariant &data)
+{
+    m_data = data;
+    emit dataChanged();
+}
+
+void View::setCurrentState(const QString &state)
+{
+    if (m_currentState == state)
+        return;
+    m_currentState = state;
+    emit currentStateChanged();
+}
+
+void View::setTitle(const QString &title)
+{
+    if (m_title == title)
+        return;
+    m_title = title;
+    emit titleChanged();
+}
+
+void View::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
+}
+
+void View::setActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    emit isActiveChanged();
+    if (active) {
+        onActivate();
+        emit viewActivate();
+    } else {
+        onDeactivate();
+        emit viewDeactivate();
+    }
+}
+
+Kestrana *View::app()
+{
+    return Kestrana::instance();
+}
+
+static QString classInfo(const QMetaObject *type, const char *name)
+{
+    if (!type)
+        return {};
+    const int i = type->indexOfClassInfo(name);
+    return i < 0 ? QString() : QString::fromUtf8(type->classInfo(i).value());
+}
+
+QString View::lookOf(const QMetaObject *viewClass)
+{
+    return classInfo(viewClass, "look");
+}
+
+bool View::keepsAliveWhenCovered(const QMetaObject *viewClass)
+{
+    return classInfo(viewClass, "keepAliveWhenCovered") == QLatin1String("true");
+}

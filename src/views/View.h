@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+class Kestrana;
+class ViewStack;
+
+// The base of every screen. A screen is created by its view stack from its class
+// (each subclass declares an invokable constructor like this one), gets its
+// navigation data before its first activation, and is activated while it is the
+// stack's active screen. Its look is the QML file named by the class info "look"
+// (relative to the module, e.g. "views/LoginView.qml"); the look declares
+// `required property <Class> view`.
+//
+// A screen is destroyed when another screen covers it and rebuilt from its
+// navigation data when it is uncovered, unless its class says
+// Q_CLASSINFO("keepAliveWhenCovered", "true"). Changes a screen makes to data()
+// are kept for its rebuild.
+class View : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens are created by their view stack")
+    Q_PROPERTY(QVariant data READ data NOTIFY dataChanged)
+    Q_PROPERTY(QVariant context READ context CONSTANT)
+    Q_PROPERTY(QString currentState READ currentState WRITE setCurrentState NOTIFY currentStateChanged)
+    Q_PROPERTY(bool isActive READ isActive NOTIFY isActiveChanged)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
+    Q_PROPERTY(bool busy READ busy WRITE setBusy NOTIFY busyChanged)
+public:
+    Q_INVOKABLE explicit View(QObject *parent = nullptr);
+    ~View() override;
+
+    // The navigation data the screen was pushed with; invalid when it got none.
+    QVariant data() const { return m_data; }
+    void setData(const QVariant &data);
+    QVariant context() const { return m_context; }
+
+    QString currentState() const { return m_currentState; }
+    void setCurrentState(const QString &state);
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+    // The screen's busy indicator.
+    bool busy() const { return m_busy; }
+    void setBusy(bool busy);
+
+    bool isActive() const { return m_active; }
+    ViewStack *navigator() const { return m_navigator; }
+
+    // The application object; nullptr when none exists (a bare test).
+    static Kestrana *app();
+
+    static QString lookOf(const QMetaObject *viewClass);
+    static bool keepsAliveWhenCovered(const QMetaObject *viewClass);
+
+Q_SIGNALS:
+    void dataChanged();
+    void currentStateChanged();
+    void isActiveChanged();
+    void titleChanged();
+    void busyChanged();
+    void viewActivate();
+    void viewDeactivate();
+
+protected:
+    // Run when the screen becomes the active screen, and when it stops being it.
+    virtual void onActivate() { }
+    virtual void onDeactivate() { }
+
+private:
+    friend class ViewStack;
+    void initialize(ViewStack *navigator, const QVariant &data, const QVariant &context);
+    void setActive(bool active);
+
+    QPointer<ViewStack> m_navigator;
+    QVariant m_data;
+    QVariant m_context;
+    QString m_currentState;
+    QString m_title;
+    bool m_busy = false;
+    bool m_active = false;
+};
