@@ -869,7 +869,8 @@ bool DevState::setMatchKickoff(int matchId, const QDateTime &kickoff)
     Match *m = findMatch(matchId);
     if (!m || !kickoff.isValid())
         return false;
-    m->kickoff = kickoff.toUTC();
+    // Kick-off texts carry whole seconds; keep the stored moment the same.
+    m->kickoff = QDateTime::fromSecsSinceEpoch(kickoff.toSecsSinceEpoch(), Qt::UTC);
     return true;
 }
 
