@@ -38,13 +38,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("f") << "f" << "Zg==";
-        QTest::newRow("fo") << "fo" << "Zm8=";
-        QTest::newRow("foo") << "foo" << "Zm9v";
-        QTest::newRow("foob") << "foob" << "Zm9vYg==";
-        QTest::newRow("fooba") << "fooba" << "Zm9vYmE=";
-        QTest::newRow("foobar") << "foobar" << "Zm9vYmFy";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("f") << "f"
+                           << "Zg==";
+        QTest::newRow("fo") << "fo"
+                            << "Zm8=";
+        QTest::newRow("foo") << "foo"
+                             << "Zm9v";
+        QTest::newRow("foob") << "foob"
+                              << "Zm9vYg==";
+        QTest::newRow("fooba") << "fooba"
+                               << "Zm9vYmE=";
+        QTest::newRow("foobar") << "foobar"
+                                << "Zm9vYmFy";
         QTest::newRow("one byte per character, not UTF-8") << QString(QChar(0xE9)) << "6Q==";
         QTest::newRow("alphabet ends in + and /") << QString::fromLatin1("\xfb\xff\xbf") << "+/+/";
     }
@@ -62,8 +69,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sameAs");
         QTest::newRow("euro sign") << QString(QChar(0x20AC)) << QString(QChar(0xAC));
         QTest::newRow("U+01AC") << QString(QChar(0x01AC)) << QString(QChar(0xAC));
-        QTest::newRow("outside the BMP: two units") << QString::fromUcs4(U"\U0001F600")
-                                                    << QString::fromLatin1("\x3D\x00", 2);
+        QTest::newRow("outside the BMP: two units")
+            << QString::fromUcs4(U"\U0001F600") << QString::fromLatin1("\x3D\x00", 2);
     }
 
     void eachCodeUnitIsItsLow8Bits()
@@ -136,12 +143,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("padded") << "Zm9vYg==" << "foob";
-        QTest::newRow("blanks and line feeds skipped") << " Zm 9v\nYm\r\nFy " << "foobar";
-        QTest::newRow("no padding") << "Zm9vYmE" << "fooba";
-        QTest::newRow("one value left over") << "Zm9vY" << "foo";
-        QTest::newRow("single value") << "Z" << "";
-        QTest::newRow("nothing of the alphabet") << "==\n" << "";
+        QTest::newRow("padded") << "Zm9vYg=="
+                                << "foob";
+        QTest::newRow("blanks and line feeds skipped") << " Zm 9v\nYm\r\nFy "
+                                                       << "foobar";
+        QTest::newRow("no padding") << "Zm9vYmE"
+                                    << "fooba";
+        QTest::newRow("one value left over") << "Zm9vY"
+                                             << "foo";
+        QTest::newRow("single value") << "Z"
+                                      << "";
+        QTest::newRow("nothing of the alphabet") << "==\n"
+                                                 << "";
         QTest::newRow("bytes above 127") << "+/+/" << QString::fromLatin1("\xfb\xff\xbf");
     }
 
@@ -158,12 +171,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("search");
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("every occurrence") << "a+b+c" << "+" << "%2B" << "a%2Bb%2Bc";
-        QTest::newRow("adjacent and at the ends") << "++a++" << "+" << "-" << "--a--";
-        QTest::newRow("longer search") << "abcabc" << "bc" << "X" << "aXaX";
-        QTest::newRow("no occurrence") << "abc" << "z" << "X" << "abc";
-        QTest::newRow("empty search splits into characters") << "abc" << "" << "-" << "a-b-c";
-        QTest::newRow("empty text") << "" << "a" << "b" << "";
+        QTest::newRow("every occurrence") << "a+b+c"
+                                          << "+"
+                                          << "%2B"
+                                          << "a%2Bb%2Bc";
+        QTest::newRow("adjacent and at the ends") << "++a++"
+                                                  << "+"
+                                                  << "-"
+                                                  << "--a--";
+        QTest::newRow("longer search") << "abcabc"
+                                       << "bc"
+                                       << "X"
+                                       << "aXaX";
+        QTest::newRow("no occurrence") << "abc"
+                                       << "z"
+                                       << "X"
+                                       << "abc";
+        QTest::newRow("empty search splits into characters") << "abc"
+                                                             << ""
+                                                             << "-"
+                                                             << "a-b-c";
+        QTest::newRow("empty text") << ""
+                                    << "a"
+                                    << "b"
+                                    << "";
     }
 
     void stringReplaceAll()

@@ -35,12 +35,12 @@ struct EventLog : QObject
     {
         Config *c = Config::getInstance();
         entries.append({ event, c->locale(), QSettings(storePath, QSettings::IniFormat).value("locale").toString(),
-                         c->meObject() });
+            c->meObject() });
     }
     int count(const QString &type) const
     {
-        return int(std::count_if(entries.begin(), entries.end(),
-                                 [&](const Entry &e) { return e.event.type() == type; }));
+        return int(
+            std::count_if(entries.begin(), entries.end(), [&](const Entry &e) { return e.event.type() == type; }));
     }
 };
 
@@ -147,8 +147,8 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("otherValue");
 
         QTest::newRow("defaultLeagueId") << "defaultLeagueId" << QVariant(4) << QVariant(9);
-        QTest::newRow("defaultLeagueText") << "defaultLeagueText" << QVariant("English Premier League")
-                                           << QVariant("Liga 1");
+        QTest::newRow("defaultLeagueText")
+            << "defaultLeagueText" << QVariant("English Premier League") << QVariant("Liga 1");
         QTest::newRow("goToMatches") << "goToMatches" << QVariant(false) << QVariant(true);
         QTest::newRow("locale") << "locale" << QVariant("en_US") << QVariant("id_ID");
     }
@@ -272,8 +272,8 @@ private Q_SLOTS:
     {
         Config *c = Config::getInstance();
         EventLog events(m_store);
-        QVERIFY(!connect(c, &KestranaEventDispatcher::kestranaEvent, &events, &EventLog::onEvent,
-                         Qt::UniqueConnection));
+        QVERIFY(
+            !connect(c, &KestranaEventDispatcher::kestranaEvent, &events, &EventLog::onEvent, Qt::UniqueConnection));
         c->setLocale("id_ID");
         QCOMPARE(events.entries.size(), 1);
 
@@ -291,10 +291,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("localHost");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("production") << false << "api.example.org" << "127.0.0.1:3000"
+        QTest::newRow("production") << false << "api.example.org"
+                                    << "127.0.0.1:3000"
                                     << "https://api.example.org/api/v1/";
-        QTest::newRow("local") << true << "api.example.org" << "127.0.0.1:3000" << "http://127.0.0.1:3000/api/v1/";
-        QTest::newRow("local, test server port") << true << "api.example.org" << "127.0.0.1:40123"
+        QTest::newRow("local") << true << "api.example.org"
+                               << "127.0.0.1:3000"
+                               << "http://127.0.0.1:3000/api/v1/";
+        QTest::newRow("local, test server port") << true << "api.example.org"
+                                                 << "127.0.0.1:40123"
                                                  << "http://127.0.0.1:40123/api/v1/";
     }
 
@@ -325,8 +329,8 @@ private Q_SLOTS:
         QCOMPARE(c->uploadPath(), QString("/api/v1/members/upload_avatar"));
 
         const QRegularExpression key("^[A-Z0-9]{20}$");
-        for (const QString &k : { c->FLURRY_KEY_IOS, c->FLURRY_KEY_IOS_STORE, c->FLURRY_KEY_ANDROID,
-                                  c->FLURRY_KEY_ANDROID_STORE })
+        for (const QString &k :
+            { c->FLURRY_KEY_IOS, c->FLURRY_KEY_IOS_STORE, c->FLURRY_KEY_ANDROID, c->FLURRY_KEY_ANDROID_STORE })
             QVERIFY2(key.match(k).hasMatch(), qPrintable(k));
         QVERIFY(QRegularExpression("^[0-9]{15}$").match(c->FACEBOOK_APP_ID).hasMatch());
         QVERIFY(QRegularExpression("^[0-9]{9}$").match(c->ITUNES_APP_ID).hasMatch());
@@ -377,11 +381,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("platformText");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("iOS") << "IOS 7.0" << "IOS";
-        QTest::newRow("Android") << "AND 4.4" << "ANDROID";
-        QTest::newRow("QNX") << "QNX 2.1" << "QNX";
-        QTest::newRow("iOS wins over Android") << "AND IOS" << "IOS";
-        QTest::newRow("none leaves it as it was") << "DESKTOP 6.1" << "QNX";
+        QTest::newRow("iOS") << "IOS 7.0"
+                             << "IOS";
+        QTest::newRow("Android") << "AND 4.4"
+                                 << "ANDROID";
+        QTest::newRow("QNX") << "QNX 2.1"
+                             << "QNX";
+        QTest::newRow("iOS wins over Android") << "AND IOS"
+                                               << "IOS";
+        QTest::newRow("none leaves it as it was") << "DESKTOP 6.1"
+                                                  << "QNX";
     }
 
     void platformDetection()
@@ -398,10 +407,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("userId");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("digits") << "100004321" << "https://graph.facebook.com/100004321/picture?type=square";
+        QTest::newRow("digits") << "100004321"
+                                << "https://graph.facebook.com/100004321/picture?type=square";
         QTest::newRow("path characters stay one segment")
-            << "1/../x?y#z" << "https://graph.facebook.com/1%2F..%2Fx%3Fy%23z/picture?type=square";
-        QTest::newRow("no user") << "" << "";
+            << "1/../x?y#z"
+            << "https://graph.facebook.com/1%2F..%2Fx%3Fy%23z/picture?type=square";
+        QTest::newRow("no user") << ""
+                                 << "";
     }
 
     void profilePictureFollowsTheSocialNetworkUserId()

@@ -20,22 +20,48 @@ namespace {
 // Every resource key the screens look up.
 const QStringList kKeysInUse = {
     // login
-    "CHECKING.WITH.FACEBOOK", "LOGGING.IN.TO.KESTRANA", "GETTING.READY", "LOGGED.IN",
+    "CHECKING.WITH.FACEBOOK",
+    "LOGGING.IN.TO.KESTRANA",
+    "GETTING.READY",
+    "LOGGED.IN",
     // side menu
-    "MATCHES", "UPDATES", "MATCH.STATS", "PRIZES", "SETTINGS", "ABOUT",
+    "MATCHES",
+    "UPDATES",
+    "MATCH.STATS",
+    "PRIZES",
+    "SETTINGS",
+    "ABOUT",
     // back control
     "BACK",
     // match status
-    "MATCH.IN.PROGRESS", "END.OF.MATCH",
+    "MATCH.IN.PROGRESS",
+    "END.OF.MATCH",
     // prediction and stakes
-    "PREDICT", "NOT.ENOUGH.STARS.YOU.PLACED", "STARS", "YOU.HAVE", "REMAINING", "CANNOT.BET.0.STAR",
+    "PREDICT",
+    "NOT.ENOUGH.STARS.YOU.PLACED",
+    "STARS",
+    "YOU.HAVE",
+    "REMAINING",
+    "CANNOT.BET.0.STAR",
     // settings menu
-    "MY.PROFILE", "NOTIFICATION.SETTINGS", "TIMEZONE.SETTINGS", "LANGUAGE", "RATE.OUR.APP", "FEEDBACK",
-    "INVITE.FRIENDS", "FACEBOOK.SETTINGS",
+    "MY.PROFILE",
+    "NOTIFICATION.SETTINGS",
+    "TIMEZONE.SETTINGS",
+    "LANGUAGE",
+    "RATE.OUR.APP",
+    "FEEDBACK",
+    "INVITE.FRIENDS",
+    "FACEBOOK.SETTINGS",
     // notification preferences
-    "TRIVIA.QUESTIONS", "MATCH.REMINDERS", "NEW.MATCH.REPORTS", "MATCH.EVENTS",
+    "TRIVIA.QUESTIONS",
+    "MATCH.REMINDERS",
+    "NEW.MATCH.REPORTS",
+    "MATCH.EVENTS",
     // language and feedback
-    "SELECT.LANGUAGE", "SUBJECT.REQUIRED", "FEEDBACK.MESSAGE.REQUIRED", "SUBMITTING",
+    "SELECT.LANGUAGE",
+    "SUBJECT.REQUIRED",
+    "FEEDBACK.MESSAGE.REQUIRED",
+    "SUBMITTING",
 };
 
 const QStringList kLocales = { "en_US", "id_ID" };
@@ -190,15 +216,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("English") << QStringList { "en_US" } << "BACK" << "Back";
-        QTest::newRow("Indonesian") << QStringList { "id_ID" } << "BACK" << "Kembali";
-        QTest::newRow("message parts") << QStringList { "en_US" } << "YOU.HAVE" << "You have";
-        QTest::newRow("missing key") << QStringList { "en_US" } << "NO.SUCH.KEY" << "[NO.SUCH.KEY]";
-        QTest::newRow("empty key") << QStringList { "en_US" } << "" << "[]";
-        QTest::newRow("locale without a bundle") << QStringList { "fr_FR" } << "BACK" << "[BACK]";
-        QTest::newRow("not a locale name") << QStringList { "../en_US" } << "BACK" << "[BACK]";
-        QTest::newRow("empty chain") << QStringList {} << "BACK" << "[BACK]";
-        QTest::newRow("second locale of a chain") << QStringList { "fr_FR", "id_ID" } << "BACK" << "Kembali";
+        QTest::newRow("English") << QStringList { "en_US" } << "BACK"
+                                 << "Back";
+        QTest::newRow("Indonesian") << QStringList { "id_ID" } << "BACK"
+                                    << "Kembali";
+        QTest::newRow("message parts") << QStringList { "en_US" } << "YOU.HAVE"
+                                       << "You have";
+        QTest::newRow("missing key") << QStringList { "en_US" } << "NO.SUCH.KEY"
+                                     << "[NO.SUCH.KEY]";
+        QTest::newRow("empty key") << QStringList { "en_US" } << ""
+                                   << "[]";
+        QTest::newRow("locale without a bundle") << QStringList { "fr_FR" } << "BACK"
+                                                 << "[BACK]";
+        QTest::newRow("not a locale name") << QStringList { "../en_US" } << "BACK"
+                                           << "[BACK]";
+        QTest::newRow("empty chain") << QStringList {} << "BACK"
+                                     << "[BACK]";
+        QTest::newRow("second locale of a chain") << QStringList { "fr_FR", "id_ID" } << "BACK"
+                                                  << "Kembali";
     }
 
     void getString()
@@ -226,8 +261,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("storedLocale");
         QTest::addColumn<QString>("back");
         QTest::newRow("nothing stored") << QString() << "Back";
-        QTest::newRow("Indonesian stored") << "id_ID" << "Kembali";
-        QTest::newRow("unknown locale stored") << "de_DE" << "[BACK]";
+        QTest::newRow("Indonesian stored") << "id_ID"
+                                           << "Kembali";
+        QTest::newRow("unknown locale stored") << "de_DE"
+                                               << "[BACK]";
     }
 
     void theFirstUseTakesTheChainFromConfig()
@@ -266,11 +303,10 @@ private Q_SLOTS:
         QCOMPARE(LocalizedStrings::getString("SETTINGS"), QString("Settings"));
         QString seen;
         QObject listener;
-        connect(Config::getInstance(), &KestranaEventDispatcher::kestranaEvent, &listener,
-                [&](const KestranaEvent &e) {
-                    if (e.type() == KestranaEvent::LOCALE_CHANGED)
-                        seen = LocalizedStrings::getString("SETTINGS");
-                });
+        connect(Config::getInstance(), &KestranaEventDispatcher::kestranaEvent, &listener, [&](const KestranaEvent &e) {
+            if (e.type() == KestranaEvent::LOCALE_CHANGED)
+                seen = LocalizedStrings::getString("SETTINGS");
+        });
         LocalizedStrings::setLocaleChain({ "id_ID" });
         Config::getInstance()->setLocale("id_ID");
         QCOMPARE(seen, QString("Pengaturan"));
@@ -286,7 +322,7 @@ private Q_SLOTS:
                           "  property string back: LocalizedStrings.getString(\"BACK\", LocalizedStrings.revision)\n"
                           "  property string locale: Config.locale\n"
                           "}\n",
-                          QUrl("qrc:/test/Binding.qml"));
+            QUrl("qrc:/test/Binding.qml"));
         QScopedPointer<QObject> object(component.create());
         QVERIFY2(object, qPrintable(component.errorString()));
         QCOMPARE(object->property("back").toString(), QString("Back"));

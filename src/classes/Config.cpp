@@ -96,8 +96,7 @@ bool localModeRequested()
 {
     if (qEnvironmentVariable("KESTRANA_LOCAL") == QLatin1String("1"))
         return true;
-    return QCoreApplication::instance()
-        && QCoreApplication::arguments().contains(QStringLiteral("--local"));
+    return QCoreApplication::instance() && QCoreApplication::arguments().contains(QStringLiteral("--local"));
 }
 
 } // namespace
@@ -301,9 +300,8 @@ void Config::setFacebookUserId(const QString &userId)
     const QString old = m_facebookUserId;
     m_facebookUserId = userId;
     // The id comes from the social network: it may only ever be one path segment.
-    m_facebookProfilePictureURL = userId.isEmpty()
-        ? QString()
-        : QStringLiteral("https://") + FACEBOOK_GRAPH_HOST + QLatin1Char('/')
+    m_facebookProfilePictureURL = userId.isEmpty() ? QString()
+                                                   : QStringLiteral("https://") + FACEBOOK_GRAPH_HOST + QLatin1Char('/')
             + QString::fromLatin1(QUrl::toPercentEncoding(userId)) + QStringLiteral("/picture?type=square");
     Q_EMIT facebookUserIdChanged();
     Q_EMIT propertyChange(QStringLiteral("facebookUserId"), old, userId);

@@ -47,7 +47,8 @@ class Config : public KestranaEventDispatcher
     Q_PROPERTY(MobileParameter *mobileParameter READ mobileParameterObject NOTIFY mobileParameterChanged)
     Q_PROPERTY(int user_id READ user_id NOTIFY user_idChanged)
     Q_PROPERTY(int defaultLeagueId READ defaultLeagueId WRITE setDefaultLeagueId NOTIFY defaultLeagueIdChanged)
-    Q_PROPERTY(QString defaultLeagueText READ defaultLeagueText WRITE setDefaultLeagueText NOTIFY defaultLeagueTextChanged)
+    Q_PROPERTY(
+        QString defaultLeagueText READ defaultLeagueText WRITE setDefaultLeagueText NOTIFY defaultLeagueTextChanged)
     Q_PROPERTY(bool goToMatches READ goToMatches WRITE setGoToMatches NOTIFY goToMatchesChanged)
     Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY localeChanged)
     Q_PROPERTY(QString facebookUserId READ facebookUserId NOTIFY facebookUserIdChanged)

@@ -21,8 +21,7 @@ public:
 
     // A typed sequence gives a new list holding the same elements (shared
     // pointers are shared, not copied).
-    template<class T>
-    static QVariantList toArray(const QList<T> &vector)
+    template <class T> static QVariantList toArray(const QList<T> &vector)
     {
         QVariantList list;
         list.reserve(vector.size());

@@ -25,9 +25,12 @@ public:
     static inline const QString LOCALE_CHANGED = QStringLiteral("LOCALE_CHANGED");
 
     KestranaEvent() = default;
-    explicit KestranaEvent(const QString &type, const QVariantMap &params = {}, bool bubbles = false,
-                           bool cancelable = false)
-        : m_type(type), m_params(params), m_bubbles(bubbles), m_cancelable(cancelable)
+    explicit KestranaEvent(
+        const QString &type, const QVariantMap &params = {}, bool bubbles = false, bool cancelable = false)
+        : m_type(type)
+        , m_params(params)
+        , m_bubbles(bubbles)
+        , m_cancelable(cancelable)
     {
     }
 
@@ -69,7 +72,10 @@ public:
     using QObject::QObject;
 
     void dispatchEvent(const KestranaEvent &event) { Q_EMIT kestranaEvent(event); }
-    void dispatchEvent(const QString &type, const QVariantMap &params = {}) { dispatchEvent(KestranaEvent(type, params)); }
+    void dispatchEvent(const QString &type, const QVariantMap &params = {})
+    {
+        dispatchEvent(KestranaEvent(type, params));
+    }
 
 Q_SIGNALS:
     void kestranaEvent(const KestranaEvent &event);
