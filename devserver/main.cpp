@@ -1,5 +1,6 @@
-// kestrana-devserver [--port N] [--data DIR] [--email E] [--access-token T]
-// Serves the development API on 127.0.0.1 until it is killed.
+// kestrana-devserver [--port N] [--data DIR] [--email E] [--access-token T] [--verbose]
+// Serves the development API on 127.0.0.1 until it is killed. It prints one line when
+// it listens; --verbose adds one line per answered request on stderr (no queries).
 #include "DevServer.h"
 
 #include <QCommandLineParser>
@@ -27,11 +28,12 @@ int main(int argc, char **argv)
     const QCommandLineOption tokenOption(QStringLiteral("access-token"),
                                          QStringLiteral("Social-network access token of the development account."),
                                          QStringLiteral("T"));
-    const QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("Do not print each request."));
-    parser.addOptions({portOption, dataOption, emailOption, tokenOption, quietOption});
+    const QCommandLineOption verboseOption(QStringLiteral("verbose"),
+                                         QStringLiteral("Print each answered request (method, operation, status) on stderr."));
+    parser.addOptions({portOption, dataOption, emailOption, tokenOption, verboseOption});
     parser.process(app);
 
-    if (!parser.isSet(quietOption))
+    if (parser.isSet(verboseOption))
         QLoggingCategory::setFilterRules(QStringLiteral("kestrana.devserver.info=true"));
 
     const QString dataDir = parser.isSet(dataOption) ? QDir(parser.value(dataOption)).absolutePath()

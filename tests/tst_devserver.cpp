@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
@@ -89,6 +90,8 @@ private slots:
     void hookNoAnswerHoldsUntilReset();
     void requestLogRecordsDecodedArguments();
     void resetRestoresFixtures();
+    void httpTestHooksKeepSecretsOut();
+    void missingFixturesGiveAClearError();
 
     void formParser_data();
     void formParser();
@@ -1002,6 +1005,36 @@ void TestDevServer::resetRestoresFixtures()
     QCOMPARE(get(QStringLiteral("products"), withToken({{QStringLiteral("product_category"), QStringLiteral("0")}})).array().first()[QStringLiteral("quantity_in_stock")].toInt(), 25);
     m_server->revokeTokens();
     QCOMPARE(get(QStringLiteral("members/profile"), withToken({})).status, 401);
+}
+
+void TestDevServer::httpTestHooksKeepSecretsOut()
+{
+    const QString origin = m_server->baseUrl().toString();
+    auto hook = [&](const QString &pathAndQuery) { return wait(m_nam.get(QNetworkRequest(QUrl(origin + pathAndQuery))), 5000); };
+    QCOMPARE(hook(QStringLiteral("__test/status?route=GET%20multipliers&status=502")).status, 200);
+    QCOMPARE(get(QStringLiteral("multipliers"), withToken({})).status, 502);
+    post(QStringLiteral("members/login"), {{QStringLiteral("email"), m_server->devEmail()}, {QStringLiteral("fbToken"), m_server->devAccessToken()}});
+    const Answer log = hook(QStringLiteral("__test/log"));
+    QCOMPARE(log.status, 200);
+    QCOMPARE(log.array().size(), 2);
+    QVERIFY(!log.body.contains(m_token.toLatin1()));
+    QVERIFY(!log.body.contains(m_server->devAccessToken().toLatin1()));
+    QVERIFY(log.body.contains("fan@kestrana.local"));
+    QCOMPARE(hook(QStringLiteral("__test/reset")).status, 200);
+    QCOMPARE(get(QStringLiteral("multipliers"), withToken({})).status, 200);
+    QCOMPARE(hook(QStringLiteral("__test/nothing")).status, 404);
+}
+
+void TestDevServer::missingFixturesGiveAClearError()
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("fixtures not loaded")));
+    DevServer broken(nullptr, QStringLiteral("/nonexistent/devserver-data"));
+    QVERIFY(!broken.isLoaded());
+    QVERIFY(!broken.loadError().isEmpty());
+    QVERIFY(broken.listen(0));
+    const Answer a = wait(m_nam.get(QNetworkRequest(broken.apiBase().resolved(QUrl(QStringLiteral("mobile_parameters"))))), 5000);
+    QCOMPARE(a.status, 500);
+    QVERIFY(!a.object()[QStringLiteral("message")].toString().isEmpty());
 }
 
 // ---------------------------------------------------------------------------
