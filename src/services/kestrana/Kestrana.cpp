@@ -39,7 +39,7 @@
 #include <QNetworkRequest>
 #include <QThread>
 
-Q_LOGGING_CATEGORY(lcServices, "kestrana.services")
+Q_LOGGING_CATEGORY(lcServices, "kestrana.services", QtInfoMsg)
 
 namespace services {
 
@@ -276,7 +276,7 @@ void Kestrana::complete(Call *call, const Operation &operation, QNetworkReply *r
     const QNetworkReply::NetworkError error = reply->error();
 
     auto fail = [&](const Fault &fault) {
-        qCWarning(lcServices).noquote() << operation.name << "failed:" << fault.message;
+        qCInfo(lcServices).noquote() << operation.name << "failed:" << fault.message;
         call->fail(fault);
     };
 

@@ -1,0 +1,97 @@
+// One server-interface call on loopback against the in-process development
+// server, beside the same request sent through a bare QNetworkAccessManager and
+// parsed with QJsonDocument. Both run the event loop inside the loop body.
+
+#include "services/kestrana/Kestrana.h"
+
+#include "Config.h"
+#include "DevServer.h"
+#include "MobileParameter.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+devserver::DevServer *g_server = nullptr;
+QString g_token;
+
+void BM_Baseline_BareManager_getMobileParameters(benchmark::State &state)
+{
+    QNetworkAccessManager manager;
+    const QUrl url(g_server->apiBase().toString() + QStringLiteral("mobile_parameters?token=")
+                   + QString::fromLatin1(QUrl::toPercentEncoding(g_token)));
+    for (auto _ : state) {
+        QNetworkReply *reply = manager.get(QNetworkRequest(url));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
+        if (reply->error() != QNetworkReply::NoError || !doc.isObject())
+            state.SkipWithError("bare request failed");
+        benchmark::DoNotOptimize(doc);
+        delete reply;
+    }
+}
+
+void BM_Kestrana_getMobileParameters(benchmark::State &state)
+{
+    QNetworkAccessManager manager;
+    services::Kestrana api;
+    api.setNetworkAccessManager(&manager);
+    for (auto _ : state) {
+        const services::CallRef call = api.getMobileParameters(g_token);
+        QEventLoop loop;
+        QObject::connect(call.data(), &services::Call::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (!call->recordAs<MobileParameter>())
+            state.SkipWithError("server-interface call failed");
+        benchmark::DoNotOptimize(call->record());
+    }
+}
+
+BENCHMARK(BM_Baseline_BareManager_getMobileParameters)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(6);
+BENCHMARK(BM_Kestrana_getMobileParameters)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(6);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir dir;
+    Config::setSettingsFile(dir.filePath(QStringLiteral("settings.ini")));
+
+    devserver::DevServer server;
+    if (!server.isLoaded() || !server.listen(0))
+        return 1;
+    g_server = &server;
+    g_token = server.issueTokenForTests();
+    Config::getInstance()->setLocalMode(true);
+    Config::getInstance()->setBaseUrlLocal(server.host());
+
+    // Repetitions of the two interleave at random, so drift of a busy machine
+    // falls on both alike; the medians are the figures to compare.
+    std::vector<char *> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {interleave.data(), aggregates.data()});
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Config::resetForTesting();
+    return 0;
+}
