@@ -19,18 +19,17 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The Kestrana development server (127.0.0.1 only)."));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (default 3000)."),
-                                        QStringLiteral("N"));
-    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Fixture folder."), QStringLiteral("DIR"));
-    const QCommandLineOption emailOption(QStringLiteral("email"),
-                                         QStringLiteral("E-mail address of the development account."),
-                                         QStringLiteral("E"));
+    const QCommandLineOption portOption(
+        QStringLiteral("port"), QStringLiteral("Port to listen on (default 3000)."), QStringLiteral("N"));
+    const QCommandLineOption dataOption(
+        QStringLiteral("data"), QStringLiteral("Fixture folder."), QStringLiteral("DIR"));
+    const QCommandLineOption emailOption(
+        QStringLiteral("email"), QStringLiteral("E-mail address of the development account."), QStringLiteral("E"));
     const QCommandLineOption tokenOption(QStringLiteral("access-token"),
-                                         QStringLiteral("Social-network access token of the development account."),
-                                         QStringLiteral("T"));
+        QStringLiteral("Social-network access token of the development account."), QStringLiteral("T"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
-                                         QStringLiteral("Print each answered request (method, operation, status) on stderr."));
-    parser.addOptions({portOption, dataOption, emailOption, tokenOption, verboseOption});
+        QStringLiteral("Print each answered request (method, operation, status) on stderr."));
+    parser.addOptions({ portOption, dataOption, emailOption, tokenOption, verboseOption });
     parser.process(app);
 
     if (parser.isSet(verboseOption))
@@ -45,7 +44,7 @@ int main(int argc, char **argv)
     }
     if (parser.isSet(emailOption) || parser.isSet(tokenOption))
         server.setDevAccount(parser.isSet(emailOption) ? parser.value(emailOption) : server.devEmail(),
-                             parser.isSet(tokenOption) ? parser.value(tokenOption) : server.devAccessToken());
+            parser.isSet(tokenOption) ? parser.value(tokenOption) : server.devAccessToken());
 
     const QSettings ini(QDir(dataDir).filePath(QStringLiteral("devserver.ini")), QSettings::IniFormat);
     int port = ini.value(QStringLiteral("server/port"), 3000).toInt();

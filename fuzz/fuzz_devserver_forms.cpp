@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     if (size <= 64) {
         const QString text = QString::fromUtf8(input);
-        if (const auto n = devserver::parseInt(text); n && QString::number(*n) != text && !text.startsWith(u"-0")
-            && !text.startsWith(u'0'))
+        if (const auto n = devserver::parseInt(text);
+            n && QString::number(*n) != text && !text.startsWith(u"-0") && !text.startsWith(u'0'))
             std::abort();
         (void)devserver::parseReal(text);
     }

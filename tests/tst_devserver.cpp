@@ -5,7 +5,6 @@
 #include "Receipt.h"
 
 #include <QElapsedTimer>
-#include <array>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
+#include <array>
 
 using devserver::DevServer;
 
@@ -105,7 +105,7 @@ private:
     Answer wait(QNetworkReply *reply, int timeoutMs);
     Pairs withToken(Pairs pairs) const
     {
-        pairs.append({QStringLiteral("token"), m_token});
+        pairs.append({ QStringLiteral("token"), m_token });
         return pairs;
     }
     Pairs predictionForm(int matchId, int home, int visiting, int wager, const QList<std::array<int, 3>> &events) const;
@@ -157,19 +157,17 @@ Answer TestDevServer::post(const QString &path, const Pairs &form, int timeoutMs
     return postRaw(path, encode(form), "application/x-www-form-urlencoded", timeoutMs);
 }
 
-Pairs TestDevServer::predictionForm(int matchId, int home, int visiting, int wager,
-                                    const QList<std::array<int, 3>> &events) const
+Pairs TestDevServer::predictionForm(
+    int matchId, int home, int visiting, int wager, const QList<std::array<int, 3>> &events) const
 {
-    Pairs form{{QStringLiteral("token"), m_token},
-               {QStringLiteral("home_team_score"), QString::number(home)},
-               {QStringLiteral("visiting_team_score"), QString::number(visiting)},
-               {QStringLiteral("match_id"), QString::number(matchId)},
-               {QStringLiteral("wager"), QString::number(wager)}};
+    Pairs form { { QStringLiteral("token"), m_token }, { QStringLiteral("home_team_score"), QString::number(home) },
+        { QStringLiteral("visiting_team_score"), QString::number(visiting) },
+        { QStringLiteral("match_id"), QString::number(matchId) }, { QStringLiteral("wager"), QString::number(wager) } };
     for (int i = 0; i < events.size(); ++i) {
         const QString prefix = QStringLiteral("event_predictions[%1]").arg(i);
-        form.append({prefix + QStringLiteral("[event_prediction_type_id]"), QString::number(events[i][0])});
-        form.append({prefix + QStringLiteral("[count]"), QString::number(events[i][1])});
-        form.append({prefix + QStringLiteral("[wager]"), QString::number(events[i][2])});
+        form.append({ prefix + QStringLiteral("[event_prediction_type_id]"), QString::number(events[i][0]) });
+        form.append({ prefix + QStringLiteral("[count]"), QString::number(events[i][1]) });
+        form.append({ prefix + QStringLiteral("[wager]"), QString::number(events[i][2]) });
     }
     return form;
 }
@@ -197,11 +195,16 @@ void TestDevServer::loginAcceptsOnlyTheDevelopmentAccount_data()
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("fbToken");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("development account") << "fan@kestrana.local" << "DEVFBTOKEN-kestrana-local" << true;
-    QTest::newRow("e-mail in other case") << "Fan@Kestrana.Local" << "DEVFBTOKEN-kestrana-local" << true;
-    QTest::newRow("wrong access token") << "fan@kestrana.local" << "DEVFBTOKEN-kestrana-locaL" << false;
-    QTest::newRow("other e-mail") << "someone@example.org" << "DEVFBTOKEN-kestrana-local" << false;
-    QTest::newRow("empty") << "" << "" << false;
+    QTest::newRow("development account") << "fan@kestrana.local"
+                                         << "DEVFBTOKEN-kestrana-local" << true;
+    QTest::newRow("e-mail in other case") << "Fan@Kestrana.Local"
+                                          << "DEVFBTOKEN-kestrana-local" << true;
+    QTest::newRow("wrong access token") << "fan@kestrana.local"
+                                        << "DEVFBTOKEN-kestrana-locaL" << false;
+    QTest::newRow("other e-mail") << "someone@example.org"
+                                  << "DEVFBTOKEN-kestrana-local" << false;
+    QTest::newRow("empty") << ""
+                           << "" << false;
 }
 
 void TestDevServer::loginAcceptsOnlyTheDevelopmentAccount()
@@ -209,7 +212,8 @@ void TestDevServer::loginAcceptsOnlyTheDevelopmentAccount()
     QFETCH(QString, email);
     QFETCH(QString, fbToken);
     QFETCH(bool, accepted);
-    const Answer a = post(QStringLiteral("members/login"), {{QStringLiteral("email"), email}, {QStringLiteral("fbToken"), fbToken}});
+    const Answer a = post(QStringLiteral("members/login"),
+        { { QStringLiteral("email"), email }, { QStringLiteral("fbToken"), fbToken } });
     QCOMPARE(a.status, 200);
     const QJsonObject result = a.object().value(QStringLiteral("result")).toObject();
     QVERIFY(!result.value(QStringLiteral("message")).toString().isEmpty());
@@ -225,7 +229,7 @@ void TestDevServer::loginAcceptsOnlyTheDevelopmentAccount()
     QVERIFY(token.size() >= 32);
     QVERIFY(token != m_token); // fresh per login
 
-    const Answer profile = get(QStringLiteral("members/profile"), {{QStringLiteral("token"), token}});
+    const Answer profile = get(QStringLiteral("members/profile"), { { QStringLiteral("token"), token } });
     QCOMPARE(profile.status, 200);
     QCOMPARE(profile.object().value(QStringLiteral("id")).toInt(), result.value(QStringLiteral("member_id")).toInt());
 }
@@ -255,13 +259,14 @@ void TestDevServer::tokenIsChecked()
     QFETCH(int, status);
     Pairs args;
     if (post)
-        args = {{QStringLiteral("subject"), QStringLiteral("Hi")}, {QStringLiteral("message"), QStringLiteral("Hello")}};
+        args = { { QStringLiteral("subject"), QStringLiteral("Hi") },
+            { QStringLiteral("message"), QStringLiteral("Hello") } };
     if (token == QLatin1String("good"))
-        args.append({QStringLiteral("token"), m_token});
+        args.append({ QStringLiteral("token"), m_token });
     else if (token == QLatin1String("bad"))
-        args.append({QStringLiteral("token"), QStringLiteral("not-a-token")});
+        args.append({ QStringLiteral("token"), QStringLiteral("not-a-token") });
     else if (token == QLatin1String("empty"))
-        args.append({QStringLiteral("token"), QString()});
+        args.append({ QStringLiteral("token"), QString() });
     const Answer a = post ? this->post(path, args) : get(path, args);
     QCOMPARE(a.status, status);
     if (status == 401) {
@@ -317,56 +322,85 @@ void TestDevServer::shapesOfReadingOperations_data()
     const QString match = QStringLiteral("id:n,seconds_to_kickoff:n,home_team_score:n,visiting_team_score:n,gameweek:o,"
                                          "match_datetime:s,is_within_24_hours:b,state:s,league_id:n,home_team:o,"
                                          "visiting_team:o");
-    const QString team = QStringLiteral("team:a,id:n,picture_medium:s,picture_thumb:s,league_id:n,picture_large:s,venue:s,name:s");
+    const QString team
+        = QStringLiteral("team:a,id:n,picture_medium:s,picture_thumb:s,league_id:n,picture_large:s,venue:s,name:s");
     const QString side = QStringLiteral("away:o,home:o,game_id:s,match_id:s");
-    QTest::newRow("profile") << "members/profile" << "" << false
-                             << "id:n,first_name:s,last_name:s,location:s,points_net:n,points:n,avatar_thumb:s,favorite_team:o";
-    QTest::newRow("matches") << "matches" << "league_id=4&gameweek_number=-1" << true << match;
-    QTest::newRow("one match") << "matches/203" << "" << false << match;
-    QTest::newRow("teams") << "teams" << "league_id=4" << true << team;
-    QTest::newRow("one team") << "teams/12" << "" << false << team;
-    QTest::newRow("leagues") << "leagues" << "" << true << "id:n,name:s";
-    QTest::newRow("players") << "players" << "team_id=12" << true
-                             << "position:s,id:n,weight:n,height:s,birthplace:s,age:n,number:n,position_code:s,team_id:n,name:s";
-    QTest::newRow("match events") << "match_events" << "match_id=203" << true
-                                  << "object_id:n,minute:n,match_id:n,created_at:s,matchEventType:o,comments:s,target_id:n";
-    QTest::newRow("prediction") << "predictions" << "match_id=206" << true
-                                << "user_id:n,yellow_card_count:n,red_card_count:n,penalty_kick_count:n,corner_kick_count:n,"
-                                   "shots_count:n,id:n,match_id:n,member_id:n,home_team_score:n,visiting_team_score:n,"
-                                   "member_points:a,is_processed:n,points_obtained:n,wager:n";
-    QTest::newRow("event predictions") << "event_predictions" << "match_id=206" << true
-                                       << "id:n,count:n,event_prediction_type_id:n,wager:n";
-    QTest::newRow("event prediction types") << "event_prediction_types" << "" << true << "id:n,name:s,payout:n";
-    QTest::newRow("multipliers") << "multipliers" << "" << false << "both:n,one:n,winner:n";
-    QTest::newRow("prediction results") << "prediction_results" << "match_id=201" << false
+    QTest::newRow("profile")
+        << "members/profile"
+        << "" << false
+        << "id:n,first_name:s,last_name:s,location:s,points_net:n,points:n,avatar_thumb:s,favorite_team:o";
+    QTest::newRow("matches") << "matches"
+                             << "league_id=4&gameweek_number=-1" << true << match;
+    QTest::newRow("one match") << "matches/203"
+                               << "" << false << match;
+    QTest::newRow("teams") << "teams"
+                           << "league_id=4" << true << team;
+    QTest::newRow("one team") << "teams/12"
+                              << "" << false << team;
+    QTest::newRow("leagues") << "leagues"
+                             << "" << true << "id:n,name:s";
+    QTest::newRow("players")
+        << "players"
+        << "team_id=12" << true
+        << "position:s,id:n,weight:n,height:s,birthplace:s,age:n,number:n,position_code:s,team_id:n,name:s";
+    QTest::newRow("match events")
+        << "match_events"
+        << "match_id=203" << true
+        << "object_id:n,minute:n,match_id:n,created_at:s,matchEventType:o,comments:s,target_id:n";
+    QTest::newRow("prediction")
+        << "predictions"
+        << "match_id=206" << true
+        << "user_id:n,yellow_card_count:n,red_card_count:n,penalty_kick_count:n,corner_kick_count:n,"
+           "shots_count:n,id:n,match_id:n,member_id:n,home_team_score:n,visiting_team_score:n,"
+           "member_points:a,is_processed:n,points_obtained:n,wager:n";
+    QTest::newRow("event predictions") << "event_predictions"
+                                       << "match_id=206" << true << "id:n,count:n,event_prediction_type_id:n,wager:n";
+    QTest::newRow("event prediction types") << "event_prediction_types"
+                                            << "" << true << "id:n,name:s,payout:n";
+    QTest::newRow("multipliers") << "multipliers"
+                                 << "" << false << "both:n,one:n,winner:n";
+    QTest::newRow("prediction results") << "prediction_results"
+                                        << "match_id=201" << false
                                         << "prediction:o,event_predictions:a,trivia_answers:a";
-    QTest::newRow("trivia") << "trivia" << "match_id=-1&league_id=4" << true
+    QTest::newRow("trivia") << "trivia"
+                            << "match_id=-1&league_id=4" << true
                             << "award_3:n,id:n,award_2:n,match_id:n,answered:s,award_1:n,question:s,answer_a:s,"
                                "answer_b:s,answer_c:s,answer_d:s";
-    QTest::newRow("one trivium") << "trivia/302" << "" << false << "id:n,question:s,answered:s,answer_d:s";
-    QTest::newRow("comments") << "match_comments" << "match_id=203" << true
+    QTest::newRow("one trivium") << "trivia/302"
+                                 << "" << false << "id:n,question:s,answered:s,answer_d:s";
+    QTest::newRow("comments") << "match_comments"
+                              << "match_id=203" << true
                               << "updated_at:s,match_id:n,created_at:s,id:n,name:s,comment:s,member_id:n";
-    QTest::newRow("preferences") << "member_preferences" << "" << false
+    QTest::newRow("preferences") << "member_preferences"
+                                 << "" << false
                                  << "match_event_device:n,new_report_device:n,match_reminder_device:n,"
                                     "trivia_question_device:n,new_report_email:n,match_comment_device:n,"
                                     "match_reminder_email:n,trivia_question_email:n,member_id:n";
-    QTest::newRow("time zones") << "member_timezones" << "" << true << "name:s,label:s,abbreviation:s,identifier:s";
-    QTest::newRow("mobile parameters") << "mobile_parameters" << "" << false
+    QTest::newRow("time zones") << "member_timezones"
+                                << "" << true << "name:s,label:s,abbreviation:s,identifier:s";
+    QTest::newRow("mobile parameters") << "mobile_parameters"
+                                       << "" << false
                                        << "bg_image_normal:s,banner_image_normal:s,banner_link:s,featured_match_text:s,"
                                           "mobile_parameter:o";
-    QTest::newRow("products") << "products" << "product_category=0" << true
+    QTest::newRow("products") << "products"
+                              << "product_category=0" << true
                               << "id:n,picture_medium:s,picture_thumb:s,description:s,name:s,points_required:n,"
                                  "quantity_in_stock:n";
-    QTest::newRow("reports") << "matches/reports" << "offset=0&limit=10&league_id=4" << true
-                             << "report_picture:s,title:s,id:n,home_team_score:n,visiting_team_score:n,match_datetime:s,"
-                                "report_picture_medium:s,state:s,report_picture_thumb:s,report_text:s";
-    QTest::newRow("reports by dates") << "matches/reports" << "league_id=4&before=2999-01-01T00:00:00Z" << true
-                                      << "id:n,match_datetime:s";
-    QTest::newRow("previous matches") << "previous_matches" << "limit=10&offset=0" << false
-                                      << "message:s,vad_match:a,code:n";
-    QTest::newRow("previous match") << "previous_match_detail" << "game_id=00191" << false << "vad_match:o";
-    QTest::newRow("match statistics") << "match_stats_detail" << "match_id=203" << false << "vad_match:o";
-    QTest::newRow("statistics of the moment") << "match_stats" << "" << false << "away:o,home:o";
+    QTest::newRow("reports")
+        << "matches/reports"
+        << "offset=0&limit=10&league_id=4" << true
+        << "report_picture:s,title:s,id:n,home_team_score:n,visiting_team_score:n,match_datetime:s,"
+           "report_picture_medium:s,state:s,report_picture_thumb:s,report_text:s";
+    QTest::newRow("reports by dates") << "matches/reports"
+                                      << "league_id=4&before=2999-01-01T00:00:00Z" << true << "id:n,match_datetime:s";
+    QTest::newRow("previous matches") << "previous_matches"
+                                      << "limit=10&offset=0" << false << "message:s,vad_match:a,code:n";
+    QTest::newRow("previous match") << "previous_match_detail"
+                                    << "game_id=00191" << false << "vad_match:o";
+    QTest::newRow("match statistics") << "match_stats_detail"
+                                      << "match_id=203" << false << "vad_match:o";
+    QTest::newRow("statistics of the moment") << "match_stats"
+                                              << "" << false << "away:o,home:o";
     Q_UNUSED(side)
 }
 
@@ -378,7 +412,7 @@ void TestDevServer::shapesOfReadingOperations()
     QFETCH(QString, shape);
     Pairs args;
     for (const auto &[k, v] : QUrlQuery(query).queryItems(QUrl::FullyDecoded))
-        args.append({k, v});
+        args.append({ k, v });
     const Answer a = get(path, withToken(args));
     QCOMPARE(a.status, 200);
     QVERIFY(a.contentType.startsWith("application/json"));
@@ -397,7 +431,7 @@ void TestDevServer::shapesOfReadingOperations()
         const QJsonObject first = vad.isArray() ? vad.toArray().first().toObject() : vad.toObject();
         verifyShape(first, QStringLiteral("away:o,home:o,game_id:s,match_id:s"));
         verifyShape(first.value(QStringLiteral("home")).toObject(),
-                    QStringLiteral("stats:o,match_stats:o,stat_item:a,goals:s,stat_group:a,scorer:a,image_url:s,team_name:s"));
+            QStringLiteral("stats:o,match_stats:o,stat_item:a,goals:s,stat_group:a,scorer:a,image_url:s,team_name:s"));
     }
 }
 
@@ -406,12 +440,12 @@ void TestDevServer::matchListCarriesEveryStateAndFreshCountdown()
     const QDateTime kickoff = QDateTime::currentDateTimeUtc().addSecs(1000);
     QVERIFY(m_server->setMatchKickoff(DevServer::kOpenFreeMatchId, kickoff));
     const Answer a = get(QStringLiteral("matches"),
-                         withToken({{QStringLiteral("league_id"), QStringLiteral("4")},
-                                    {QStringLiteral("gameweek_number"), QStringLiteral("-1")}}));
+        withToken({ { QStringLiteral("league_id"), QStringLiteral("4") },
+            { QStringLiteral("gameweek_number"), QStringLiteral("-1") } }));
     QCOMPARE(a.status, 200);
     const QJsonArray list = a.array();
     const QStringList states = statesOf(list);
-    for (const char *state : {"open", "in-progress", "finishing", "finished", "postponed"})
+    for (const char *state : { "open", "in-progress", "finishing", "finished", "postponed" })
         QVERIFY2(states.contains(QLatin1String(state)), state);
     QVERIFY(list.first()[QStringLiteral("is_within_24_hours")].toBool());
 
@@ -419,8 +453,9 @@ void TestDevServer::matchListCarriesEveryStateAndFreshCountdown()
         const QString text = m[QStringLiteral("match_datetime")].toString();
         const QDateTime parsed = QDateTime::fromString(text, Qt::ISODate);
         QVERIFY2(parsed.isValid(), qPrintable(text));
-        QVERIFY2(text.size() > 19 && (text.endsWith(u'Z') || text.at(text.size() - 6) == u'+' || text.at(text.size() - 6) == u'-'),
-                 qPrintable(text)); // carries its zone
+        QVERIFY2(text.size() > 19
+                && (text.endsWith(u'Z') || text.at(text.size() - 6) == u'+' || text.at(text.size() - 6) == u'-'),
+            qPrintable(text)); // carries its zone
         QCOMPARE(parsed.toUTC(), m_server->matchKickoff(m[QStringLiteral("id")].toInt()));
         if (m[QStringLiteral("id")].toInt() == DevServer::kOpenFreeMatchId) {
             const double seconds = m[QStringLiteral("seconds_to_kickoff")].toDouble();
@@ -433,13 +468,16 @@ void TestDevServer::matchListCarriesEveryStateAndFreshCountdown()
     }
     // An explicit gameweek lists that gameweek only.
     const Answer played = get(QStringLiteral("matches"),
-                              withToken({{QStringLiteral("league_id"), QStringLiteral("4")},
-                                         {QStringLiteral("gameweek_number"), QStringLiteral("11")}}));
+        withToken({ { QStringLiteral("league_id"), QStringLiteral("4") },
+            { QStringLiteral("gameweek_number"), QStringLiteral("11") } }));
     QVERIFY(!played.array().isEmpty());
     for (const QJsonValue &m : played.array())
         QCOMPARE(m[QStringLiteral("gameweek")][QStringLiteral("number")].toInt(), 11);
     // Another league has nothing.
-    QCOMPARE(get(QStringLiteral("matches"), withToken({{QStringLiteral("league_id"), QStringLiteral("7")}})).array().size(), 0);
+    QCOMPARE(get(QStringLiteral("matches"), withToken({ { QStringLiteral("league_id"), QStringLiteral("7") } }))
+                 .array()
+                 .size(),
+        0);
 }
 
 void TestDevServer::picturesAreServedFromTheServersOwnHost()
@@ -450,12 +488,13 @@ void TestDevServer::picturesAreServedFromTheServersOwnHost()
     QVERIFY2(avatar.startsWith(origin) && avatar.endsWith(QLatin1String("/missing.png")), qPrintable(avatar));
     const QJsonObject match = get(QStringLiteral("matches/203"), withToken({})).object();
     const QJsonObject mobile = get(QStringLiteral("mobile_parameters")).object();
-    const QJsonObject stats = get(QStringLiteral("match_stats_detail"), withToken({{QStringLiteral("match_id"), QStringLiteral("203")}})).object();
-    const QStringList urls = {avatar,
-                              match[QStringLiteral("home_team")][QStringLiteral("picture_thumb")].toString(),
-                              match[QStringLiteral("visiting_team")][QStringLiteral("picture_large")].toString(),
-                              mobile[QStringLiteral("banner_image_normal")].toString(),
-                              stats[QStringLiteral("vad_match")][QStringLiteral("home")][QStringLiteral("image_url")].toString()};
+    const QJsonObject stats = get(
+        QStringLiteral("match_stats_detail"), withToken({ { QStringLiteral("match_id"), QStringLiteral("203") } }))
+                                  .object();
+    const QStringList urls = { avatar, match[QStringLiteral("home_team")][QStringLiteral("picture_thumb")].toString(),
+        match[QStringLiteral("visiting_team")][QStringLiteral("picture_large")].toString(),
+        mobile[QStringLiteral("banner_image_normal")].toString(),
+        stats[QStringLiteral("vad_match")][QStringLiteral("home")][QStringLiteral("image_url")].toString() };
     for (const QString &url : urls) {
         QVERIFY2(url.startsWith(origin), qPrintable(url));
         const Answer picture = wait(m_nam.get(QNetworkRequest(QUrl(url))), 5000);
@@ -464,7 +503,8 @@ void TestDevServer::picturesAreServedFromTheServersOwnHost()
         QVERIFY(picture.body.startsWith("\x89PNG\r\n\x1a\n"));
     }
     // Nothing outside the pictures folder is served.
-    for (const char *path : {"images/%2e%2e/devserver.ini", "images/teams/..%2F..%2Fdevserver.ini", "images/nothing.png"}) {
+    for (const char *path :
+        { "images/%2e%2e/devserver.ini", "images/teams/..%2F..%2Fdevserver.ini", "images/nothing.png" }) {
         const Answer a = wait(m_nam.get(QNetworkRequest(QUrl(origin + QLatin1String(path), QUrl::StrictMode))), 5000);
         QCOMPARE(a.status, 404);
         QVERIFY(!a.body.contains("account"));
@@ -480,41 +520,55 @@ void TestDevServer::predictionFormMovesStars()
     const int net = m_server->memberPointsNet();
     const int match = DevServer::kOpenFreeMatchId;
 
-    Answer a = post(QStringLiteral("predictions"), predictionForm(match, 2, 1, 30, {{1, 8, 10}, {11, 20, 5}}));
+    Answer a = post(QStringLiteral("predictions"), predictionForm(match, 2, 1, 30, { { 1, 8, 10 }, { 11, 20, 5 } }));
     QCOMPARE(a.status, 200);
     QCOMPARE(a.object()[QStringLiteral("code")].toString(), QStringLiteral("0"));
     QJsonObject member = get(QStringLiteral("members/profile"), withToken({})).object();
     QCOMPARE(member[QStringLiteral("points")].toInt(), points); // a stake stays among all stars
     QCOMPARE(member[QStringLiteral("points_net")].toInt(), net - 45); // but leaves the spendable ones
 
-    const QJsonArray stored = get(QStringLiteral("predictions"), withToken({{QStringLiteral("match_id"), QString::number(match)}})).array();
+    const QJsonArray stored
+        = get(QStringLiteral("predictions"), withToken({ { QStringLiteral("match_id"), QString::number(match) } }))
+              .array();
     QCOMPARE(stored.size(), 1);
     QCOMPARE(stored[0][QStringLiteral("home_team_score")].toInt(), 2);
     QCOMPARE(stored[0][QStringLiteral("visiting_team_score")].toInt(), 1);
     QCOMPARE(stored[0][QStringLiteral("wager")].toInt(), 30);
     QCOMPARE(stored[0][QStringLiteral("match_id")].toInt(), match);
-    QCOMPARE(get(QStringLiteral("event_predictions"), withToken({{QStringLiteral("match_id"), QString::number(match)}})).array().size(), 2);
+    QCOMPARE(
+        get(QStringLiteral("event_predictions"), withToken({ { QStringLiteral("match_id"), QString::number(match) } }))
+            .array()
+            .size(),
+        2);
 
     // A change sends everything again; stakes are replaced, not added.
-    a = post(QStringLiteral("predictions"), predictionForm(match, 0, 0, 10, {{1, 8, 10}}));
+    a = post(QStringLiteral("predictions"), predictionForm(match, 0, 0, 10, { { 1, 8, 10 } }));
     QCOMPARE(a.object()[QStringLiteral("code")].toString(), QStringLiteral("0"));
     QCOMPARE(m_server->memberPointsNet(), net - 20);
     QCOMPARE(m_server->memberPoints(), points);
-    const QJsonArray events = get(QStringLiteral("event_predictions"), withToken({{QStringLiteral("match_id"), QString::number(match)}})).array();
+    const QJsonArray events = get(
+        QStringLiteral("event_predictions"), withToken({ { QStringLiteral("match_id"), QString::number(match) } }))
+                                  .array();
     QCOMPARE(events.size(), 1);
     QCOMPARE(events[0][QStringLiteral("count")].toInt(), 8);
 
     // The match list and getPredictions see it too.
     const QJsonArray some = get(QStringLiteral("predictions"),
-                                withToken({{QStringLiteral("match_ids"), QStringLiteral("%1,206,999").arg(match)}})).array();
+        withToken({ { QStringLiteral("match_ids"), QStringLiteral("%1,206,999").arg(match) } }))
+                                .array();
     QCOMPARE(some.size(), 2);
 
     // The plain operation moves the scores only.
-    a = post(QStringLiteral("predictions"), withToken({{QStringLiteral("match_id"), QString::number(match)},
-                                                       {QStringLiteral("home_team_score"), QStringLiteral("4")},
-                                                       {QStringLiteral("visiting_team_score"), QStringLiteral("3.0")}}));
+    a = post(QStringLiteral("predictions"),
+        withToken({ { QStringLiteral("match_id"), QString::number(match) },
+            { QStringLiteral("home_team_score"), QStringLiteral("4") },
+            { QStringLiteral("visiting_team_score"), QStringLiteral("3.0") } }));
     QCOMPARE(a.object()[QStringLiteral("code")].toString(), QStringLiteral("0"));
-    const QJsonObject changed = get(QStringLiteral("predictions"), withToken({{QStringLiteral("match_id"), QString::number(match)}})).array().first().toObject();
+    const QJsonObject changed
+        = get(QStringLiteral("predictions"), withToken({ { QStringLiteral("match_id"), QString::number(match) } }))
+              .array()
+              .first()
+              .toObject();
     QCOMPARE(changed[QStringLiteral("home_team_score")].toInt(), 4);
     QCOMPARE(changed[QStringLiteral("wager")].toInt(), 10);
     QCOMPARE(m_server->memberPointsNet(), net - 20);
@@ -529,7 +583,8 @@ void TestDevServer::predictionIsRefusedFromFiveMinutesBeforeKickoff()
         const char *code;
     };
     const int net = m_server->memberPointsNet();
-    for (const Row row : {Row{6 * 60, "0"}, Row{5 * 60 + 5, "0"}, Row{5 * 60 - 5, "-2"}, Row{60, "-2"}, Row{-600, "-2"}}) {
+    for (const Row row : { Row { 6 * 60, "0" }, Row { 5 * 60 + 5, "0" }, Row { 5 * 60 - 5, "-2" }, Row { 60, "-2" },
+             Row { -600, "-2" } }) {
         m_server->reset();
         m_token = m_server->issueTokenForTests();
         QVERIFY(m_server->setMatchKickoff(match, QDateTime::currentDateTimeUtc().addSecs(row.secondsToKickoff)));
@@ -540,7 +595,7 @@ void TestDevServer::predictionIsRefusedFromFiveMinutesBeforeKickoff()
         QCOMPARE(m_server->memberPointsNet(), row.code[0] == '0' ? net - 20 : net);
     }
     // The fixture's match that kicks off within five minutes, and a match no longer open.
-    for (int closed : {DevServer::kClosingMatchId, DevServer::kPostponedMatchId, DevServer::kInProgressMatchId}) {
+    for (int closed : { DevServer::kClosingMatchId, DevServer::kPostponedMatchId, DevServer::kInProgressMatchId }) {
         const Answer a = post(QStringLiteral("predictions"), predictionForm(closed, 1, 0, 0, {}));
         QCOMPARE(a.object()[QStringLiteral("code")].toString(), QStringLiteral("-2"));
     }
@@ -553,19 +608,21 @@ void TestDevServer::predictionFormRefusesBadEventFields_data()
     QTest::addColumn<QString>("code");
     auto triple = [](const QString &index, const QString &type, const QString &count, const QString &wager) {
         const QString p = QStringLiteral("event_predictions[%1]").arg(index);
-        return Pairs{{p + QStringLiteral("[event_prediction_type_id]"), type},
-                     {p + QStringLiteral("[count]"), count},
-                     {p + QStringLiteral("[wager]"), wager}};
+        return Pairs { { p + QStringLiteral("[event_prediction_type_id]"), type },
+            { p + QStringLiteral("[count]"), count }, { p + QStringLiteral("[wager]"), wager } };
     };
     QTest::newRow("index gap") << triple("0", "1", "5", "5") + triple("2", "2", "1", "5") << 400 << "400";
     QTest::newRow("index not canonical") << triple("01", "1", "5", "5") << 400 << "400";
     QTest::newRow("count not a number") << triple("0", "1", "five", "5") << 400 << "400";
     QTest::newRow("fraction") << triple("0", "1", "5.5", "5") << 400 << "400";
-    QTest::newRow("field missing") << Pairs{{"event_predictions[0][event_prediction_type_id]", "1"}, {"event_predictions[0][wager]", "1"}}
+    QTest::newRow("field missing") << Pairs { { "event_predictions[0][event_prediction_type_id]", "1" },
+        { "event_predictions[0][wager]", "1" } }
                                    << 400 << "400";
-    QTest::newRow("unknown field") << triple("0", "1", "5", "5") + Pairs{{"event_predictions[0][minute]", "3"}} << 400 << "400";
-    QTest::newRow("malformed name") << Pairs{{"event_predictions[0]", "1"}} << 400 << "400";
-    QTest::newRow("field twice") << triple("0", "1", "5", "5") + Pairs{{"event_predictions[0][count]", "6"}} << 400 << "400";
+    QTest::newRow("unknown field") << triple("0", "1", "5", "5") + Pairs { { "event_predictions[0][minute]", "3" } }
+                                   << 400 << "400";
+    QTest::newRow("malformed name") << Pairs { { "event_predictions[0]", "1" } } << 400 << "400";
+    QTest::newRow("field twice") << triple("0", "1", "5", "5") + Pairs { { "event_predictions[0][count]", "6" } } << 400
+                                 << "400";
     QTest::newRow("unknown kind") << triple("0", "99", "5", "5") << 200 << "1";
     QTest::newRow("kind twice") << triple("0", "1", "5", "5") + triple("1", "1", "6", "5") << 200 << "1";
     QTest::newRow("first-half minute too late") << triple("0", "11", "46", "5") << 200 << "1";
@@ -579,25 +636,31 @@ void TestDevServer::predictionFormRefusesBadEventFields()
     QFETCH(int, status);
     QFETCH(QString, code);
     const int net = m_server->memberPointsNet();
-    const Answer a = post(QStringLiteral("predictions"), predictionForm(DevServer::kOpenFreeMatchId, 1, 1, 5, {}) + extra);
+    const Answer a
+        = post(QStringLiteral("predictions"), predictionForm(DevServer::kOpenFreeMatchId, 1, 1, 5, {}) + extra);
     QCOMPARE(a.status, status);
     QCOMPARE(a.object()[QStringLiteral("code")].toString(), code);
     QVERIFY(!a.object()[QStringLiteral("message")].toString().isEmpty());
     QCOMPARE(m_server->memberPointsNet(), net);
-    QCOMPARE(get(QStringLiteral("predictions"), withToken({{QStringLiteral("match_id"), QString::number(DevServer::kOpenFreeMatchId)}})).array().size(), 0);
+    QCOMPARE(get(QStringLiteral("predictions"),
+                 withToken({ { QStringLiteral("match_id"), QString::number(DevServer::kOpenFreeMatchId) } }))
+                 .array()
+                 .size(),
+        0);
 }
 
 void TestDevServer::stakeBeyondStarsIsRefused()
 {
     m_server->setMemberPoints(100, 40);
-    Answer a = post(QStringLiteral("predictions"), predictionForm(DevServer::kOpenFreeMatchId, 1, 0, 30, {{1, 3, 11}}));
+    Answer a
+        = post(QStringLiteral("predictions"), predictionForm(DevServer::kOpenFreeMatchId, 1, 0, 30, { { 1, 3, 11 } }));
     QVERIFY(a.object()[QStringLiteral("code")].toString() != QStringLiteral("0"));
     QCOMPARE(m_server->memberPointsNet(), 40);
-    a = post(QStringLiteral("predictions"), predictionForm(DevServer::kOpenFreeMatchId, 1, 0, 30, {{1, 3, 10}}));
+    a = post(QStringLiteral("predictions"), predictionForm(DevServer::kOpenFreeMatchId, 1, 0, 30, { { 1, 3, 10 } }));
     QCOMPARE(a.object()[QStringLiteral("code")].toString(), QStringLiteral("0")); // exactly all stars
     QCOMPARE(m_server->memberPointsNet(), 0);
     // Lowering a stake gives stars back.
-    a = post(QStringLiteral("predictions"), predictionForm(DevServer::kOpenFreeMatchId, 1, 0, 5, {{1, 3, 10}}));
+    a = post(QStringLiteral("predictions"), predictionForm(DevServer::kOpenFreeMatchId, 1, 0, 5, { { 1, 3, 10 } }));
     QCOMPARE(a.object()[QStringLiteral("code")].toString(), QStringLiteral("0"));
     QCOMPARE(m_server->memberPointsNet(), 25);
 }
@@ -615,11 +678,14 @@ void TestDevServer::finishingAMatchSettlesStakes()
     QCOMPARE(m_server->memberPointsNet(), net + 250 + 12);
     QCOMPARE(m_server->memberPoints(), points + 250 + 12 - 25 - 15 - 10);
 
-    const QJsonObject results = get(QStringLiteral("prediction_results"), withToken({{QStringLiteral("match_id"), QString::number(match)}})).object();
+    const QJsonObject results = get(
+        QStringLiteral("prediction_results"), withToken({ { QStringLiteral("match_id"), QString::number(match) } }))
+                                    .object();
     const QJsonObject prediction = results[QStringLiteral("prediction")].toObject();
     QCOMPARE(prediction[QStringLiteral("is_processed")].toInt(), 1);
     QCOMPARE(prediction[QStringLiteral("points_obtained")].toInt(), 250);
-    QCOMPARE(prediction[QStringLiteral("member_points")].toArray().first()[QStringLiteral("points_obtained")].toInt(), 12);
+    QCOMPARE(
+        prediction[QStringLiteral("member_points")].toArray().first()[QStringLiteral("points_obtained")].toInt(), 12);
     QCOMPARE(results[QStringLiteral("event_predictions")].toArray().size(), 2);
     for (const QJsonValue &e : results[QStringLiteral("event_predictions")].toArray()) {
         QCOMPARE(e[QStringLiteral("is_processed")].toInt(), 1);
@@ -630,11 +696,15 @@ void TestDevServer::finishingAMatchSettlesStakes()
     QVERIFY(m_server->setMatchState(match, QStringLiteral("finished")));
     QCOMPARE(m_server->memberPointsNet(), net + 262);
     // A settled match takes no new prediction.
-    QCOMPARE(post(QStringLiteral("predictions"), predictionForm(match, 0, 0, 0, {})).object()[QStringLiteral("code")].toString(),
-             QStringLiteral("-2"));
+    QCOMPARE(post(QStringLiteral("predictions"), predictionForm(match, 0, 0, 0, {}))
+                 .object()[QStringLiteral("code")]
+                 .toString(),
+        QStringLiteral("-2"));
 
     // Results of a match without a prediction have none, but may hold trivia answers.
-    const QJsonObject none = get(QStringLiteral("prediction_results"), withToken({{QStringLiteral("match_id"), QStringLiteral("204")}})).object();
+    const QJsonObject none = get(
+        QStringLiteral("prediction_results"), withToken({ { QStringLiteral("match_id"), QStringLiteral("204") } }))
+                                 .object();
     QVERIFY(!none.contains(QStringLiteral("prediction")));
     QCOMPARE(none[QStringLiteral("trivia_answers")].toArray().size(), 1);
 }
@@ -647,7 +717,8 @@ void TestDevServer::receiptIsCreditedOnce()
     const int points = m_server->memberPoints();
     const int net = m_server->memberPointsNet();
     const QString receipt = wrap76(DevServer::makeReceipt(QStringLiteral("1000000042"), QStringLiteral("2")));
-    Answer a = post(QStringLiteral("purchase_receipts/verify_receipt"), withToken({{QStringLiteral("encoded_receipt"), receipt}}));
+    Answer a = post(QStringLiteral("purchase_receipts/verify_receipt"),
+        withToken({ { QStringLiteral("encoded_receipt"), receipt } }));
     QCOMPARE(a.status, 200);
     QCOMPARE(a.object()[QStringLiteral("code")].toString(), QStringLiteral("0"));
     QCOMPARE(a.object()[QStringLiteral("transaction_id")].toString(), QStringLiteral("1000000042"));
@@ -658,21 +729,24 @@ void TestDevServer::receiptIsCreditedOnce()
     // The same transaction again, also under another token: refused, not credited.
     const QString other = m_server->issueTokenForTests();
     a = post(QStringLiteral("purchase_receipts/verify_receipt"),
-             {{QStringLiteral("token"), other}, {QStringLiteral("encoded_receipt"), receipt}});
+        { { QStringLiteral("token"), other }, { QStringLiteral("encoded_receipt"), receipt } });
     QVERIFY(a.object()[QStringLiteral("code")].toString() != QStringLiteral("0"));
     QVERIFY(!a.object()[QStringLiteral("message")].toString().isEmpty());
     QCOMPARE(m_server->memberPointsNet(), net + 550);
 
     // Another transaction is credited.
     a = post(QStringLiteral("purchase_receipts/verify_receipt"),
-             withToken({{QStringLiteral("encoded_receipt"), DevServer::makeReceipt(QStringLiteral("1000000043"), QStringLiteral("1"))}}));
+        withToken({ { QStringLiteral("encoded_receipt"),
+            DevServer::makeReceipt(QStringLiteral("1000000043"), QStringLiteral("1")) } }));
     QCOMPARE(a.object()[QStringLiteral("code")].toString(), QStringLiteral("0"));
     QCOMPARE(m_server->memberPointsNet(), net + 650);
 
     // What cannot be read is refused.
-    for (const QString &bad : {QStringLiteral("!!!"), QStringLiteral("aGVsbG8="), DevServer::makeReceipt(QStringLiteral("9"), QStringLiteral("77")),
-                               DevServer::makeReceipt(QString(), QStringLiteral("1"))}) {
-        a = post(QStringLiteral("purchase_receipts/verify_receipt"), withToken({{QStringLiteral("encoded_receipt"), bad}}));
+    for (const QString &bad : { QStringLiteral("!!!"), QStringLiteral("aGVsbG8="),
+             DevServer::makeReceipt(QStringLiteral("9"), QStringLiteral("77")),
+             DevServer::makeReceipt(QString(), QStringLiteral("1")) }) {
+        a = post(QStringLiteral("purchase_receipts/verify_receipt"),
+            withToken({ { QStringLiteral("encoded_receipt"), bad } }));
         QCOMPARE(a.status, 200);
         QVERIFY(a.object()[QStringLiteral("code")].toString() != QStringLiteral("0"));
     }
@@ -681,7 +755,8 @@ void TestDevServer::receiptIsCreditedOnce()
 
 void TestDevServer::receiptInStoreTextForm()
 {
-    const QByteArray purchase = "{\n\t\"quantity\" = \"2\";\n\t\"product-id\" = \"1\";\n\t\"transaction-id\" = \"555\";\n}";
+    const QByteArray purchase
+        = "{\n\t\"quantity\" = \"2\";\n\t\"product-id\" = \"1\";\n\t\"transaction-id\" = \"555\";\n}";
     const QByteArray receipt = "{\n\t\"signature\" = \"AbCd\";\n\t\"purchase-info\" = \"" + purchase.toBase64()
         + "\";\n\t\"environment\" = \"Sandbox\";\n}";
     const auto info = devserver::decodeReceipt(QString::fromLatin1(receipt.toBase64()));
@@ -691,7 +766,7 @@ void TestDevServer::receiptInStoreTextForm()
     QCOMPARE(info->quantity, 2);
     const int net = m_server->memberPointsNet();
     const Answer a = post(QStringLiteral("purchase_receipts/verify_receipt"),
-                          withToken({{QStringLiteral("encoded_receipt"), wrap76(QString::fromLatin1(receipt.toBase64()))}}));
+        withToken({ { QStringLiteral("encoded_receipt"), wrap76(QString::fromLatin1(receipt.toBase64())) } }));
     QCOMPARE(a.object()[QStringLiteral("code")].toString(), QStringLiteral("0"));
     QCOMPARE(m_server->memberPointsNet(), net + 200);
 }
@@ -701,7 +776,9 @@ void TestDevServer::redemptionNeedsStars()
     const int points = m_server->memberPoints();
     const int net = m_server->memberPointsNet(); // 1120 in the fixtures
     auto redeem = [this](int id) {
-        return post(QStringLiteral("products/redeem"), withToken({{QStringLiteral("product_id"), QString::number(id)}})).object();
+        return post(
+            QStringLiteral("products/redeem"), withToken({ { QStringLiteral("product_id"), QString::number(id) } }))
+            .object();
     };
     QVERIFY(redeem(4)[QStringLiteral("code")].toString() != QStringLiteral("0")); // 2500 stars
     QVERIFY(redeem(5)[QStringLiteral("code")].toString() != QStringLiteral("0")); // out of stock
@@ -712,7 +789,9 @@ void TestDevServer::redemptionNeedsStars()
     QCOMPARE(ok[QStringLiteral("message")].toString(), QStringLiteral("Product successfully redeemed"));
     QCOMPARE(m_server->memberPointsNet(), net - 300);
     QCOMPARE(m_server->memberPoints(), points - 300);
-    const QJsonArray products = get(QStringLiteral("products"), withToken({{QStringLiteral("product_category"), QStringLiteral("0")}})).array();
+    const QJsonArray products
+        = get(QStringLiteral("products"), withToken({ { QStringLiteral("product_category"), QStringLiteral("0") } }))
+              .array();
     QCOMPARE(products.first()[QStringLiteral("quantity_in_stock")].toInt(), 24);
 }
 
@@ -721,8 +800,10 @@ void TestDevServer::pagingOfReportsAndPreviousMatches_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("listKey"); // empty: the answer is the list
     QTest::addColumn<int>("total");
-    QTest::newRow("match reports") << "matches/reports" << "" << 23;
-    QTest::newRow("previous matches") << "previous_matches" << "vad_match" << 14;
+    QTest::newRow("match reports") << "matches/reports"
+                                   << "" << 23;
+    QTest::newRow("previous matches") << "previous_matches"
+                                      << "vad_match" << 14;
 }
 
 void TestDevServer::pagingOfReportsAndPreviousMatches()
@@ -733,16 +814,18 @@ void TestDevServer::pagingOfReportsAndPreviousMatches()
     QSet<QString> seen;
     int offset = 0;
     for (;;) {
-        Pairs args{{QStringLiteral("offset"), QString::number(offset)}, {QStringLiteral("limit"), QStringLiteral("10")}};
+        Pairs args { { QStringLiteral("offset"), QString::number(offset) },
+            { QStringLiteral("limit"), QStringLiteral("10") } };
         if (listKey.isEmpty())
-            args.append({QStringLiteral("league_id"), QStringLiteral("4")});
+            args.append({ QStringLiteral("league_id"), QStringLiteral("4") });
         const Answer a = get(path, withToken(args));
         QCOMPARE(a.status, 200);
         const QJsonArray page = listKey.isEmpty() ? a.array() : a.object()[listKey].toArray();
         QVERIFY(page.size() <= 10);
         QCOMPARE(page.size(), qMin(10, total - offset));
         for (const QJsonValue &v : page) {
-            const QString id = listKey.isEmpty() ? QString::number(v[QStringLiteral("id")].toInt()) : v[QStringLiteral("game_id")].toString();
+            const QString id = listKey.isEmpty() ? QString::number(v[QStringLiteral("id")].toInt())
+                                                 : v[QStringLiteral("game_id")].toString();
             QVERIFY2(!seen.contains(id), qPrintable(id));
             seen.insert(id);
         }
@@ -752,16 +835,20 @@ void TestDevServer::pagingOfReportsAndPreviousMatches()
     }
     QCOMPARE(int(seen.size()), total);
     // A negative offset is refused.
-    QCOMPARE(get(path, withToken({{QStringLiteral("offset"), QStringLiteral("-1")}, {QStringLiteral("limit"), QStringLiteral("10")},
-                                  {QStringLiteral("league_id"), QStringLiteral("4")}})).status, 400);
+    QCOMPARE(get(path,
+                 withToken({ { QStringLiteral("offset"), QStringLiteral("-1") },
+                     { QStringLiteral("limit"), QStringLiteral("10") },
+                     { QStringLiteral("league_id"), QStringLiteral("4") } }))
+                 .status,
+        400);
 }
 
 void TestDevServer::commentsSinceCursor()
 {
     auto fetch = [this](const QString &since) {
-        Pairs args{{QStringLiteral("match_id"), QStringLiteral("203")}};
+        Pairs args { { QStringLiteral("match_id"), QStringLiteral("203") } };
         if (!since.isNull())
-            args.append({QStringLiteral("since"), since});
+            args.append({ QStringLiteral("since"), since });
         return get(QStringLiteral("match_comments"), withToken(args)).array();
     };
     const QJsonArray all = fetch(QString());
@@ -772,8 +859,10 @@ void TestDevServer::commentsSinceCursor()
     QCOMPARE(fetch(newest).size(), 0);
     QCOMPARE(fetch(QStringLiteral("")).size(), all.size()); // an empty since is no since
 
-    const QJsonObject posted = post(QStringLiteral("match_comments"), withToken({{QStringLiteral("match_id"), QStringLiteral("203")},
-                                                                               {QStringLiteral("comment"), QStringLiteral("Great save!")}})).object();
+    const QJsonObject posted = post(QStringLiteral("match_comments"),
+        withToken({ { QStringLiteral("match_id"), QStringLiteral("203") },
+            { QStringLiteral("comment"), QStringLiteral("Great save!") } }))
+                                   .object();
     QCOMPARE(posted[QStringLiteral("code")].toString(), QStringLiteral("0"));
     const QJsonObject comment = posted[QStringLiteral("matchComment")].toObject();
     QCOMPARE(comment[QStringLiteral("comment")].toString(), QStringLiteral("Great save!"));
@@ -781,44 +870,56 @@ void TestDevServer::commentsSinceCursor()
     QCOMPARE(newer.size(), 1);
     QCOMPARE(newer[0][QStringLiteral("id")].toInt(), comment[QStringLiteral("id")].toInt());
 
-    const QJsonObject empty = post(QStringLiteral("match_comments"), withToken({{QStringLiteral("match_id"), QStringLiteral("203")},
-                                                                              {QStringLiteral("comment"), QStringLiteral("   ")}})).object();
+    const QJsonObject empty = post(QStringLiteral("match_comments"),
+        withToken({ { QStringLiteral("match_id"), QStringLiteral("203") },
+            { QStringLiteral("comment"), QStringLiteral("   ") } }))
+                                  .object();
     QVERIFY(empty[QStringLiteral("code")].toString() != QStringLiteral("0"));
 }
 
 void TestDevServer::xmlReplies()
 {
-    Answer a = post(QStringLiteral("device_tokens/register"), withToken({{QStringLiteral("type"), QStringLiteral("1")},
-                                                                         {QStringLiteral("device_token"), QStringLiteral("ab12cd")}}));
+    Answer a = post(QStringLiteral("device_tokens/register"),
+        withToken({ { QStringLiteral("type"), QStringLiteral("1") },
+            { QStringLiteral("device_token"), QStringLiteral("ab12cd") } }));
     QCOMPARE(a.status, 200);
     QVERIFY(a.contentType.contains("xml"));
     QVERIFY2(a.body.contains("<response><code>0</code><message>OK</message><transaction_id>"), a.body.constData());
     QCOMPARE(m_server->registeredDeviceTokens().value(0), qMakePair(1, QStringLiteral("ab12cd")));
-    a = post(QStringLiteral("device_tokens/register"), withToken({{QStringLiteral("type"), QStringLiteral("3")},
-                                                                   {QStringLiteral("device_token"), QStringLiteral("x")}}));
+    a = post(QStringLiteral("device_tokens/register"),
+        withToken({ { QStringLiteral("type"), QStringLiteral("3") },
+            { QStringLiteral("device_token"), QStringLiteral("x") } }));
     QVERIFY(a.body.contains("<code>1</code>"));
 
-    a = post(QStringLiteral("member_preferences"), withToken({{QStringLiteral("memberPreferences"), QStringLiteral("{\"match_event_device\":0}")}}));
+    a = post(QStringLiteral("member_preferences"),
+        withToken({ { QStringLiteral("memberPreferences"), QStringLiteral("{\"match_event_device\":0}") } }));
     QVERIFY2(a.body.contains("<code>0</code>"), a.body.constData());
-    QCOMPARE(get(QStringLiteral("member_preferences"), withToken({})).object()[QStringLiteral("match_event_device")].toInt(), 0);
-    for (const char *bad : {"{\"member_id\":3}", "{\"match_event_device\":2}", "{}"}) {
-        a = post(QStringLiteral("member_preferences"), withToken({{QStringLiteral("memberPreferences"), QString::fromLatin1(bad)}}));
+    QCOMPARE(
+        get(QStringLiteral("member_preferences"), withToken({})).object()[QStringLiteral("match_event_device")].toInt(),
+        0);
+    for (const char *bad : { "{\"member_id\":3}", "{\"match_event_device\":2}", "{}" }) {
+        a = post(QStringLiteral("member_preferences"),
+            withToken({ { QStringLiteral("memberPreferences"), QString::fromLatin1(bad) } }));
         QVERIFY2(a.body.contains("<code>1</code>"), bad);
     }
-    a = post(QStringLiteral("member_preferences"), withToken({{QStringLiteral("memberPreferences"), QStringLiteral("match_event_device=1")}}));
+    a = post(QStringLiteral("member_preferences"),
+        withToken({ { QStringLiteral("memberPreferences"), QStringLiteral("match_event_device=1") } }));
     QCOMPARE(a.status, 400);
 }
 
 void TestDevServer::triviaAnswerShowsAsAnswered()
 {
     auto answer = [this](const QString &id, const QString &letter) {
-        return post(QStringLiteral("trivia_answers"), withToken({{QStringLiteral("trivia_id"), id}, {QStringLiteral("answer"), letter}}))
+        return post(QStringLiteral("trivia_answers"),
+            withToken({ { QStringLiteral("trivia_id"), id }, { QStringLiteral("answer"), letter } }))
             .object()[QStringLiteral("code")]
             .toString();
     };
-    QCOMPARE(get(QStringLiteral("trivia/302"), withToken({})).object()[QStringLiteral("answered")].toString(), QString());
+    QCOMPARE(
+        get(QStringLiteral("trivia/302"), withToken({})).object()[QStringLiteral("answered")].toString(), QString());
     QCOMPARE(answer(QStringLiteral("302"), QStringLiteral("c")), QStringLiteral("0"));
-    QCOMPARE(get(QStringLiteral("trivia/302"), withToken({})).object()[QStringLiteral("answered")].toString(), QStringLiteral("c"));
+    QCOMPARE(get(QStringLiteral("trivia/302"), withToken({})).object()[QStringLiteral("answered")].toString(),
+        QStringLiteral("c"));
     QVERIFY(answer(QStringLiteral("302"), QStringLiteral("e")) != QStringLiteral("0"));
     QVERIFY(answer(QStringLiteral("304"), QStringLiteral("a")) != QStringLiteral("0")); // its match has ended
     QVERIFY(answer(QStringLiteral("9999"), QStringLiteral("a")) != QStringLiteral("0"));
@@ -836,24 +937,42 @@ void TestDevServer::malformedRequestsAreRefused_data()
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<int>("status");
     const QByteArray form = "application/x-www-form-urlencoded";
-    QTest::newRow("bad percent escape") << QByteArray("POST") << "members/login" << QByteArray("email=%zz&fbToken=x") << form << 400;
-    QTest::newRow("cut percent escape") << QByteArray("POST") << "members/login" << QByteArray("email=a&fbToken=x%4") << form << 400;
-    QTest::newRow("not UTF-8") << QByteArray("POST") << "members/login" << QByteArray("email=%ff%fe&fbToken=x") << form << 400;
-    QTest::newRow("field without name") << QByteArray("POST") << "member_feedbacks" << QByteArray("=x&token=TOKEN&subject=a&message=b") << form << 400;
-    QTest::newRow("missing argument") << QByteArray("POST") << "members/login" << QByteArray("email=fan%40kestrana.local") << form << 400;
-    QTest::newRow("form as JSON") << QByteArray("POST") << "members/login" << QByteArray("{\"email\":\"a\"}") << QByteArray("application/json") << 415;
-    QTest::newRow("int not a number") << QByteArray("GET") << "matches" << QByteArray("league_id=four&token=TOKEN") << QByteArray() << 400;
-    QTest::newRow("int beyond 32 bits") << QByteArray("GET") << "matches" << QByteArray("league_id=4294967300&token=TOKEN") << QByteArray() << 400;
-    QTest::newRow("int with blank") << QByteArray("GET") << "matches" << QByteArray("league_id=+4&token=TOKEN") << QByteArray() << 400;
-    QTest::newRow("argument twice") << QByteArray("GET") << "matches" << QByteArray("league_id=4&league_id=5&token=TOKEN") << QByteArray() << 400;
-    QTest::newRow("real with fraction as id") << QByteArray("POST") << "trivia_answers" << QByteArray("trivia_id=301.5&answer=a&token=TOKEN") << form << 400;
-    QTest::newRow("list of ids") << QByteArray("GET") << "predictions" << QByteArray("match_ids=1,x&token=TOKEN") << QByteArray() << 400;
-    QTest::newRow("since not a number") << QByteArray("GET") << "match_comments" << QByteArray("match_id=203&since=x&token=TOKEN") << QByteArray() << 400;
-    QTest::newRow("match id not a number") << QByteArray("GET") << "matches/abc" << QByteArray("token=TOKEN") << QByteArray() << 404;
-    QTest::newRow("unknown match") << QByteArray("GET") << "matches/9999" << QByteArray("token=TOKEN") << QByteArray() << 404;
-    QTest::newRow("unknown operation") << QByteArray("GET") << "nothing/here" << QByteArray("token=TOKEN") << QByteArray() << 404;
-    QTest::newRow("wrong method") << QByteArray("POST") << "members/profile" << QByteArray("token=TOKEN") << form << 405;
-    QTest::newRow("arguments of a POST in the query") << QByteArray("POSTQ") << "member_feedbacks" << QByteArray("token=TOKEN&subject=a&message=b") << form << 401;
+    QTest::newRow("bad percent escape") << QByteArray("POST") << "members/login" << QByteArray("email=%zz&fbToken=x")
+                                        << form << 400;
+    QTest::newRow("cut percent escape") << QByteArray("POST") << "members/login" << QByteArray("email=a&fbToken=x%4")
+                                        << form << 400;
+    QTest::newRow("not UTF-8") << QByteArray("POST") << "members/login" << QByteArray("email=%ff%fe&fbToken=x") << form
+                               << 400;
+    QTest::newRow("field without name") << QByteArray("POST") << "member_feedbacks"
+                                        << QByteArray("=x&token=TOKEN&subject=a&message=b") << form << 400;
+    QTest::newRow("missing argument") << QByteArray("POST") << "members/login"
+                                      << QByteArray("email=fan%40kestrana.local") << form << 400;
+    QTest::newRow("form as JSON") << QByteArray("POST") << "members/login" << QByteArray("{\"email\":\"a\"}")
+                                  << QByteArray("application/json") << 415;
+    QTest::newRow("int not a number") << QByteArray("GET") << "matches" << QByteArray("league_id=four&token=TOKEN")
+                                      << QByteArray() << 400;
+    QTest::newRow("int beyond 32 bits") << QByteArray("GET") << "matches"
+                                        << QByteArray("league_id=4294967300&token=TOKEN") << QByteArray() << 400;
+    QTest::newRow("int with blank") << QByteArray("GET") << "matches" << QByteArray("league_id=+4&token=TOKEN")
+                                    << QByteArray() << 400;
+    QTest::newRow("argument twice") << QByteArray("GET") << "matches"
+                                    << QByteArray("league_id=4&league_id=5&token=TOKEN") << QByteArray() << 400;
+    QTest::newRow("real with fraction as id")
+        << QByteArray("POST") << "trivia_answers" << QByteArray("trivia_id=301.5&answer=a&token=TOKEN") << form << 400;
+    QTest::newRow("list of ids") << QByteArray("GET") << "predictions" << QByteArray("match_ids=1,x&token=TOKEN")
+                                 << QByteArray() << 400;
+    QTest::newRow("since not a number") << QByteArray("GET") << "match_comments"
+                                        << QByteArray("match_id=203&since=x&token=TOKEN") << QByteArray() << 400;
+    QTest::newRow("match id not a number")
+        << QByteArray("GET") << "matches/abc" << QByteArray("token=TOKEN") << QByteArray() << 404;
+    QTest::newRow("unknown match") << QByteArray("GET") << "matches/9999" << QByteArray("token=TOKEN") << QByteArray()
+                                   << 404;
+    QTest::newRow("unknown operation") << QByteArray("GET") << "nothing/here" << QByteArray("token=TOKEN")
+                                       << QByteArray() << 404;
+    QTest::newRow("wrong method") << QByteArray("POST") << "members/profile" << QByteArray("token=TOKEN") << form
+                                  << 405;
+    QTest::newRow("arguments of a POST in the query")
+        << QByteArray("POSTQ") << "member_feedbacks" << QByteArray("token=TOKEN&subject=a&message=b") << form << 401;
 }
 
 void TestDevServer::malformedRequestsAreRefused()
@@ -889,7 +1008,8 @@ void TestDevServer::malformedRequestsAreRefused()
 
 void TestDevServer::plusInFormValueIsABlankAndEncodedPlusIsPlus()
 {
-    const QByteArray body = "token=" + m_token.toLatin1() + "&first_name=Anne+Marie&last_name=Smith%2BJones&location=R%C3%A9union";
+    const QByteArray body
+        = "token=" + m_token.toLatin1() + "&first_name=Anne+Marie&last_name=Smith%2BJones&location=R%C3%A9union";
     const Answer a = postRaw(QStringLiteral("members/update_profile"), body, "application/x-www-form-urlencoded");
     QCOMPARE(a.object()[QStringLiteral("code")].toString(), QStringLiteral("0"));
     const QJsonObject member = get(QStringLiteral("members/profile"), withToken({})).object();
@@ -915,7 +1035,8 @@ void TestDevServer::hookDelay()
     QVERIFY2(timer.elapsed() >= 390, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(slow.object()[QStringLiteral("id")].toInt(), 1);
     // Only that route waits: a second request overtakes a delayed one.
-    QNetworkReply *delayed = m_nam.get(QNetworkRequest(QUrl(m_server->apiBase().toString() + QStringLiteral("members/profile?token=") + m_token)));
+    QNetworkReply *delayed = m_nam.get(
+        QNetworkRequest(QUrl(m_server->apiBase().toString() + QStringLiteral("members/profile?token=") + m_token)));
     const Answer quick = get(QStringLiteral("multipliers"), withToken({}));
     QCOMPARE(quick.status, 200);
     QVERIFY(!delayed->isFinished());
@@ -940,13 +1061,15 @@ void TestDevServer::hookForcedStatusAndBody()
 
     m_server->setForcedStatus(QStringLiteral("*"), 500);
     QCOMPARE(get(QStringLiteral("members/profile"), withToken({})).status, 500);
-    QCOMPARE(get(QStringLiteral("matches/203"), withToken({})).body, QByteArray("this is not JSON")); // the route's own hook wins
+    QCOMPARE(get(QStringLiteral("matches/203"), withToken({})).body,
+        QByteArray("this is not JSON")); // the route's own hook wins
 }
 
 void TestDevServer::hookNoAnswerHoldsUntilReset()
 {
     m_server->setNoAnswer(QStringLiteral("GET matches/{match_id}"));
-    QNetworkReply *held = m_nam.get(QNetworkRequest(QUrl(m_server->apiBase().toString() + QStringLiteral("matches/203?token=") + m_token)));
+    QNetworkReply *held = m_nam.get(
+        QNetworkRequest(QUrl(m_server->apiBase().toString() + QStringLiteral("matches/203?token=") + m_token)));
     QSignalSpy finished(held, &QNetworkReply::finished);
     QVERIFY(!finished.wait(600));
     QCOMPARE(m_server->heldRequestCount(), 1);
@@ -967,8 +1090,10 @@ void TestDevServer::hookNoAnswerHoldsUntilReset()
 void TestDevServer::requestLogRecordsDecodedArguments()
 {
     QSignalSpy logged(m_server, &DevServer::requestLogged);
-    get(QStringLiteral("matches"), withToken({{QStringLiteral("league_id"), QStringLiteral("4")}, {QStringLiteral("gameweek_number"), QStringLiteral("-1")}}));
-    post(QStringLiteral("predictions"), predictionForm(DevServer::kOpenFreeMatchId, 3, 2, 7, {{6, 5, 1}}));
+    get(QStringLiteral("matches"),
+        withToken({ { QStringLiteral("league_id"), QStringLiteral("4") },
+            { QStringLiteral("gameweek_number"), QStringLiteral("-1") } }));
+    post(QStringLiteral("predictions"), predictionForm(DevServer::kOpenFreeMatchId, 3, 2, 7, { { 6, 5, 1 } }));
     get(QStringLiteral("matches/57"), withToken({}));
     QCOMPARE(logged.count(), 3);
     const QList<devserver::LoggedRequest> log = m_server->requestLog();
@@ -994,15 +1119,22 @@ void TestDevServer::requestLogRecordsDecodedArguments()
 void TestDevServer::resetRestoresFixtures()
 {
     const int net = m_server->memberPointsNet();
-    QCOMPARE(post(QStringLiteral("products/redeem"), withToken({{QStringLiteral("product_id"), QStringLiteral("1")}})).object()[QStringLiteral("code")].toString(),
-             QStringLiteral("0"));
+    QCOMPARE(
+        post(QStringLiteral("products/redeem"), withToken({ { QStringLiteral("product_id"), QStringLiteral("1") } }))
+            .object()[QStringLiteral("code")]
+            .toString(),
+        QStringLiteral("0"));
     QVERIFY(m_server->setMatchState(DevServer::kOpenMatchId, QStringLiteral("in-progress")));
     m_server->setForcedStatus(QStringLiteral("GET members/profile"), 500);
     m_server->reset();
     QCOMPARE(m_server->memberPointsNet(), net);
     QCOMPARE(m_server->matchState(DevServer::kOpenMatchId), QStringLiteral("open"));
     QCOMPARE(get(QStringLiteral("members/profile"), withToken({})).status, 200); // hooks gone, session kept
-    QCOMPARE(get(QStringLiteral("products"), withToken({{QStringLiteral("product_category"), QStringLiteral("0")}})).array().first()[QStringLiteral("quantity_in_stock")].toInt(), 25);
+    QCOMPARE(get(QStringLiteral("products"), withToken({ { QStringLiteral("product_category"), QStringLiteral("0") } }))
+                 .array()
+                 .first()[QStringLiteral("quantity_in_stock")]
+                 .toInt(),
+        25);
     m_server->revokeTokens();
     QCOMPARE(get(QStringLiteral("members/profile"), withToken({})).status, 401);
 }
@@ -1010,10 +1142,14 @@ void TestDevServer::resetRestoresFixtures()
 void TestDevServer::httpTestHooksKeepSecretsOut()
 {
     const QString origin = m_server->baseUrl().toString();
-    auto hook = [&](const QString &pathAndQuery) { return wait(m_nam.get(QNetworkRequest(QUrl(origin + pathAndQuery))), 5000); };
+    auto hook = [&](const QString &pathAndQuery) {
+        return wait(m_nam.get(QNetworkRequest(QUrl(origin + pathAndQuery))), 5000);
+    };
     QCOMPARE(hook(QStringLiteral("__test/status?route=GET%20multipliers&status=502")).status, 200);
     QCOMPARE(get(QStringLiteral("multipliers"), withToken({})).status, 502);
-    post(QStringLiteral("members/login"), {{QStringLiteral("email"), m_server->devEmail()}, {QStringLiteral("fbToken"), m_server->devAccessToken()}});
+    post(QStringLiteral("members/login"),
+        { { QStringLiteral("email"), m_server->devEmail() },
+            { QStringLiteral("fbToken"), m_server->devAccessToken() } });
     const Answer log = hook(QStringLiteral("__test/log"));
     QCOMPARE(log.status, 200);
     QCOMPARE(log.array().size(), 2);
@@ -1032,7 +1168,8 @@ void TestDevServer::missingFixturesGiveAClearError()
     QVERIFY(!broken.isLoaded());
     QVERIFY(!broken.loadError().isEmpty());
     QVERIFY(broken.listen(0));
-    const Answer a = wait(m_nam.get(QNetworkRequest(broken.apiBase().resolved(QUrl(QStringLiteral("mobile_parameters"))))), 5000);
+    const Answer a
+        = wait(m_nam.get(QNetworkRequest(broken.apiBase().resolved(QUrl(QStringLiteral("mobile_parameters"))))), 5000);
     QCOMPARE(a.status, 500);
     QVERIFY(!a.object()[QStringLiteral("message")].toString().isEmpty());
 }
@@ -1051,7 +1188,8 @@ void TestDevServer::formParser_data()
     QTest::newRow("empty segments skipped") << QByteArray("&a=1&&b=&") << true << "a=1|b=";
     QTest::newRow("no equals sign") << QByteArray("flag") << true << "flag=";
     QTest::newRow("equals in value") << QByteArray("q=a=b") << true << "q=a=b";
-    QTest::newRow("encoded brackets") << QByteArray("event_predictions%5B0%5D%5Bcount%5D=3") << true << "event_predictions[0][count]=3";
+    QTest::newRow("encoded brackets") << QByteArray("event_predictions%5B0%5D%5Bcount%5D=3") << true
+                                      << "event_predictions[0][count]=3";
     QTest::newRow("UTF-8") << QByteArray("city=S%C3%A3o+Paulo") << true << QString::fromUtf8("city=S\u00e3o Paulo");
     QTest::newRow("escape at end") << QByteArray("a=%") << false << "";
     QTest::newRow("one hex digit") << QByteArray("a=%4") << false << "";
@@ -1090,9 +1228,11 @@ void TestDevServer::eventPredictionParser_data()
                       "&event_predictions[0][event_prediction_type_id]=1&event_predictions[0][wager]=2"
                       "&event_predictions[1][event_prediction_type_id]=12")
         << true << "1:9:2|12:46:3";
-    QTest::newRow("negative values are numbers") << QByteArray("event_predictions[0][event_prediction_type_id]=1&event_predictions[0][count]=-1&event_predictions[0][wager]=0")
+    QTest::newRow("negative values are numbers") << QByteArray(
+        "event_predictions[0][event_prediction_type_id]=1&event_predictions[0][count]=-1&event_predictions[0][wager]=0")
                                                  << true << "1:-1:0";
-    QTest::newRow("missing index 0") << QByteArray("event_predictions[1][event_prediction_type_id]=1&event_predictions[1][count]=1&event_predictions[1][wager]=1")
+    QTest::newRow("missing index 0") << QByteArray(
+        "event_predictions[1][event_prediction_type_id]=1&event_predictions[1][count]=1&event_predictions[1][wager]=1")
                                      << false << "";
     QTest::newRow("index too large") << QByteArray("event_predictions[64][count]=1") << false << "";
     QTest::newRow("negative index") << QByteArray("event_predictions[-1][count]=1") << false << "";
@@ -1100,8 +1240,9 @@ void TestDevServer::eventPredictionParser_data()
     QTest::newRow("trailing text") << QByteArray("event_predictions[0][count]x=1") << false << "";
     QTest::newRow("empty field") << QByteArray("event_predictions[0][]=1") << false << "";
     QTest::newRow("bare prefix") << QByteArray("event_predictions=1") << false << "";
-    QTest::newRow("value beyond 32 bits") << QByteArray("event_predictions[0][event_prediction_type_id]=1&event_predictions[0][count]=99999999999&event_predictions[0][wager]=1")
-                                          << false << "";
+    QTest::newRow("value beyond 32 bits") << QByteArray(
+        "event_predictions[0][event_prediction_type_id]=1&event_predictions[0][count]=99999999999&event_predictions[0]["
+        "wager]=1") << false << "";
 }
 
 void TestDevServer::eventPredictionParser()

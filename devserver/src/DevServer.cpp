@@ -39,16 +39,26 @@ const QString kWildcard = QStringLiteral("*");
 QByteArray methodName(QHttpServerRequest::Method method)
 {
     switch (method) {
-    case QHttpServerRequest::Method::Get: return "GET";
-    case QHttpServerRequest::Method::Post: return "POST";
-    case QHttpServerRequest::Method::Put: return "PUT";
-    case QHttpServerRequest::Method::Delete: return "DELETE";
-    case QHttpServerRequest::Method::Head: return "HEAD";
-    case QHttpServerRequest::Method::Options: return "OPTIONS";
-    case QHttpServerRequest::Method::Patch: return "PATCH";
-    case QHttpServerRequest::Method::Connect: return "CONNECT";
-    case QHttpServerRequest::Method::Trace: return "TRACE";
-    default: return "UNKNOWN";
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    case QHttpServerRequest::Method::Options:
+        return "OPTIONS";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    case QHttpServerRequest::Method::Connect:
+        return "CONNECT";
+    case QHttpServerRequest::Method::Trace:
+        return "TRACE";
+    default:
+        return "UNKNOWN";
     }
 }
 
@@ -93,7 +103,7 @@ QJsonArray redactedPairs(const QList<QPair<QString, QString>> &pairs)
 {
     QJsonArray out;
     for (const auto &[name, value] : pairs)
-        out.append(QJsonArray{name, isSecretField(name) ? QStringLiteral("***") : value});
+        out.append(QJsonArray { name, isSecretField(name) ? QStringLiteral("***") : value });
     return out;
 }
 
@@ -181,7 +191,7 @@ DevServer::DevServer(QObject *parent, const QString &dataDir)
     qRegisterMetaType<devserver::LoggedRequest>();
     const QSettings ini(QDir(m_state->dataDir()).filePath(QStringLiteral("devserver.ini")), QSettings::IniFormat);
     m_state->setDevAccount(ini.value(QStringLiteral("account/email"), m_state->devEmail()).toString(),
-                           ini.value(QStringLiteral("account/access_token"), m_state->devAccessToken()).toString());
+        ini.value(QStringLiteral("account/access_token"), m_state->devAccessToken()).toString());
     QString error;
     if (!m_state->load(&error))
         qCWarning(lcDevServer) << "fixtures not loaded:" << error;
@@ -399,8 +409,8 @@ QDateTime DevServer::matchKickoff(int matchId) const
     return m ? m->kickoff : QDateTime();
 }
 
-int DevServer::pushMatchEvent(int matchId, int kind, const QString &comments, int minute, int teamId, int playerId,
-                              int targetId)
+int DevServer::pushMatchEvent(
+    int matchId, int kind, const QString &comments, int minute, int teamId, int playerId, int targetId)
 {
     return m_state->pushMatchEvent(matchId, kind, comments, minute, teamId, playerId, targetId);
 }
@@ -414,7 +424,7 @@ QList<QPair<int, QString>> DevServer::registeredDeviceTokens() const
 {
     QList<QPair<int, QString>> out;
     for (const auto &d : m_state->deviceTokens())
-        out.append({d.type, d.token});
+        out.append({ d.type, d.token });
     return out;
 }
 
@@ -470,7 +480,8 @@ void DevServer::dispatch(std::shared_ptr<Pending> pending)
         }
         r.path = segments.join(u'/');
         bool wrongMethod = false;
-        pending->route = readable ? DevState::findRoute(r.method, segments, &pending->pathParams, &wrongMethod) : nullptr;
+        pending->route
+            = readable ? DevState::findRoute(r.method, segments, &pending->pathParams, &wrongMethod) : nullptr;
         if (pending->route) {
             pending->kind = Pending::Kind::Api;
             r.route = QString::fromLatin1(pending->route->method) + u' ' + pending->route->templ;
@@ -539,7 +550,7 @@ void DevServer::answer(const std::shared_ptr<Pending> &pending)
         }
         if (hook.forcedStatus) {
             sendJson(pending, hook.forcedStatus, QString::number(hook.forcedStatus),
-                     QStringLiteral("status forced by a test hook"));
+                QStringLiteral("status forced by a test hook"));
             return;
         }
         answerApi(pending);
@@ -550,7 +561,7 @@ void DevServer::answer(const std::shared_ptr<Pending> &pending)
         return;
     case Pending::Kind::WrongMethod:
         sendJson(pending, 405, QStringLiteral("405"),
-                 QStringLiteral("%1 is not allowed on this path").arg(QString::fromLatin1(pending->request.method)));
+            QStringLiteral("%1 is not allowed on this path").arg(QString::fromLatin1(pending->request.method)));
         return;
     case Pending::Kind::NotFound:
     case Pending::Kind::TestHook:
@@ -583,8 +594,8 @@ void DevServer::answerApi(const std::shared_ptr<Pending> &pending)
         const QString token = valueOf(pending->args, QStringLiteral("token"));
         if (token.isEmpty() || !m_state->isValidToken(token)) {
             sendJson(pending, 401, QStringLiteral("401"),
-                     token.isEmpty() ? QStringLiteral("a token is required; sign in first")
-                                     : QStringLiteral("the token is not valid; sign in again"));
+                token.isEmpty() ? QStringLiteral("a token is required; sign in first")
+                                : QStringLiteral("the token is not valid; sign in again"));
             return;
         }
     }
@@ -657,14 +668,14 @@ void DevServer::answerTestHook(const std::shared_ptr<Pending> &pending)
     } else if (name == QLatin1String("log")) {
         QJsonArray list;
         for (const LoggedRequest &l : std::as_const(m_log))
-            list.append(QJsonObject{{QStringLiteral("method"), QString::fromLatin1(l.method)},
-                                    {QStringLiteral("path"), l.path},
-                                    {QStringLiteral("route"), l.route},
-                                    {QStringLiteral("query"), redactedPairs(l.query)},
-                                    {QStringLiteral("form"), redactedPairs(l.form)}});
+            list.append(QJsonObject { { QStringLiteral("method"), QString::fromLatin1(l.method) },
+                { QStringLiteral("path"), l.path }, { QStringLiteral("route"), l.route },
+                { QStringLiteral("query"), redactedPairs(l.query) },
+                { QStringLiteral("form"), redactedPairs(l.form) } });
         send(pending, 200, QJsonDocument(list).toJson(QJsonDocument::Compact), "application/json");
     } else if (name == QLatin1String("member")) {
-        const QJsonObject o{{QStringLiteral("points"), memberPoints()}, {QStringLiteral("points_net"), memberPointsNet()}};
+        const QJsonObject o { { QStringLiteral("points"), memberPoints() },
+            { QStringLiteral("points_net"), memberPointsNet() } };
         send(pending, 200, QJsonDocument(o).toJson(QJsonDocument::Compact), "application/json");
     } else if (name == QLatin1String("match_state")) {
         if (setMatchState(number(QStringLiteral("match_id"), 0), r.queryValue(QStringLiteral("state"))))
@@ -673,23 +684,24 @@ void DevServer::answerTestHook(const std::shared_ptr<Pending> &pending)
             sendJson(pending, 404, QStringLiteral("404"), QStringLiteral("there is no such match"));
     } else if (name == QLatin1String("push_event")) {
         const int id = pushMatchEvent(number(QStringLiteral("match_id"), 0), number(QStringLiteral("kind"), 14),
-                                      r.queryValue(QStringLiteral("comments")), number(QStringLiteral("minute"), 0),
-                                      number(QStringLiteral("team_id"), 0), number(QStringLiteral("player_id"), 0),
-                                      number(QStringLiteral("target_id"), 0));
+            r.queryValue(QStringLiteral("comments")), number(QStringLiteral("minute"), 0),
+            number(QStringLiteral("team_id"), 0), number(QStringLiteral("player_id"), 0),
+            number(QStringLiteral("target_id"), 0));
         sendJson(pending, 200, QStringLiteral("0"), QString::number(id));
     } else {
         sendJson(pending, 404, QStringLiteral("404"), QStringLiteral("there is no such test hook"));
     }
 }
 
-void DevServer::sendJson(const std::shared_ptr<Pending> &pending, int status, const QString &code, const QString &message)
+void DevServer::sendJson(
+    const std::shared_ptr<Pending> &pending, int status, const QString &code, const QString &message)
 {
-    const QJsonObject o{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}};
+    const QJsonObject o { { QStringLiteral("code"), code }, { QStringLiteral("message"), message } };
     send(pending, status, QJsonDocument(o).toJson(QJsonDocument::Compact), "application/json");
 }
 
-void DevServer::send(const std::shared_ptr<Pending> &pending, int status, const QByteArray &body,
-                     const QByteArray &contentType)
+void DevServer::send(
+    const std::shared_ptr<Pending> &pending, int status, const QByteArray &body, const QByteArray &contentType)
 {
     if (!pending->responder)
         return;

@@ -40,7 +40,8 @@ class DevServer : public QObject
     Q_OBJECT
 
 public:
-    explicit DevServer(QObject *parent = nullptr, const QString &dataDir = {}); // default: the compiled-in devserver/data
+    explicit DevServer(
+        QObject *parent = nullptr, const QString &dataDir = {}); // default: the compiled-in devserver/data
     ~DevServer() override;
 
     static QString defaultDataDir();
@@ -51,9 +52,9 @@ public:
 
     bool listen(quint16 port = 0); // 127.0.0.1 only; 0 = any free port
     quint16 port() const;
-    QString host() const;          // "127.0.0.1:<port>"
-    QUrl apiBase() const;          // http://127.0.0.1:<port>/api/v1/
-    QUrl baseUrl() const;          // http://127.0.0.1:<port>/
+    QString host() const; // "127.0.0.1:<port>"
+    QUrl apiBase() const; // http://127.0.0.1:<port>/api/v1/
+    QUrl baseUrl() const; // http://127.0.0.1:<port>/
 
     QList<LoggedRequest> requestLog() const;
     void clearLog();
@@ -87,8 +88,8 @@ public:
     bool setMatchKickoff(int matchId, const QDateTime &kickoff);
     QString matchState(int matchId) const;
     QDateTime matchKickoff(int matchId) const;
-    int pushMatchEvent(int matchId, int kind, const QString &comments, int minute = 0, int teamId = 0,
-                       int playerId = 0, int targetId = 0);
+    int pushMatchEvent(int matchId, int kind, const QString &comments, int minute = 0, int teamId = 0, int playerId = 0,
+        int targetId = 0);
     int addMatchComment(int matchId, const QString &name, const QString &comment);
     QList<QPair<int, QString>> registeredDeviceTokens() const;
     int feedbackCount() const;
@@ -101,7 +102,7 @@ public:
     static constexpr int kFinishingMatchId = 202;
     static constexpr int kInProgressMatchId = 203;
     static constexpr int kClosingMatchId = 205; // open, kick-off within five minutes
-    static constexpr int kOpenMatchId = 206;    // open, two hours ahead, with the member's stakes
+    static constexpr int kOpenMatchId = 206; // open, two hours ahead, with the member's stakes
     static constexpr int kOpenFreeMatchId = 207; // open, no prediction yet
     static constexpr int kPostponedMatchId = 208;
 
@@ -118,7 +119,8 @@ private:
     void answerApi(const std::shared_ptr<Pending> &pending);
     void answerTestHook(const std::shared_ptr<Pending> &pending);
     void answerImage(const std::shared_ptr<Pending> &pending);
-    void send(const std::shared_ptr<Pending> &pending, int status, const QByteArray &body, const QByteArray &contentType);
+    void send(
+        const std::shared_ptr<Pending> &pending, int status, const QByteArray &body, const QByteArray &contentType);
     void sendJson(const std::shared_ptr<Pending> &pending, int status, const QString &code, const QString &message);
 
     struct Hook

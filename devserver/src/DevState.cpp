@@ -59,7 +59,7 @@ QList<DevState::Award> awardsFrom(const QJsonValue &value)
 {
     QList<DevState::Award> awards;
     for (const QJsonValue &v : value.toArray())
-        awards.append({v[QStringLiteral("point_type")].toInt(), v[QStringLiteral("points_obtained")].toInt()});
+        awards.append({ v[QStringLiteral("point_type")].toInt(), v[QStringLiteral("points_obtained")].toInt() });
     return awards;
 }
 
@@ -101,7 +101,7 @@ QString Args::text(const QString &name) const
     for (const auto &f : m_fields)
         if (f.first == name)
             return f.second;
-    throw ArgumentError{QStringLiteral("%1 is required").arg(name)};
+    throw ArgumentError { QStringLiteral("%1 is required").arg(name) };
 }
 
 std::optional<QString> Args::optText(const QString &name) const
@@ -117,7 +117,7 @@ int Args::integer(const QString &name) const
     const QString value = text(name);
     const auto number = parseInt(value);
     if (!number)
-        throw ArgumentError{QStringLiteral("%1 must be a whole number").arg(name)};
+        throw ArgumentError { QStringLiteral("%1 must be a whole number").arg(name) };
     return *number;
 }
 
@@ -133,9 +133,9 @@ int Args::wholeReal(const QString &name) const
     const QString value = text(name);
     const auto number = parseReal(value);
     if (!number)
-        throw ArgumentError{QStringLiteral("%1 must be a number").arg(name)};
+        throw ArgumentError { QStringLiteral("%1 must be a number").arg(name) };
     if (*number != double(qint64(*number)) || *number < -2147483648.0 || *number > 2147483647.0)
-        throw ArgumentError{QStringLiteral("%1 must be a whole number").arg(name)};
+        throw ArgumentError { QStringLiteral("%1 must be a whole number").arg(name) };
     return int(*number);
 }
 
@@ -150,51 +150,51 @@ QString Args::path(const QString &name) const
 const QList<DevState::Route> &DevState::routes()
 {
     static const QList<Route> table = {
-        {"POST", str("predictions"), true, &DevState::createPrediction},
-        {"POST", str("trivia_answers"), true, &DevState::createTriviaAnswer},
-        {"GET", str("event_predictions"), true, &DevState::getEventPredictions},
-        {"GET", str("event_prediction_types"), true, &DevState::getEventPredictionTypes},
-        {"GET", str("leagues"), true, &DevState::getLeagues},
-        {"GET", str("matches"), true, &DevState::getMatches},
-        {"GET", str("match_events"), true, &DevState::getMatchEvents},
-        {"GET", str("matches/reports"), true, &DevState::getMatchReports},
-        {"GET", str("member_preferences"), true, &DevState::getMemberPreferences},
-        {"GET", str("players"), true, &DevState::getPlayers},
-        {"GET", str("predictions"), true, &DevState::getPredictions},
-        {"GET", str("products"), true, &DevState::getProducts},
-        {"GET", str("members/profile"), true, &DevState::getProfile},
-        {"GET", str("teams/{teamId}"), false, &DevState::getTeam},
-        {"GET", str("teams"), true, &DevState::getTeams},
-        {"GET", str("trivia"), true, &DevState::getTrivia},
-        {"POST", str("members/login"), false, &DevState::login},
-        {"POST", str("member_feedbacks"), true, &DevState::postFeedback},
-        {"POST", str("products/redeem"), true, &DevState::redeemProduct},
-        {"POST", str("device_tokens/register"), true, &DevState::registerDeviceToken},
-        {"POST", str("members/update_favorite_team"), true, &DevState::updateFavoriteTeam},
-        {"POST", str("member_preferences"), true, &DevState::updateMemberPreferences},
-        {"POST", str("predictions/update_count"), true, &DevState::updatePredictionCount},
-        {"POST", str("members/update_profile"), true, &DevState::updateProfile},
-        {"POST", str("purchase_receipts/verify_receipt"), true, &DevState::verifyReceipt},
-        {"POST", str("event_predictions"), true, &DevState::createEventPrediction},
-        {"GET", str("member_timezones"), true, &DevState::getTimezones},
-        {"POST", str("members/update_timezone"), true, &DevState::updateTimezone},
-        {"GET", str("trivia/{trivium_id}"), true, &DevState::getTrivium},
-        {"GET", str("matches/{match_id}"), true, &DevState::getMatch},
-        {"GET", str("prediction_results"), true, &DevState::getPredictionResults},
-        {"GET", str("match_comments"), true, &DevState::getMatchComments},
-        {"POST", str("match_comments"), true, &DevState::postMatchComment},
-        {"GET", str("mobile_parameters"), false, &DevState::getMobileParameters},
-        {"GET", str("match_stats"), true, &DevState::vadMatchStats},
-        {"GET", str("previous_matches"), true, &DevState::vadPreviousMatches},
-        {"GET", str("previous_match_detail"), true, &DevState::vadPreviousMatchDetail},
-        {"GET", str("match_stats_detail"), true, &DevState::vadMatchStatsDetail},
-        {"GET", str("multipliers"), true, &DevState::getMultipliers},
+        { "POST", str("predictions"), true, &DevState::createPrediction },
+        { "POST", str("trivia_answers"), true, &DevState::createTriviaAnswer },
+        { "GET", str("event_predictions"), true, &DevState::getEventPredictions },
+        { "GET", str("event_prediction_types"), true, &DevState::getEventPredictionTypes },
+        { "GET", str("leagues"), true, &DevState::getLeagues },
+        { "GET", str("matches"), true, &DevState::getMatches },
+        { "GET", str("match_events"), true, &DevState::getMatchEvents },
+        { "GET", str("matches/reports"), true, &DevState::getMatchReports },
+        { "GET", str("member_preferences"), true, &DevState::getMemberPreferences },
+        { "GET", str("players"), true, &DevState::getPlayers },
+        { "GET", str("predictions"), true, &DevState::getPredictions },
+        { "GET", str("products"), true, &DevState::getProducts },
+        { "GET", str("members/profile"), true, &DevState::getProfile },
+        { "GET", str("teams/{teamId}"), false, &DevState::getTeam },
+        { "GET", str("teams"), true, &DevState::getTeams },
+        { "GET", str("trivia"), true, &DevState::getTrivia },
+        { "POST", str("members/login"), false, &DevState::login },
+        { "POST", str("member_feedbacks"), true, &DevState::postFeedback },
+        { "POST", str("products/redeem"), true, &DevState::redeemProduct },
+        { "POST", str("device_tokens/register"), true, &DevState::registerDeviceToken },
+        { "POST", str("members/update_favorite_team"), true, &DevState::updateFavoriteTeam },
+        { "POST", str("member_preferences"), true, &DevState::updateMemberPreferences },
+        { "POST", str("predictions/update_count"), true, &DevState::updatePredictionCount },
+        { "POST", str("members/update_profile"), true, &DevState::updateProfile },
+        { "POST", str("purchase_receipts/verify_receipt"), true, &DevState::verifyReceipt },
+        { "POST", str("event_predictions"), true, &DevState::createEventPrediction },
+        { "GET", str("member_timezones"), true, &DevState::getTimezones },
+        { "POST", str("members/update_timezone"), true, &DevState::updateTimezone },
+        { "GET", str("trivia/{trivium_id}"), true, &DevState::getTrivium },
+        { "GET", str("matches/{match_id}"), true, &DevState::getMatch },
+        { "GET", str("prediction_results"), true, &DevState::getPredictionResults },
+        { "GET", str("match_comments"), true, &DevState::getMatchComments },
+        { "POST", str("match_comments"), true, &DevState::postMatchComment },
+        { "GET", str("mobile_parameters"), false, &DevState::getMobileParameters },
+        { "GET", str("match_stats"), true, &DevState::vadMatchStats },
+        { "GET", str("previous_matches"), true, &DevState::vadPreviousMatches },
+        { "GET", str("previous_match_detail"), true, &DevState::vadPreviousMatchDetail },
+        { "GET", str("match_stats_detail"), true, &DevState::vadMatchStatsDetail },
+        { "GET", str("multipliers"), true, &DevState::getMultipliers },
     };
     return table;
 }
 
-const DevState::Route *DevState::findRoute(const QByteArray &method, const QStringList &segments,
-                                           QHash<QString, QString> *params, bool *methodMismatch)
+const DevState::Route *DevState::findRoute(
+    const QByteArray &method, const QStringList &segments, QHash<QString, QString> *params, bool *methodMismatch)
 {
     *methodMismatch = false;
     const Route *best = nullptr;
@@ -243,9 +243,9 @@ ApiReply DevState::handle(const Route &route, const QHash<QString, QString> &pat
     try {
         return (this->*route.handler)(a);
     } catch (const ArgumentError &e) {
-        return json(QJsonObject{{str("code"), str("400")}, {str("message"), e.message}}, 400);
+        return json(QJsonObject { { str("code"), str("400") }, { str("message"), e.message } }, 400);
     } catch (const NotFoundError &e) {
-        return json(QJsonObject{{str("code"), str("404")}, {str("message"), e.message}}, 404);
+        return json(QJsonObject { { str("code"), str("404") }, { str("message"), e.message } }, 404);
     }
 }
 
@@ -475,8 +475,8 @@ QString DevState::url(const QString &fixtureUrl) const
 QString DevState::issueToken()
 {
     QByteArray bytes(24, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(bytes.data()),
-                                         reinterpret_cast<quint32 *>(bytes.data() + bytes.size()));
+    QRandomGenerator::system()->generate(
+        reinterpret_cast<quint32 *>(bytes.data()), reinterpret_cast<quint32 *>(bytes.data() + bytes.size()));
     const QString token = QString::fromLatin1(bytes.toHex());
     m_tokens.insert(token, m_member.id);
     return token;
@@ -489,17 +489,17 @@ QString DevState::newTransactionId()
 
 ApiReply DevState::json(const QJsonObject &object, int status)
 {
-    return {status, QJsonDocument(object).toJson(QJsonDocument::Compact), "application/json"};
+    return { status, QJsonDocument(object).toJson(QJsonDocument::Compact), "application/json" };
 }
 
 ApiReply DevState::json(const QJsonArray &array, int status)
 {
-    return {status, QJsonDocument(array).toJson(QJsonDocument::Compact), "application/json"};
+    return { status, QJsonDocument(array).toJson(QJsonDocument::Compact), "application/json" };
 }
 
 ApiReply DevState::response(const QString &code, const QString &message, const QString &transactionId) const
 {
-    QJsonObject o{{str("code"), code}, {str("message"), message}};
+    QJsonObject o { { str("code"), code }, { str("message"), message } };
     if (!transactionId.isEmpty())
         o.insert(str("transaction_id"), transactionId);
     return json(o);
@@ -513,7 +513,7 @@ ApiReply DevState::xmlResponse(const QString &code, const QString &message, cons
     if (!transactionId.isEmpty())
         xml += QStringLiteral("<transaction_id>%1</transaction_id>").arg(xmlEscape(transactionId));
     xml += str("</response>\n");
-    return {200, xml.toUtf8(), "application/xml"};
+    return { 200, xml.toUtf8(), "application/xml" };
 }
 
 DevState::Match *DevState::findMatch(int id)
@@ -581,7 +581,7 @@ void DevState::settle(Match &m)
         p->pointsObtained = p->wager * multiplier;
         p->awards.clear();
         if (both && p->wager > 0)
-            p->awards.append({1, p->wager / 2});
+            p->awards.append({ 1, p->wager / 2 });
         p->isProcessed = 1;
         credit(p->wager, p->pointsObtained + awardSum(p->awards));
     }
@@ -605,7 +605,7 @@ void DevState::settle(Match &m)
             continue;
         it->awards.clear();
         if (it->answer == t[str("correct")].toString())
-            it->awards.append({3, t[str("award_1")].toInt()});
+            it->awards.append({ 3, t[str("award_1")].toInt() });
         it->isProcessed = 1;
         credit(0, awardSum(it->awards));
     }
@@ -616,22 +616,22 @@ void DevState::settle(Match &m)
 
 QJsonObject DevState::memberJson() const
 {
-    QJsonObject o{
-        {str("id"), m_member.id},
-        {str("first_name"), m_member.firstName},
-        {str("last_name"), m_member.lastName},
-        {str("location"), m_member.location},
-        {str("points_net"), m_member.pointsNet},
-        {str("points"), m_member.points},
-        {str("avatar_thumb"), url(m_member.avatarThumb)},
+    QJsonObject o {
+        { str("id"), m_member.id },
+        { str("first_name"), m_member.firstName },
+        { str("last_name"), m_member.lastName },
+        { str("location"), m_member.location },
+        { str("points_net"), m_member.pointsNet },
+        { str("points"), m_member.points },
+        { str("avatar_thumb"), url(m_member.avatarThumb) },
     };
     if (m_member.timeZone)
         o.insert(str("time_zone"), *m_member.timeZone);
     if (m_teams.contains(m_member.favoriteTeamId)) {
         const QJsonObject t = m_teams.value(m_member.favoriteTeamId);
-        o.insert(str("favorite_team"), QJsonObject{{str("id"), t[str("id")]},
-                                                   {str("picture_thumb"), url(t[str("picture_thumb")].toString())},
-                                                   {str("name"), t[str("name")]}});
+        o.insert(str("favorite_team"),
+            QJsonObject { { str("id"), t[str("id")] },
+                { str("picture_thumb"), url(t[str("picture_thumb")].toString()) }, { str("name"), t[str("name")] } });
     }
     return o;
 }
@@ -640,11 +640,11 @@ QJsonObject DevState::sideTeamJson(int teamId) const
 {
     const QJsonObject t = m_teams.value(teamId);
     return {
-        {str("picture_medium"), url(t[str("picture_medium")].toString())},
-        {str("picture_large"), url(t[str("picture_large")].toString())},
-        {str("id"), teamId},
-        {str("picture_thumb"), url(t[str("picture_thumb")].toString())},
-        {str("name"), t[str("name")].toString()},
+        { str("picture_medium"), url(t[str("picture_medium")].toString()) },
+        { str("picture_large"), url(t[str("picture_large")].toString()) },
+        { str("id"), teamId },
+        { str("picture_thumb"), url(t[str("picture_thumb")].toString()) },
+        { str("name"), t[str("name")].toString() },
     };
 }
 
@@ -652,14 +652,14 @@ QJsonObject DevState::teamJson(int teamId) const
 {
     const QJsonObject t = m_teams.value(teamId);
     return {
-        {str("team"), QJsonArray()},
-        {str("id"), teamId},
-        {str("picture_medium"), url(t[str("picture_medium")].toString())},
-        {str("picture_thumb"), url(t[str("picture_thumb")].toString())},
-        {str("league_id"), t[str("league_id")].toInt()},
-        {str("picture_large"), url(t[str("picture_large")].toString())},
-        {str("venue"), t[str("venue")].toString()},
-        {str("name"), t[str("name")].toString()},
+        { str("team"), QJsonArray() },
+        { str("id"), teamId },
+        { str("picture_medium"), url(t[str("picture_medium")].toString()) },
+        { str("picture_thumb"), url(t[str("picture_thumb")].toString()) },
+        { str("league_id"), t[str("league_id")].toInt() },
+        { str("picture_large"), url(t[str("picture_large")].toString()) },
+        { str("venue"), t[str("venue")].toString() },
+        { str("name"), t[str("name")].toString() },
     };
 }
 
@@ -667,8 +667,8 @@ QJsonObject DevState::playerJson(int playerId) const
 {
     const QJsonObject p = m_players.value(playerId);
     QJsonObject o;
-    for (const char *key : {"position", "id", "weight", "height", "birthplace", "age", "number", "position_code",
-                            "team_id", "name"})
+    for (const char *key :
+        { "position", "id", "weight", "height", "birthplace", "age", "number", "position_code", "team_id", "name" })
         o.insert(str(key), p.value(str(key)));
     return o;
 }
@@ -677,35 +677,35 @@ QJsonArray DevState::awardsJson(const QList<Award> &awards)
 {
     QJsonArray a;
     for (const Award &award : awards)
-        a.append(QJsonObject{{str("point_type"), award.pointType}, {str("points_obtained"), award.points}});
+        a.append(QJsonObject { { str("point_type"), award.pointType }, { str("points_obtained"), award.points } });
     return a;
 }
 
 QJsonObject DevState::predictionJson(const Prediction &p) const
 {
     return {
-        {str("user_id"), m_member.userId},
-        {str("yellow_card_count"), p.counts.value(2)},
-        {str("red_card_count"), p.counts.value(3)},
-        {str("penalty_kick_count"), p.counts.value(4)},
-        {str("corner_kick_count"), p.counts.value(1)},
-        {str("shots_count"), p.counts.value(5)},
-        {str("id"), p.id},
-        {str("match_id"), p.matchId},
-        {str("member_id"), m_member.id},
-        {str("home_team_score"), p.home},
-        {str("visiting_team_score"), p.visiting},
-        {str("member_points"), awardsJson(p.awards)},
-        {str("is_processed"), p.isProcessed},
-        {str("points_obtained"), p.pointsObtained},
-        {str("wager"), p.wager},
+        { str("user_id"), m_member.userId },
+        { str("yellow_card_count"), p.counts.value(2) },
+        { str("red_card_count"), p.counts.value(3) },
+        { str("penalty_kick_count"), p.counts.value(4) },
+        { str("corner_kick_count"), p.counts.value(1) },
+        { str("shots_count"), p.counts.value(5) },
+        { str("id"), p.id },
+        { str("match_id"), p.matchId },
+        { str("member_id"), m_member.id },
+        { str("home_team_score"), p.home },
+        { str("visiting_team_score"), p.visiting },
+        { str("member_points"), awardsJson(p.awards) },
+        { str("is_processed"), p.isProcessed },
+        { str("points_obtained"), p.pointsObtained },
+        { str("wager"), p.wager },
     };
 }
 
 QJsonObject DevState::eventPredictionJson(const EventPrediction &e) const
 {
-    return {{str("id"), e.id}, {str("count"), e.count}, {str("event_prediction_type_id"), e.typeId},
-            {str("wager"), e.wager}};
+    return { { str("id"), e.id }, { str("count"), e.count }, { str("event_prediction_type_id"), e.typeId },
+        { str("wager"), e.wager } };
 }
 
 QJsonObject DevState::matchJson(const Match &m) const
@@ -713,18 +713,18 @@ QJsonObject DevState::matchJson(const Match &m) const
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const qint64 ms = now.msecsTo(m.kickoff);
     const bool within = ms < 24LL * 3600 * 1000 && ms > -24LL * 3600 * 1000;
-    QJsonObject o{
-        {str("id"), m.id},
-        {str("seconds_to_kickoff"), ms > 0 ? double(ms) / 1000.0 : 0.0},
-        {str("home_team_score"), m.homeScore},
-        {str("visiting_team_score"), m.visitingScore},
-        {str("gameweek"), QJsonObject{{str("state"), m.gameweekState}, {str("number"), m.gameweekNumber}}},
-        {str("match_datetime"), timestamp(m.kickoff)},
-        {str("is_within_24_hours"), within},
-        {str("state"), m.state},
-        {str("league_id"), m.leagueId},
-        {str("home_team"), sideTeamJson(m.homeTeamId)},
-        {str("visiting_team"), sideTeamJson(m.visitingTeamId)},
+    QJsonObject o {
+        { str("id"), m.id },
+        { str("seconds_to_kickoff"), ms > 0 ? double(ms) / 1000.0 : 0.0 },
+        { str("home_team_score"), m.homeScore },
+        { str("visiting_team_score"), m.visitingScore },
+        { str("gameweek"), QJsonObject { { str("state"), m.gameweekState }, { str("number"), m.gameweekNumber } } },
+        { str("match_datetime"), timestamp(m.kickoff) },
+        { str("is_within_24_hours"), within },
+        { str("state"), m.state },
+        { str("league_id"), m.leagueId },
+        { str("home_team"), sideTeamJson(m.homeTeamId) },
+        { str("visiting_team"), sideTeamJson(m.visitingTeamId) },
     };
     const auto p = m_predictions.constFind(m.id);
     if (p != m_predictions.cend())
@@ -736,17 +736,17 @@ QJsonObject DevState::triviumJson(const QJsonObject &t) const
 {
     const int id = t[str("id")].toInt();
     const auto answer = m_triviaAnswers.constFind(id);
-    QJsonObject o{
-        {str("award_3"), t[str("award_3")].toInt()},
-        {str("id"), id},
-        {str("award_2"), t[str("award_2")].toInt()},
-        {str("match_id"), t[str("match_id")].toInt()},
-        {str("award_1"), t[str("award_1")].toInt()},
-        {str("question"), t[str("question")].toString()},
-        {str("answer_a"), t[str("answer_a")].toString()},
-        {str("answer_b"), t[str("answer_b")].toString()},
-        {str("answer_c"), t[str("answer_c")].toString()},
-        {str("answer_d"), t[str("answer_d")].toString()},
+    QJsonObject o {
+        { str("award_3"), t[str("award_3")].toInt() },
+        { str("id"), id },
+        { str("award_2"), t[str("award_2")].toInt() },
+        { str("match_id"), t[str("match_id")].toInt() },
+        { str("award_1"), t[str("award_1")].toInt() },
+        { str("question"), t[str("question")].toString() },
+        { str("answer_a"), t[str("answer_a")].toString() },
+        { str("answer_b"), t[str("answer_b")].toString() },
+        { str("answer_c"), t[str("answer_c")].toString() },
+        { str("answer_d"), t[str("answer_d")].toString() },
     };
     o.insert(str("answered"), answer != m_triviaAnswers.cend() ? answer->answer : QString());
     return o;
@@ -755,13 +755,13 @@ QJsonObject DevState::triviumJson(const QJsonObject &t) const
 QJsonObject DevState::commentJson(const Comment &c) const
 {
     return {
-        {str("updated_at"), timestamp(c.createdAt)},
-        {str("match_id"), c.matchId},
-        {str("created_at"), timestamp(c.createdAt)},
-        {str("id"), c.id},
-        {str("name"), c.name},
-        {str("comment"), c.comment},
-        {str("member_id"), c.memberId},
+        { str("updated_at"), timestamp(c.createdAt) },
+        { str("match_id"), c.matchId },
+        { str("created_at"), timestamp(c.createdAt) },
+        { str("id"), c.id },
+        { str("name"), c.name },
+        { str("comment"), c.comment },
+        { str("member_id"), c.memberId },
     };
 }
 
@@ -769,20 +769,21 @@ QJsonObject DevState::matchEventJson(const MatchEvent &e) const
 {
     const Match *m = findMatch(e.matchId);
     const QDateTime at = m ? m->kickoff.addSecs(qint64(e.minute) * 60) : m_startedAt;
-    QJsonObject o{
-        {str("object_id"), e.objectId},
-        {str("minute"), e.minute},
-        {str("match_id"), e.matchId},
-        {str("created_at"), timestamp(at)},
-        {str("comments"), e.comments},
-        {str("target_id"), e.targetId},
+    QJsonObject o {
+        { str("object_id"), e.objectId },
+        { str("minute"), e.minute },
+        { str("match_id"), e.matchId },
+        { str("created_at"), timestamp(at) },
+        { str("comments"), e.comments },
+        { str("target_id"), e.targetId },
     };
     if (m_players.contains(e.playerId))
         o.insert(str("player"), playerJson(e.playerId));
     if (m_teams.contains(e.teamId))
         o.insert(str("team"), teamJson(e.teamId));
     if (m_eventTypeNames.contains(e.kind))
-        o.insert(str("matchEventType"), QJsonObject{{str("id"), e.kind}, {str("name"), m_eventTypeNames.value(e.kind)}});
+        o.insert(str("matchEventType"),
+            QJsonObject { { str("id"), e.kind }, { str("name"), m_eventTypeNames.value(e.kind) } });
     return o;
 }
 
@@ -796,10 +797,10 @@ QJsonObject DevState::sideJson(const QJsonObject &side) const
 QJsonObject DevState::vadMatchJson(const QJsonObject &entry) const
 {
     return {
-        {str("away"), sideJson(entry[str("away")].toObject())},
-        {str("home"), sideJson(entry[str("home")].toObject())},
-        {str("game_id"), entry[str("game_id")].toString()},
-        {str("match_id"), entry[str("match_id")].toString()},
+        { str("away"), sideJson(entry[str("away")].toObject()) },
+        { str("home"), sideJson(entry[str("home")].toObject()) },
+        { str("game_id"), entry[str("game_id")].toString() },
+        { str("match_id"), entry[str("match_id")].toString() },
     };
 }
 
@@ -811,14 +812,13 @@ QJsonObject DevState::statsOfMatch(int matchId) const
         // A match without statistics yet: its two sides, no groups and no scorers.
         auto bare = [this](int teamId, int goals) {
             const QJsonObject t = m_teams.value(teamId);
-            return QJsonObject{{str("team_name"), t[str("name")].toString()},
-                               {str("image_url"), t[str("picture_medium")].toString()},
-                               {str("goals"), QString::number(goals)},
-                               {str("scorer"), QJsonArray()},
-                               {str("stat_group"), QJsonArray()},
-                               {str("stat_item"), QJsonArray()}};
+            return QJsonObject { { str("team_name"), t[str("name")].toString() },
+                { str("image_url"), t[str("picture_medium")].toString() }, { str("goals"), QString::number(goals) },
+                { str("scorer"), QJsonArray() }, { str("stat_group"), QJsonArray() },
+                { str("stat_item"), QJsonArray() } };
         };
-        entry = {{str("home"), bare(m->homeTeamId, m->homeScore)}, {str("away"), bare(m->visitingTeamId, m->visitingScore)}};
+        entry = { { str("home"), bare(m->homeTeamId, m->homeScore) },
+            { str("away"), bare(m->visitingTeamId, m->visitingScore) } };
     }
     if (m) {
         // The live score wins over the fixture's.
@@ -874,8 +874,8 @@ bool DevState::setMatchKickoff(int matchId, const QDateTime &kickoff)
     return true;
 }
 
-int DevState::pushMatchEvent(int matchId, int kind, const QString &comments, int minute, int teamId, int playerId,
-                             int targetId)
+int DevState::pushMatchEvent(
+    int matchId, int kind, const QString &comments, int minute, int teamId, int playerId, int targetId)
 {
     MatchEvent e;
     e.id = ++m_nextId;
@@ -913,16 +913,13 @@ ApiReply DevState::login(const Args &a)
     const QString fbToken = a.text(str("fbToken"));
     QJsonObject result;
     if (email.trimmed().compare(m_devEmail, Qt::CaseInsensitive) == 0 && fbToken == m_devAccessToken) {
-        result = {{str("code"), str("0")},
-                  {str("message"), str("Welcome back!")},
-                  {str("token"), issueToken()},
-                  {str("user_id"), m_member.userId},
-                  {str("member_id"), m_member.id}};
+        result = { { str("code"), str("0") }, { str("message"), str("Welcome back!") }, { str("token"), issueToken() },
+            { str("user_id"), m_member.userId }, { str("member_id"), m_member.id } };
     } else {
-        result = {{str("code"), str("1")},
-                  {str("message"), str("We could not sign you in with this Facebook account.")}};
+        result = { { str("code"), str("1") },
+            { str("message"), str("We could not sign you in with this Facebook account.") } };
     }
-    return json(QJsonObject{{str("result"), result}});
+    return json(QJsonObject { { str("result"), result } });
 }
 
 ApiReply DevState::getProfile(const Args &)
@@ -977,7 +974,7 @@ ApiReply DevState::updateMemberPreferences(const Args &a)
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
-        throw ArgumentError{str("memberPreferences must be the JSON text of an object")};
+        throw ArgumentError { str("memberPreferences must be the JSON text of an object") };
     const QJsonObject o = doc.object();
     if (o.isEmpty())
         return xmlResponse(str("1"), str("No preference given"));
@@ -1001,9 +998,9 @@ ApiReply DevState::registerDeviceToken(const Args &a)
     if (token.isEmpty() || token.size() > 4096)
         return xmlResponse(str("1"), str("device_token is empty or too long"));
     const bool known = std::any_of(m_deviceTokens.cbegin(), m_deviceTokens.cend(),
-                                   [&](const DeviceToken &d) { return d.type == type && d.token == token; });
+        [&](const DeviceToken &d) { return d.type == type && d.token == token; });
     if (!known)
-        m_deviceTokens.append({type, token});
+        m_deviceTokens.append({ type, token });
     return xmlResponse(str("0"), str("OK"), newTransactionId());
 }
 
@@ -1015,7 +1012,7 @@ ApiReply DevState::postFeedback(const Args &a)
         return response(str("1"), str("Please write a message."));
     if (message.size() > 4000 || subject.size() > 200)
         return response(str("1"), str("Your message is too long."));
-    m_feedbacks.append({subject, message});
+    m_feedbacks.append({ subject, message });
     return response(str("0"), str("Thank you for your feedback"), newTransactionId());
 }
 
@@ -1058,7 +1055,7 @@ ApiReply DevState::getTeam(const Args &a)
 {
     const auto id = parseInt(a.path(str("teamId")));
     if (!id || !m_teams.contains(*id))
-        throw NotFoundError{str("There is no such team.")};
+        throw NotFoundError { str("There is no such team.") };
     return json(teamJson(*id));
 }
 
@@ -1095,7 +1092,8 @@ ApiReply DevState::getMatches(const Args &a)
     for (const Match &m : std::as_const(m_matches))
         if (m.leagueId == league && m.gameweekNumber == wanted)
             chosen.append(&m);
-    std::stable_sort(chosen.begin(), chosen.end(), [](const Match *x, const Match *y) { return x->kickoff < y->kickoff; });
+    std::stable_sort(
+        chosen.begin(), chosen.end(), [](const Match *x, const Match *y) { return x->kickoff < y->kickoff; });
     QJsonArray list;
     for (const Match *m : chosen)
         list.append(matchJson(*m));
@@ -1107,7 +1105,7 @@ ApiReply DevState::getMatch(const Args &a)
     const auto id = parseInt(a.path(str("match_id")));
     const Match *m = id ? findMatch(*id) : nullptr;
     if (!m)
-        throw NotFoundError{str("There is no such match.")};
+        throw NotFoundError { str("There is no such match.") };
     return json(matchJson(*m));
 }
 
@@ -1148,9 +1146,10 @@ ApiReply DevState::postMatchComment(const Args &a)
     const int matchId = a.integer(str("match_id"));
     const QString text = a.text(str("comment")).trimmed();
     if (!findMatch(matchId))
-        return json(QJsonObject{{str("code"), str("1")}, {str("message"), str("There is no such match.")}});
+        return json(QJsonObject { { str("code"), str("1") }, { str("message"), str("There is no such match.") } });
     if (text.isEmpty() || text.size() > kMaxTextLength)
-        return json(QJsonObject{{str("code"), str("1")}, {str("message"), str("A comment needs 1 to 500 characters.")}});
+        return json(
+            QJsonObject { { str("code"), str("1") }, { str("message"), str("A comment needs 1 to 500 characters.") } });
     Comment c;
     c.id = ++m_nextId;
     c.matchId = matchId;
@@ -1159,9 +1158,8 @@ ApiReply DevState::postMatchComment(const Args &a)
     c.comment = text;
     c.createdAt = QDateTime::currentDateTimeUtc();
     m_comments.append(c);
-    return json(QJsonObject{{str("message"), str("Comment posted")},
-                            {str("code"), str("0")},
-                            {str("matchComment"), commentJson(c)}});
+    return json(QJsonObject { { str("message"), str("Comment posted") }, { str("code"), str("0") },
+        { str("matchComment"), commentJson(c) } });
 }
 
 ApiReply DevState::getTrivia(const Args &a)
@@ -1184,7 +1182,7 @@ ApiReply DevState::getTrivium(const Args &a)
 {
     const auto id = parseInt(a.path(str("trivium_id")));
     if (!id || !m_trivia.contains(*id))
-        throw NotFoundError{str("There is no such trivia question.")};
+        throw NotFoundError { str("There is no such trivia question.") };
     return json(triviumJson(m_trivia.value(*id)));
 }
 
@@ -1213,18 +1211,16 @@ ApiReply DevState::createTriviaAnswer(const Args &a)
 
 ApiReply DevState::getMultipliers(const Args &)
 {
-    return json(QJsonObject{{str("both"), m_multipliers[str("both")].toInt()},
-                            {str("one"), m_multipliers[str("one")].toInt()},
-                            {str("winner"), m_multipliers[str("winner")].toInt()}});
+    return json(QJsonObject { { str("both"), m_multipliers[str("both")].toInt() },
+        { str("one"), m_multipliers[str("one")].toInt() }, { str("winner"), m_multipliers[str("winner")].toInt() } });
 }
 
 ApiReply DevState::getEventPredictionTypes(const Args &)
 {
     QJsonArray out;
     for (const QJsonValue &v : std::as_const(m_eventPredictionTypes))
-        out.append(QJsonObject{{str("id"), v[str("id")].toInt()},
-                               {str("name"), v[str("name")].toString()},
-                               {str("payout"), v[str("payout")].toInt()}});
+        out.append(QJsonObject { { str("id"), v[str("id")].toInt() }, { str("name"), v[str("name")].toString() },
+            { str("payout"), v[str("payout")].toInt() } });
     return json(out);
 }
 
@@ -1238,7 +1234,7 @@ ApiReply DevState::getPredictions(const Args &a)
             for (const QString &part : text.split(u',')) {
                 const auto id = parseInt(part);
                 if (!id)
-                    throw ArgumentError{str("match_ids must be whole numbers joined by \",\"")};
+                    throw ArgumentError { str("match_ids must be whole numbers joined by \",\"") };
                 ids.append(*id);
             }
         }
@@ -1281,15 +1277,15 @@ ApiReply DevState::createPrediction(const Args &a)
         QString why;
         const auto parsed = parseEventPredictions(a.fields(), &why);
         if (!parsed)
-            throw ArgumentError{why};
+            throw ArgumentError { why };
         events = *parsed;
     } else {
         QString why;
         const auto parsed = parseEventPredictions(a.fields(), &why);
         if (!parsed)
-            throw ArgumentError{why};
+            throw ArgumentError { why };
         if (!parsed->isEmpty())
-            throw ArgumentError{str("wager is required with event predictions")};
+            throw ArgumentError { str("wager is required with event predictions") };
     }
 
     Match *m = findMatch(matchId);
@@ -1308,15 +1304,17 @@ ApiReply DevState::createPrediction(const Args &a)
         if (!m_eventPredictionTypeById.contains(e.eventPredictionTypeId))
             return response(str("1"), QStringLiteral("Unknown event prediction type %1.").arg(e.eventPredictionTypeId));
         if (kinds.contains(e.eventPredictionTypeId))
-            return response(str("1"), QStringLiteral("Event prediction type %1 is given twice.").arg(e.eventPredictionTypeId));
+            return response(
+                str("1"), QStringLiteral("Event prediction type %1 is given twice.").arg(e.eventPredictionTypeId));
         kinds.insert(e.eventPredictionTypeId);
         if (e.wager < 0)
             return response(str("1"), str("A stake cannot be negative."));
         if (isMinuteKind(e.eventPredictionTypeId)) {
             const bool first = isFirstHalfKind(e.eventPredictionTypeId);
             if (first ? (e.count < 1 || e.count > 45) : (e.count < 46 || e.count > 90))
-                return response(str("1"), first ? str("Invalid minute. Valid minutes are 1-45.")
-                                                : str("Invalid minute. Valid minutes are 46-90."));
+                return response(str("1"),
+                    first ? str("Invalid minute. Valid minutes are 1-45.")
+                          : str("Invalid minute. Valid minutes are 46-90."));
         } else if (e.count < 0 || e.count > 999) {
             return response(str("1"), str("A count must lie between 0 and 999."));
         }
@@ -1333,7 +1331,8 @@ ApiReply DevState::createPrediction(const Args &a)
     }
     const qint64 available = qint64(m_member.pointsNet) + oldStake;
     if (newStake > available)
-        return response(str("-1"), QStringLiteral("Not enough stars: you staked %1 and have %2.").arg(newStake).arg(available));
+        return response(
+            str("-1"), QStringLiteral("Not enough stars: you staked %1 and have %2.").arg(newStake).arg(available));
 
     Prediction p = m_predictions.value(matchId);
     if (p.id == 0) {
@@ -1375,7 +1374,7 @@ ApiReply DevState::createEventPrediction(const Args &a)
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || (!doc.isObject() && !doc.isArray()))
-        throw ArgumentError{str("eventPredictions must be JSON text")};
+        throw ArgumentError { str("eventPredictions must be JSON text") };
     QJsonArray entries;
     int defaultMatch = 0;
     if (doc.isObject()) {
@@ -1387,32 +1386,33 @@ ApiReply DevState::createEventPrediction(const Args &a)
     QMap<int, QList<EventPredictionInput>> byMatch;
     for (const QJsonValue &v : std::as_const(entries)) {
         if (!v.isObject())
-            throw ArgumentError{str("each event prediction must be an object")};
+            throw ArgumentError { str("each event prediction must be an object") };
         const QJsonObject o = v.toObject();
         const int matchId = o.contains(str("match_id")) ? o[str("match_id")].toInt() : defaultMatch;
-        for (const char *key : {"event_prediction_type_id", "count", "wager"})
+        for (const char *key : { "event_prediction_type_id", "count", "wager" })
             if (!o.value(str(key)).isDouble())
-                throw ArgumentError{QStringLiteral("%1 must be a number").arg(str(key))};
-        byMatch[matchId].append({0, o[str("event_prediction_type_id")].toInt(), o[str("count")].toInt(),
-                                 o[str("wager")].toInt()});
+                throw ArgumentError { QStringLiteral("%1 must be a number").arg(str(key)) };
+        byMatch[matchId].append(
+            { 0, o[str("event_prediction_type_id")].toInt(), o[str("count")].toInt(), o[str("wager")].toInt() });
     }
     if (byMatch.isEmpty())
-        return json(QJsonObject{{str("code"), str("1")}, {str("message"), str("No event prediction given.")}});
+        return json(QJsonObject { { str("code"), str("1") }, { str("message"), str("No event prediction given.") } });
     int saved = 0;
     for (auto it = byMatch.cbegin(); it != byMatch.cend(); ++it) {
         Match *m = findMatch(it.key());
         if (!m)
-            return json(QJsonObject{{str("code"), str("1")}, {str("message"), str("There is no such match.")}});
+            return json(QJsonObject { { str("code"), str("1") }, { str("message"), str("There is no such match.") } });
         const QString closed = predictionClosedReason(*m);
         if (!closed.isEmpty())
-            return json(QJsonObject{{str("code"), str("-2")}, {str("message"), closed}});
+            return json(QJsonObject { { str("code"), str("-2") }, { str("message"), closed } });
         QList<EventPrediction> list = m_eventPredictions.value(it.key());
         const int oldStake = openStakeOf(it.key());
         for (const EventPredictionInput &in : it.value()) {
             if (!m_eventPredictionTypeById.contains(in.eventPredictionTypeId) || in.wager < 0 || in.count < 0)
-                return json(QJsonObject{{str("code"), str("1")}, {str("message"), str("Invalid event prediction.")}});
+                return json(
+                    QJsonObject { { str("code"), str("1") }, { str("message"), str("Invalid event prediction.") } });
             auto found = std::find_if(list.begin(), list.end(),
-                                      [&](const EventPrediction &e) { return e.typeId == in.eventPredictionTypeId; });
+                [&](const EventPrediction &e) { return e.typeId == in.eventPredictionTypeId; });
             if (found == list.end()) {
                 EventPrediction e;
                 e.id = ++m_nextId;
@@ -1428,13 +1428,13 @@ ApiReply DevState::createEventPrediction(const Args &a)
         for (const EventPrediction &e : std::as_const(list))
             newStake += e.wager;
         if (newStake > qint64(m_member.pointsNet) + oldStake)
-            return json(QJsonObject{{str("code"), str("-1")}, {str("message"), str("Not enough stars.")}});
+            return json(QJsonObject { { str("code"), str("-1") }, { str("message"), str("Not enough stars.") } });
         m_member.pointsNet = int(qint64(m_member.pointsNet) + oldStake - newStake);
         m_eventPredictions.insert(it.key(), list);
         saved += int(it.value().size());
     }
-    return json(QJsonObject{{str("code"), str("0")},
-                            {str("message"), QStringLiteral("%1 event predictions saved").arg(saved)}});
+    return json(QJsonObject {
+        { str("code"), str("0") }, { str("message"), QStringLiteral("%1 event predictions saved").arg(saved) } });
 }
 
 ApiReply DevState::updatePredictionCount(const Args &a)
@@ -1443,10 +1443,8 @@ ApiReply DevState::updatePredictionCount(const Args &a)
     const int kind = a.integer(str("event_type_id"));
     const int count = a.integer(str("count"));
     auto reply = [&](int code, const QString &message, int held) {
-        return json(QJsonObject{{str("message"), message},
-                                {str("count"), held},
-                                {str("code"), code},
-                                {str("prediction_event_type_id"), kind}});
+        return json(QJsonObject { { str("message"), message }, { str("count"), held }, { str("code"), code },
+            { str("prediction_event_type_id"), kind } });
     };
     Match *m = findMatch(matchId);
     if (!m)
@@ -1477,17 +1475,17 @@ ApiReply DevState::getPredictionResults(const Args &a)
         o.insert(str("prediction"), predictionJson(*p));
     QJsonArray events;
     for (const EventPrediction &e : m_eventPredictions.value(matchId)) {
-        QJsonObject entry{
-            {str("member_points"), awardsJson(e.awards)},
-            {str("count"), e.count},
-            {str("is_processed"), e.isProcessed},
-            {str("points_obtained"), e.pointsObtained},
-            {str("event_prediction_type_id"), e.typeId},
-            {str("wager"), e.wager},
+        QJsonObject entry {
+            { str("member_points"), awardsJson(e.awards) },
+            { str("count"), e.count },
+            { str("is_processed"), e.isProcessed },
+            { str("points_obtained"), e.pointsObtained },
+            { str("event_prediction_type_id"), e.typeId },
+            { str("wager"), e.wager },
         };
         if (m_eventPredictionTypeById.contains(e.typeId))
             entry.insert(str("event_prediction_type"),
-                         QJsonObject{{str("name"), m_eventPredictionTypeById.value(e.typeId)[str("name")]}});
+                QJsonObject { { str("name"), m_eventPredictionTypeById.value(e.typeId)[str("name")] } });
         events.append(entry);
     }
     QJsonArray trivia;
@@ -1495,11 +1493,9 @@ ApiReply DevState::getPredictionResults(const Args &a)
         const QJsonObject question = m_trivia.value(t.triviaId);
         if (question[str("match_id")].toInt() != matchId)
             continue;
-        trivia.append(QJsonObject{{str("member_points"), awardsJson(t.awards)},
-                                  {str("answer"), t.answer},
-                                  {str("is_processed"), t.isProcessed},
-                                  {str("points_obtained"), t.pointsObtained},
-                                  {str("trivium"), triviumJson(question)}});
+        trivia.append(QJsonObject { { str("member_points"), awardsJson(t.awards) }, { str("answer"), t.answer },
+            { str("is_processed"), t.isProcessed }, { str("points_obtained"), t.pointsObtained },
+            { str("trivium"), triviumJson(question) } });
     }
     o.insert(str("event_predictions"), events);
     o.insert(str("trivia_answers"), trivia);
@@ -1515,16 +1511,16 @@ ApiReply DevState::getMatchReports(const Args &a)
     const int offset = a.optInteger(str("offset")).value_or(0);
     const int limit = a.optInteger(str("limit")).value_or(10);
     if (offset < 0)
-        throw ArgumentError{str("offset must not be negative")};
+        throw ArgumentError { str("offset must not be negative") };
     if (limit < 0 || limit > 100)
-        throw ArgumentError{str("limit must lie between 0 and 100")};
+        throw ArgumentError { str("limit must lie between 0 and 100") };
     auto bound = [&](const char *name) -> std::optional<QDateTime> {
         const auto text = a.optText(str(name));
         if (!text)
             return std::nullopt;
         const QDateTime t = QDateTime::fromString(*text, Qt::ISODate);
         if (!t.isValid())
-            throw ArgumentError{QStringLiteral("%1 must be a W3C date-time").arg(str(name))};
+            throw ArgumentError { QStringLiteral("%1 must be a W3C date-time").arg(str(name)) };
         return t.toUTC();
     };
     const auto before = bound("before");
@@ -1542,15 +1538,15 @@ ApiReply DevState::getMatchReports(const Args &a)
             continue;
         if (out.size() >= limit)
             break;
-        QJsonObject r{
-            {str("report_picture"), url(v[str("report_picture")].toString())},
-            {str("id"), v[str("id")].toInt()},
-            {str("home_team_score"), v[str("home_team_score")].toInt()},
-            {str("visiting_team_score"), v[str("visiting_team_score")].toInt()},
-            {str("match_datetime"), timestamp(at)},
-            {str("report_picture_medium"), url(v[str("report_picture_medium")].toString())},
-            {str("state"), v[str("state")].toString()},
-            {str("report_picture_thumb"), url(v[str("report_picture_thumb")].toString())},
+        QJsonObject r {
+            { str("report_picture"), url(v[str("report_picture")].toString()) },
+            { str("id"), v[str("id")].toInt() },
+            { str("home_team_score"), v[str("home_team_score")].toInt() },
+            { str("visiting_team_score"), v[str("visiting_team_score")].toInt() },
+            { str("match_datetime"), timestamp(at) },
+            { str("report_picture_medium"), url(v[str("report_picture_medium")].toString()) },
+            { str("state"), v[str("state")].toString() },
+            { str("report_picture_thumb"), url(v[str("report_picture_thumb")].toString()) },
         };
         if (v.toObject().contains(str("title")))
             r.insert(str("title"), v[str("title")].toString());
@@ -1566,13 +1562,13 @@ ApiReply DevState::vadPreviousMatches(const Args &a)
     const int limit = a.integer(str("limit"));
     const int offset = a.integer(str("offset"));
     if (offset < 0)
-        throw ArgumentError{str("offset must not be negative")};
+        throw ArgumentError { str("offset must not be negative") };
     if (limit < 0 || limit > 100)
-        throw ArgumentError{str("limit must lie between 0 and 100")};
+        throw ArgumentError { str("limit must lie between 0 and 100") };
     QJsonArray page;
     for (qsizetype i = offset; i < m_previousMatches.size() && page.size() < limit; ++i)
         page.append(vadMatchJson(m_previousMatches.at(i).toObject()));
-    return json(QJsonObject{{str("message"), str("OK")}, {str("vad_match"), page}, {str("code"), 0}});
+    return json(QJsonObject { { str("message"), str("OK") }, { str("vad_match"), page }, { str("code"), 0 } });
 }
 
 ApiReply DevState::vadPreviousMatchDetail(const Args &a)
@@ -1580,18 +1576,18 @@ ApiReply DevState::vadPreviousMatchDetail(const Args &a)
     const QString gameId = a.text(str("game_id"));
     for (const QJsonValue &v : std::as_const(m_previousMatches))
         if (v[str("game_id")].toString() == gameId)
-            return json(QJsonObject{{str("vad_match"), vadMatchJson(v.toObject())}});
-    throw NotFoundError{str("There is no such previous match.")};
+            return json(QJsonObject { { str("vad_match"), vadMatchJson(v.toObject()) } });
+    throw NotFoundError { str("There is no such previous match.") };
 }
 
 ApiReply DevState::vadMatchStatsDetail(const Args &a)
 {
     const auto id = parseInt(a.text(str("match_id")));
     if (!id)
-        throw ArgumentError{str("match_id must be a whole number")};
+        throw ArgumentError { str("match_id must be a whole number") };
     if (!findMatch(*id))
-        throw NotFoundError{str("There is no such match.")};
-    return json(QJsonObject{{str("vad_match"), statsOfMatch(*id)}});
+        throw NotFoundError { str("There is no such match.") };
+    return json(QJsonObject { { str("vad_match"), statsOfMatch(*id) } });
 }
 
 ApiReply DevState::vadMatchStats(const Args &)
@@ -1606,9 +1602,9 @@ ApiReply DevState::vadMatchStats(const Args &)
             if (m.state == str("finished") && (!pick || m.kickoff > pick->kickoff))
                 pick = &m;
     if (!pick)
-        return json(QJsonObject{});
+        return json(QJsonObject {});
     const QJsonObject v = statsOfMatch(pick->id);
-    return json(QJsonObject{{str("away"), v[str("away")]}, {str("home"), v[str("home")]}});
+    return json(QJsonObject { { str("away"), v[str("away")] }, { str("home"), v[str("home")] } });
 }
 
 // ---------------------------------------------------------------------------
@@ -1621,13 +1617,12 @@ ApiReply DevState::getProducts(const Args &a)
     for (const QJsonObject &p : std::as_const(m_products)) {
         if (p[str("product_category")].toInt() != category)
             continue;
-        out.append(QJsonObject{{str("id"), p[str("id")].toInt()},
-                               {str("picture_medium"), url(p[str("picture_medium")].toString())},
-                               {str("picture_thumb"), url(p[str("picture_thumb")].toString())},
-                               {str("description"), p[str("description")].toString()},
-                               {str("name"), p[str("name")].toString()},
-                               {str("points_required"), p[str("points_required")].toInt()},
-                               {str("quantity_in_stock"), p[str("quantity_in_stock")].toInt()}});
+        out.append(QJsonObject { { str("id"), p[str("id")].toInt() },
+            { str("picture_medium"), url(p[str("picture_medium")].toString()) },
+            { str("picture_thumb"), url(p[str("picture_thumb")].toString()) },
+            { str("description"), p[str("description")].toString() }, { str("name"), p[str("name")].toString() },
+            { str("points_required"), p[str("points_required")].toInt() },
+            { str("quantity_in_stock"), p[str("quantity_in_stock")].toInt() } });
     }
     return json(out);
 }
@@ -1643,9 +1638,8 @@ ApiReply DevState::redeemProduct(const Args &a)
         if (stock <= 0)
             return response(str("1"), str("Sorry, this prize is out of stock."));
         if (m_member.pointsNet < required)
-            return response(str("1"), QStringLiteral("You need %1 stars for this prize and have %2.")
-                                          .arg(required)
-                                          .arg(m_member.pointsNet));
+            return response(str("1"),
+                QStringLiteral("You need %1 stars for this prize and have %2.").arg(required).arg(m_member.pointsNet));
         p.insert(str("quantity_in_stock"), stock - 1);
         m_member.points -= required;
         m_member.pointsNet -= required;

@@ -144,8 +144,8 @@ public:
 
     // Finds the route of a decoded relative path ("matches/57"); fills the path
     // parameters. *methodMismatch is set when the path exists under another method.
-    static const Route *findRoute(const QByteArray &method, const QStringList &segments,
-                                  QHash<QString, QString> *params, bool *methodMismatch);
+    static const Route *findRoute(
+        const QByteArray &method, const QStringList &segments, QHash<QString, QString> *params, bool *methodMismatch);
 
     ApiReply handle(const Route &route, const QHash<QString, QString> &pathParams, const FormFields &args);
 
@@ -164,8 +164,8 @@ public:
     bool setMatchScore(int matchId, int home, int visiting);
     bool setMatchKickoff(int matchId, const QDateTime &kickoff);
     std::optional<Match> match(int matchId) const;
-    int pushMatchEvent(int matchId, int kind, const QString &comments, int minute, int teamId = 0,
-                       int playerId = 0, int targetId = 0);
+    int pushMatchEvent(
+        int matchId, int kind, const QString &comments, int minute, int teamId = 0, int playerId = 0, int targetId = 0);
     int addComment(int matchId, const QString &name, const QString &comment);
     QList<DeviceToken> deviceTokens() const { return m_deviceTokens; }
     QList<Feedback> feedbacks() const { return m_feedbacks; }
@@ -277,9 +277,9 @@ private:
     // State
     Member m_member;
     QList<Match> m_matches;
-    QMap<int, Prediction> m_predictions;              // by match id
+    QMap<int, Prediction> m_predictions; // by match id
     QMap<int, QList<EventPrediction>> m_eventPredictions; // by match id
-    QMap<int, TriviaAnswer> m_triviaAnswers;          // by trivia id
+    QMap<int, TriviaAnswer> m_triviaAnswers; // by trivia id
     QList<MatchEvent> m_matchEvents;
     QList<Comment> m_comments;
     QList<QJsonObject> m_products;
@@ -306,7 +306,7 @@ public:
     Args(const FormFields &fields, const QHash<QString, QString> &pathParams);
 
     bool has(const QString &name) const;
-    QString text(const QString &name) const;                 // required, may be empty
+    QString text(const QString &name) const; // required, may be empty
     std::optional<QString> optText(const QString &name) const; // absent or empty -> nothing
     int integer(const QString &name) const;
     std::optional<int> optInteger(const QString &name) const;

@@ -97,7 +97,7 @@ std::optional<FormFields> parseForm(QByteArrayView encoded, QString *error)
             setError(error, QStringLiteral("malformed value of %1: %2").arg(*name, why));
             return std::nullopt;
         }
-        fields.append({*name, *value});
+        fields.append({ *name, *value });
     }
     return fields;
 }
@@ -226,14 +226,15 @@ std::optional<QList<EventPredictionInput>> parseEventPredictions(const FormField
         }
         const Partial &p = it.value();
         if (!p.typeId || !p.count || !p.wager) {
-            setError(error, QStringLiteral("event prediction %1 lacks %2")
-                                .arg(it.key())
-                                .arg(!p.typeId ? QStringLiteral("event_prediction_type_id")
-                                               : !p.count ? QStringLiteral("count")
-                                                          : QStringLiteral("wager")));
+            setError(error,
+                QStringLiteral("event prediction %1 lacks %2")
+                    .arg(it.key())
+                    .arg(!p.typeId     ? QStringLiteral("event_prediction_type_id")
+                            : !p.count ? QStringLiteral("count")
+                                       : QStringLiteral("wager")));
             return std::nullopt;
         }
-        result.append({it.key(), *p.typeId, *p.count, *p.wager});
+        result.append({ it.key(), *p.typeId, *p.count, *p.wager });
     }
     return result;
 }

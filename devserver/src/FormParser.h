@@ -50,7 +50,6 @@ struct EventPredictionInput
 // 0, 1, 2 ... without gaps, each with all three fields exactly once and whole numbers
 // as values; the result is ordered by index. Fields with other names are ignored;
 // a name that starts with "event_predictions" but is not of that form is an error.
-std::optional<QList<EventPredictionInput>> parseEventPredictions(const FormFields &fields,
-                                                                 QString *error = nullptr);
+std::optional<QList<EventPredictionInput>> parseEventPredictions(const FormFields &fields, QString *error = nullptr);
 
 } // namespace devserver

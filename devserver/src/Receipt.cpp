@@ -73,8 +73,8 @@ QMap<QString, QString> storeFields(const QString &text)
     return fields;
 }
 
-std::optional<ReceiptInfo> fromFields(const QString &transactionId, const QString &productId, int quantity,
-                                      QString *error)
+std::optional<ReceiptInfo> fromFields(
+    const QString &transactionId, const QString &productId, int quantity, QString *error)
 {
     if (transactionId.trimmed().isEmpty()) {
         setError(error, QStringLiteral("the receipt names no transaction"));
@@ -88,7 +88,7 @@ std::optional<ReceiptInfo> fromFields(const QString &transactionId, const QStrin
         setError(error, QStringLiteral("the receipt's quantity is out of range"));
         return std::nullopt;
     }
-    return ReceiptInfo{transactionId.trimmed(), productId.trimmed(), quantity};
+    return ReceiptInfo { transactionId.trimmed(), productId.trimmed(), quantity };
 }
 
 std::optional<ReceiptInfo> parseReceiptText(const QString &text, int depth, QString *error)
@@ -100,9 +100,8 @@ std::optional<ReceiptInfo> parseReceiptText(const QString &text, int depth, QStr
         const QJsonObject o = doc.object();
         const QJsonValue tx = o.value(QStringLiteral("transaction_id"));
         const QJsonValue product = o.value(QStringLiteral("product_id"));
-        const auto asText = [](const QJsonValue &v) {
-            return v.isDouble() ? QString::number(v.toDouble(), 'f', 0) : v.toString();
-        };
+        const auto asText
+            = [](const QJsonValue &v) { return v.isDouble() ? QString::number(v.toDouble(), 'f', 0) : v.toString(); };
         const QJsonValue q = o.value(QStringLiteral("quantity"));
         int quantity = 1;
         if (q.isDouble())
@@ -130,7 +129,7 @@ std::optional<ReceiptInfo> parseReceiptText(const QString &text, int depth, QStr
     bool ok = false;
     const int quantity = quantityText.toInt(&ok);
     return fromFields(fields.value(QStringLiteral("transaction-id")), fields.value(QStringLiteral("product-id")),
-                      ok ? quantity : 0, error);
+        ok ? quantity : 0, error);
 }
 
 } // namespace
@@ -151,9 +150,8 @@ std::optional<ReceiptInfo> decodeReceipt(const QString &encoded, QString *error)
 
 QString encodeTestReceipt(const QString &transactionId, const QString &productId, int quantity)
 {
-    QJsonObject o{{QStringLiteral("transaction_id"), transactionId},
-                  {QStringLiteral("product_id"), productId},
-                  {QStringLiteral("quantity"), quantity}};
+    QJsonObject o { { QStringLiteral("transaction_id"), transactionId }, { QStringLiteral("product_id"), productId },
+        { QStringLiteral("quantity"), quantity } };
     return QString::fromLatin1(QJsonDocument(o).toJson(QJsonDocument::Compact).toBase64());
 }
 
