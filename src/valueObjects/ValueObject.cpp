@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMetaMethod>
 #include <QMetaProperty>
+#include <QQmlEngine>
 
 // ---- type description ------------------------------------------------------
 
@@ -35,6 +36,8 @@ static TypeInfo buildTypeInfo(const QMetaObject *type)
         f.latin1Name = QByteArray(p.name());
         f.name = QString::fromLatin1(f.latin1Name);
         f.propertyIndex = i;
+        f.declaringType = p.enclosingMetaObject();
+        f.localIndex = i - f.declaringType->propertyOffset();
         const QMetaType mt = p.metaType();
         switch (mt.id()) {
         case QMetaType::Int:
@@ -70,6 +73,12 @@ static TypeInfo buildTypeInfo(const QMetaObject *type)
         }
         info.fields.append(f);
     }
+    for (int c = 0; c < type->constructorCount(); ++c) {
+        if (type->constructor(c).parameterCount() == 0) {
+            info.constructorIndex = c;
+            break;
+        }
+    }
     return info;
 }
 
@@ -98,7 +107,12 @@ ValueObjectRef ValueObject::create(const QMetaObject *type)
 {
     if (!type || !type->inherits(&ValueObject::staticMetaObject))
         return {};
-    QObject *o = type->newInstance();
+    const TypeInfo &info = describe(type);
+    if (info.constructorIndex < 0)
+        return {};
+    QObject *o = nullptr;
+    void *argv[] = { &o };
+    type->static_metacall(QMetaObject::CreateInstance, info.constructorIndex, argv);
     if (!o)
         return {};
     return ValueObjectRef(static_cast<ValueObject *>(o));
@@ -300,6 +314,16 @@ void ValueObjectList::clear()
     endResetModel();
     Q_EMIT countChanged();
     Q_EMIT contentChanged();
+}
+
+ValueObject *ValueObjectList::at(int i) const
+{
+    ValueObject *item = value(i).data();
+    // A parentless object returned by an invokable would otherwise be collected
+    // by the QML engine while the shared references still hold it.
+    if (item)
+        QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    return item;
 }
 
 int ValueObjectList::rowCount(const QModelIndex &parent) const

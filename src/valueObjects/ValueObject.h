@@ -29,6 +29,10 @@ struct FieldInfo
     Kind kind = Int;
     const QMetaObject *type = nullptr; // the record type, or the element type of a list
     int propertyIndex = -1;            // absolute index in the record's meta-object
+    // The class that declares the property and the index within it, so a write
+    // can go straight to that class's setter.
+    const QMetaObject *declaringType = nullptr;
+    int localIndex = -1;
 };
 
 struct TypeInfo
@@ -38,6 +42,8 @@ struct TypeInfo
     QList<FieldInfo> fields;
     const FieldInfo *field(QStringView name) const;
     int indexOf(QStringView name) const;
+    // The invokable constructor without arguments, for creating records by type.
+    int constructorIndex = -1;
 };
 
 // An ordered list of records of one element type, shared by reference like the
@@ -60,7 +66,8 @@ public:
     ValueObjectRef value(int i) const { return (i >= 0 && i < m_items.size()) ? m_items.at(i) : ValueObjectRef(); }
     template<class T>
     QSharedPointer<T> valueAs(int i) const { return value(i).template objectCast<T>(); }
-    Q_INVOKABLE ValueObject *at(int i) const { return value(i).data(); }
+    // The record stays owned by its shared references: QML never takes it over.
+    Q_INVOKABLE ValueObject *at(int i) const;
 
     void append(const ValueObjectRef &item);
     void append(const QList<ValueObjectRef> &items);
@@ -79,6 +86,7 @@ Q_SIGNALS:
     void contentChanged();
 
 private:
+    friend class ValueObjectDecoder;
     const QMetaObject *m_elementType;
     QList<ValueObjectRef> m_items;
 };
@@ -138,12 +146,16 @@ protected:
     template<class T>
     void notifyChange(const char *name, const T &oldValue, const T &newValue)
     {
+        if (m_filling)
+            return;
         if (hasChangeListeners())
             Q_EMIT propertyChange(QString::fromLatin1(name), QVariant::fromValue(oldValue), QVariant::fromValue(newValue));
         Q_EMIT changed();
     }
     void notifyChange(const char *name, const QVariant &oldValue, const QVariant &newValue)
     {
+        if (m_filling)
+            return;
         if (hasChangeListeners())
             Q_EMIT propertyChange(QString::fromLatin1(name), oldValue, newValue);
         Q_EMIT changed();
@@ -151,6 +163,12 @@ protected:
 
     static bool sameObject(const QVariant &a, const QVariant &b);
     static bool textEquals(const QString &a, const QString &b) { return a.isNull() == b.isNull() && a == b; }
+    static bool realChanged(double held, double incoming)
+    {
+        if (incoming != incoming)
+            return false;
+        return held != held || qAbs(held - incoming) > realTolerance;
+    }
     bool assignList(const char *name, ValueObjectListRef &slot, const QMetaObject *elementType, const QVariant &value);
     bool assignList(const char *name, ValueObjectListRef &slot, const ValueObjectListRef &value);
 
@@ -159,7 +177,11 @@ protected:
     static QByteArray elementMethodName(const QByteArray &field) { return field + "__element"; }
 
 private:
+    friend class ValueObjectDecoder;
     QString m_lastError;
+    // Set while the decoder fills a record it has just created: nobody can listen
+    // yet, so no notification is sent.
+    bool m_filling = false;
 };
 
 Q_DECLARE_METATYPE(ValueObjectRef)
@@ -222,15 +244,15 @@ private:                                                                        
                                                                                                   \
 public:
 
-// A real takes a new value only when it moves by more than the tolerance, so it
-// never holds not-a-number.
+// A real takes a new value only when it moves by more than the tolerance (or the
+// held value is not a number); an incoming not-a-number is always dropped.
 #define KV_REAL(name)                                                                             \
     Q_PROPERTY(double name READ name WRITE set_##name NOTIFY changed)                      \
 public:                                                                                           \
     double name() const { return m_##name; }                                                      \
     void set_##name(double v)                                                                     \
     {                                                                                             \
-        if (!(qAbs(m_##name - v) > realTolerance))                                                \
+        if (!realChanged(m_##name, v))                                                            \
             return;                                                                               \
         const double old = m_##name;                                                              \
         m_##name = v;                                                                             \
@@ -365,12 +387,21 @@ private:                                                                        
                                                                                                   \
 public:
 
-// A client member whose setting is announced to nobody.
+// A client member whose setting is announced to no listener of the record. Its
+// own NOTIFY signal only lets a QML binding on it refresh.
 #define KV_CLIENT_TEXT_SILENT(name)                                                               \
-    Q_PROPERTY(QString name READ name WRITE set_##name STORED false)                              \
+    Q_PROPERTY(QString name READ name WRITE set_##name NOTIFY name##Changed STORED false)         \
 public:                                                                                           \
     QString name() const { return m_##name; }                                                     \
-    void set_##name(const QString &v) { m_##name = v; }                                           \
+    void set_##name(const QString &v)                                                             \
+    {                                                                                             \
+        if (textEquals(m_##name, v))                                                              \
+            return;                                                                               \
+        m_##name = v;                                                                             \
+        Q_EMIT name##Changed();                                                                   \
+    }                                                                                             \
+Q_SIGNALS:                                                                                        \
+    void name##Changed();                                                                         \
                                                                                                   \
 private:                                                                                          \
     QString m_##name;                                                                             \

@@ -61,4 +61,14 @@ public:
     // Conversions used by the rules, public for the table test.
     static int clampToInt(double value);
     static QString numberText(const QJsonValue &number);
+
+    // How deep objects and arrays may nest in an answer.
+    static constexpr int maxDepth = 1024;
+
+private:
+    class Reader;
+    friend class Reader;
+    static ValueObjectRef createForFilling(const QMetaObject *type);
+    static void endFilling(ValueObject *record) { record->m_filling = false; }
+    static void adoptItems(ValueObjectList *list, QList<ValueObjectRef> &&items) { list->m_items = std::move(items); }
 };
