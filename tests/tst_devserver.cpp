@@ -88,6 +88,7 @@ private slots:
     void hookDelay();
     void hookForcedStatusAndBody();
     void hookNoAnswerHoldsUntilReset();
+    void answerAfterTheClientLeftIsDropped();
     void requestLogRecordsDecodedArguments();
     void resetRestoresFixtures();
     void httpTestHooksKeepSecretsOut();
@@ -425,6 +426,7 @@ void TestDevServer::shapesOfReadingOperations()
         o = a.object();
     }
     verifyShape(o, shape);
+    QVERIFY(!o.contains(QStringLiteral("correct"))); // a trivia question never gives its answer away
     if (path == QLatin1String("previous_matches") || path == QLatin1String("previous_match_detail")
         || path == QLatin1String("match_stats_detail")) {
         const QJsonValue vad = o.value(QStringLiteral("vad_match"));
@@ -1085,6 +1087,21 @@ void TestDevServer::hookNoAnswerHoldsUntilReset()
     QCOMPARE(m_server->heldRequestCount(), 0);
     m_token = m_server->issueTokenForTests();
     QCOMPARE(get(QStringLiteral("matches/203"), withToken({})).status, 200);
+}
+
+void TestDevServer::answerAfterTheClientLeftIsDropped()
+{
+    m_server->setDelay(QStringLiteral("GET members/profile"), 250);
+    for (int i = 0; i < 3; ++i) {
+        QNetworkReply *reply = m_nam.get(
+            QNetworkRequest(QUrl(m_server->apiBase().toString() + QStringLiteral("members/profile?token=") + m_token)));
+        QTest::qWait(50);
+        reply->abort();
+        reply->deleteLater();
+    }
+    QTest::qWait(400); // the delayed answers come due after their connections are gone
+    QCOMPARE(get(QStringLiteral("multipliers"), withToken({})).status, 200);
+    QCOMPARE(m_server->requestsFor(QStringLiteral("GET members/profile")).size(), 3);
 }
 
 void TestDevServer::requestLogRecordsDecodedArguments()
