@@ -32,7 +32,7 @@ void BM_Baseline_BareManager_getMobileParameters(benchmark::State &state)
 {
     QNetworkAccessManager manager;
     const QUrl url(g_server->apiBase().toString() + QStringLiteral("mobile_parameters?token=")
-                   + QString::fromLatin1(QUrl::toPercentEncoding(g_token)));
+        + QString::fromLatin1(QUrl::toPercentEncoding(g_token)));
     for (auto _ : state) {
         QNetworkReply *reply = manager.get(QNetworkRequest(url));
         QEventLoop loop;
@@ -87,7 +87,7 @@ int main(int argc, char **argv)
     std::vector<char *> args(argv, argv + argc);
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     std::string aggregates = "--benchmark_report_aggregates_only=true";
-    args.insert(args.begin() + 1, {interleave.data(), aggregates.data()});
+    args.insert(args.begin() + 1, { interleave.data(), aggregates.data() });
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();

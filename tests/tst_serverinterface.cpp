@@ -133,94 +133,141 @@ private slots:
         auto row = [](const char *name, Invoke invoke, const char *method, const char *path, const char *params) {
             QTest::newRow(name) << invoke << QByteArray(method) << QString::fromLatin1(path) << QByteArray(params);
         };
-        row("createPrediction", [](Kestrana &k) { return k.createPrediction(57, 2, 1.5, T); }, "POST", "predictions",
+        row(
+            "createPrediction", [](Kestrana &k) { return k.createPrediction(57, 2, 1.5, T); }, "POST", "predictions",
             "match_id=57&home_team_score=2&visiting_team_score=1.5&token=tk_1");
-        row("createTriviaAnswer, a real with no fraction", [](Kestrana &k) { return k.createTriviaAnswer(12.0, "a", T); },
-            "POST", "trivia_answers", "trivia_id=12&answer=a&token=tk_1");
-        row("getEventPredictions", [](Kestrana &k) { return k.getEventPredictions(T, "57"); }, "GET", "event_predictions",
-            "token=tk_1&match_id=57");
-        row("getEventPredictionTypes", [](Kestrana &k) { return k.getEventPredictionTypes(T); }, "GET",
+        row(
+            "createTriviaAnswer, a real with no fraction",
+            [](Kestrana &k) { return k.createTriviaAnswer(12.0, "a", T); }, "POST", "trivia_answers",
+            "trivia_id=12&answer=a&token=tk_1");
+        row(
+            "getEventPredictions", [](Kestrana &k) { return k.getEventPredictions(T, "57"); }, "GET",
+            "event_predictions", "token=tk_1&match_id=57");
+        row(
+            "getEventPredictionTypes", [](Kestrana &k) { return k.getEventPredictionTypes(T); }, "GET",
             "event_prediction_types", "token=tk_1");
-        row("getLeagues", [](Kestrana &k) { return k.getLeagues(T); }, "GET", "leagues", "token=tk_1");
-        row("getMatches", [](Kestrana &k) { return k.getMatches(4, T, -1); }, "GET", "matches",
+        row(
+            "getLeagues", [](Kestrana &k) { return k.getLeagues(T); }, "GET", "leagues", "token=tk_1");
+        row(
+            "getMatches", [](Kestrana &k) { return k.getMatches(4, T, -1); }, "GET", "matches",
             "league_id=4&token=tk_1&gameweek_number=-1");
-        row("getMatchEvents", [](Kestrana &k) { return k.getMatchEvents(T, 57); }, "GET", "match_events",
+        row(
+            "getMatchEvents", [](Kestrana &k) { return k.getMatchEvents(T, 57); }, "GET", "match_events",
             "token=tk_1&match_id=57");
-        row("getMatchReports", [](Kestrana &k) { return k.getMatchReports(T, 4, "2013-05-01", "2013-04-01"); }, "GET",
+        row(
+            "getMatchReports", [](Kestrana &k) { return k.getMatchReports(T, 4, "2013-05-01", "2013-04-01"); }, "GET",
             "matches/reports", "token=tk_1&league_id=4&before=2013-05-01&after=2013-04-01");
-        row("getMatchReports, before and after absent",
+        row(
+            "getMatchReports, before and after absent",
             [](Kestrana &k) { return k.getMatchReports(T, 4, QString(), QString()); }, "GET", "matches/reports",
             "token=tk_1&league_id=4");
-        row("getMatchReports, an empty text is sent", [](Kestrana &k) { return k.getMatchReports(T, 4, "", QString()); },
-            "GET", "matches/reports", "token=tk_1&league_id=4&before=");
-        row("getMemberPreferences", [](Kestrana &k) { return k.getMemberPreferences(T); }, "GET", "member_preferences",
+        row(
+            "getMatchReports, an empty text is sent",
+            [](Kestrana &k) { return k.getMatchReports(T, 4, "", QString()); }, "GET", "matches/reports",
+            "token=tk_1&league_id=4&before=");
+        row(
+            "getMemberPreferences", [](Kestrana &k) { return k.getMemberPreferences(T); }, "GET", "member_preferences",
             "token=tk_1");
-        row("getPlayers", [](Kestrana &k) { return k.getPlayers(T, 8); }, "GET", "players", "token=tk_1&team_id=8");
-        row("getPrediction", [](Kestrana &k) { return k.getPrediction(57, T); }, "GET", "predictions",
+        row(
+            "getPlayers", [](Kestrana &k) { return k.getPlayers(T, 8); }, "GET", "players", "token=tk_1&team_id=8");
+        row(
+            "getPrediction", [](Kestrana &k) { return k.getPrediction(57, T); }, "GET", "predictions",
             "match_id=57&token=tk_1");
-        row("getPredictions", [](Kestrana &k) { return k.getPredictions(T, "57,58"); }, "GET", "predictions",
+        row(
+            "getPredictions", [](Kestrana &k) { return k.getPredictions(T, "57,58"); }, "GET", "predictions",
             "token=tk_1&match_ids=57%2C58");
-        row("getProducts", [](Kestrana &k) { return k.getProducts(T, 0); }, "GET", "products",
+        row(
+            "getProducts", [](Kestrana &k) { return k.getProducts(T, 0); }, "GET", "products",
             "token=tk_1&product_category=0");
-        row("getProfile", [](Kestrana &k) { return k.getProfile(T); }, "GET", "members/profile", "token=tk_1");
-        row("getTeam sends no token", [](Kestrana &k) { return k.getTeam("8"); }, "GET", "teams/8", "");
-        row("getTeams", [](Kestrana &k) { return k.getTeams(4, T); }, "GET", "teams", "league_id=4&token=tk_1");
-        row("getTrivia", [](Kestrana &k) { return k.getTrivia(-1, T, 4); }, "GET", "trivia",
+        row(
+            "getProfile", [](Kestrana &k) { return k.getProfile(T); }, "GET", "members/profile", "token=tk_1");
+        row(
+            "getTeam sends no token", [](Kestrana &k) { return k.getTeam("8"); }, "GET", "teams/8", "");
+        row(
+            "getTeams", [](Kestrana &k) { return k.getTeams(4, T); }, "GET", "teams", "league_id=4&token=tk_1");
+        row(
+            "getTrivia", [](Kestrana &k) { return k.getTrivia(-1, T, 4); }, "GET", "trivia",
             "match_id=-1&token=tk_1&league_id=4");
-        row("login", [](Kestrana &k) { return k.login("fan@example.com", "fb-tok"); }, "POST", "members/login",
+        row(
+            "login", [](Kestrana &k) { return k.login("fan@example.com", "fb-tok"); }, "POST", "members/login",
             "email=fan%40example.com&fbToken=fb-tok");
-        row("postFeedback", [](Kestrana &k) { return k.postFeedback(T, "Hi there", "Great app"); }, "POST",
+        row(
+            "postFeedback", [](Kestrana &k) { return k.postFeedback(T, "Hi there", "Great app"); }, "POST",
             "member_feedbacks", "token=tk_1&subject=Hi%20there&message=Great%20app");
-        row("redeemProduct", [](Kestrana &k) { return k.redeemProduct(T, 3); }, "POST", "products/redeem",
+        row(
+            "redeemProduct", [](Kestrana &k) { return k.redeemProduct(T, 3); }, "POST", "products/redeem",
             "token=tk_1&product_id=3");
-        row("registerDeviceToken", [](Kestrana &k) { return k.registerDeviceToken(T, 2, "dev-tok"); }, "POST",
+        row(
+            "registerDeviceToken", [](Kestrana &k) { return k.registerDeviceToken(T, 2, "dev-tok"); }, "POST",
             "device_tokens/register", "token=tk_1&type=2&device_token=dev-tok");
-        row("updateFavoriteTeam", [](Kestrana &k) { return k.updateFavoriteTeam(T, 8); }, "POST",
+        row(
+            "updateFavoriteTeam", [](Kestrana &k) { return k.updateFavoriteTeam(T, 8); }, "POST",
             "members/update_favorite_team", "token=tk_1&favorite_team_id=8");
-        row("updateMemberPreferences",
+        row(
+            "updateMemberPreferences",
             [](Kestrana &k) { return k.updateMemberPreferences(T, QStringLiteral("{\"match_start\":1}")); }, "POST",
             "member_preferences", "token=tk_1&memberPreferences=%7B%22match_start%22%3A1%7D");
-        row("updatePredictionCount", [](Kestrana &k) { return k.updatePredictionCount(T, 57, 3, 2); }, "POST",
+        row(
+            "updatePredictionCount", [](Kestrana &k) { return k.updatePredictionCount(T, 57, 3, 2); }, "POST",
             "predictions/update_count", "token=tk_1&match_id=57&event_type_id=3&count=2");
-        row("updateProfile", [](Kestrana &k) { return k.updateProfile(T, "Ann", "Lee", "Leeds"); }, "POST",
+        row(
+            "updateProfile", [](Kestrana &k) { return k.updateProfile(T, "Ann", "Lee", "Leeds"); }, "POST",
             "members/update_profile", "token=tk_1&first_name=Ann&last_name=Lee&location=Leeds");
-        row("verifyReceipt", [](Kestrana &k) { return k.verifyReceipt(T, "abc"); }, "POST",
+        row(
+            "verifyReceipt", [](Kestrana &k) { return k.verifyReceipt(T, "abc"); }, "POST",
             "purchase_receipts/verify_receipt", "token=tk_1&encoded_receipt=abc");
-        row("createEventPrediction, the object as JSON text",
+        row(
+            "createEventPrediction, the object as JSON text",
             [](Kestrana &k) {
-                const QVariantMap one{{"event_prediction_type_id", 3}, {"count", 2}};
-                return k.createEventPrediction(QVariantList{one}, T);
+                const QVariantMap one { { "event_prediction_type_id", 3 }, { "count", 2 } };
+                return k.createEventPrediction(QVariantList { one }, T);
             },
             "POST", "event_predictions",
             "eventPredictions=%5B%7B%22count%22%3A2%2C%22event_prediction_type_id%22%3A3%7D%5D&token=tk_1");
-        row("getTimezones", [](Kestrana &k) { return k.getTimezones(T); }, "GET", "member_timezones", "token=tk_1");
-        row("updateTimezone", [](Kestrana &k) { return k.updateTimezone(T, "Asia/Jakarta"); }, "POST",
+        row(
+            "getTimezones", [](Kestrana &k) { return k.getTimezones(T); }, "GET", "member_timezones", "token=tk_1");
+        row(
+            "updateTimezone", [](Kestrana &k) { return k.updateTimezone(T, "Asia/Jakarta"); }, "POST",
             "members/update_timezone", "token=tk_1&time_zone=Asia%2FJakarta");
-        row("getTrivium", [](Kestrana &k) { return k.getTrivium("66", T); }, "GET", "trivia/66", "token=tk_1");
-        row("getMatch", [](Kestrana &k) { return k.getMatch("57", T); }, "GET", "matches/57", "token=tk_1");
-        row("getPredictionResults", [](Kestrana &k) { return k.getPredictionResults(T, 57); }, "GET",
+        row(
+            "getTrivium", [](Kestrana &k) { return k.getTrivium("66", T); }, "GET", "trivia/66", "token=tk_1");
+        row(
+            "getMatch", [](Kestrana &k) { return k.getMatch("57", T); }, "GET", "matches/57", "token=tk_1");
+        row(
+            "getPredictionResults", [](Kestrana &k) { return k.getPredictionResults(T, 57); }, "GET",
             "prediction_results", "token=tk_1&match_id=57");
-        row("getMatchComments", [](Kestrana &k) { return k.getMatchComments(T, 57, "9"); }, "GET", "match_comments",
+        row(
+            "getMatchComments", [](Kestrana &k) { return k.getMatchComments(T, 57, "9"); }, "GET", "match_comments",
             "token=tk_1&match_id=57&since=9");
-        row("getMatchComments, since absent", [](Kestrana &k) { return k.getMatchComments(T, 57, QString()); }, "GET",
+        row(
+            "getMatchComments, since absent", [](Kestrana &k) { return k.getMatchComments(T, 57, QString()); }, "GET",
             "match_comments", "token=tk_1&match_id=57");
-        row("postMatchComment", [](Kestrana &k) { return k.postMatchComment(T, 57, "Come on!"); }, "POST",
+        row(
+            "postMatchComment", [](Kestrana &k) { return k.postMatchComment(T, 57, "Come on!"); }, "POST",
             "match_comments", "token=tk_1&match_id=57&comment=Come%20on%21");
-        row("getMobileParameters", [](Kestrana &k) { return k.getMobileParameters(T); }, "GET", "mobile_parameters",
+        row(
+            "getMobileParameters", [](Kestrana &k) { return k.getMobileParameters(T); }, "GET", "mobile_parameters",
             "token=tk_1");
-        row("getMobileParameters, token absent", [](Kestrana &k) { return k.getMobileParameters(QString()); }, "GET",
+        row(
+            "getMobileParameters, token absent", [](Kestrana &k) { return k.getMobileParameters(QString()); }, "GET",
             "mobile_parameters", "");
-        row("getMatchReportsWithOffsetAndLimit",
+        row(
+            "getMatchReportsWithOffsetAndLimit",
             [](Kestrana &k) { return k.getMatchReportsWithOffsetAndLimit(10, 10, T, 4); }, "GET", "matches/reports",
             "offset=10&limit=10&token=tk_1&league_id=4");
-        row("vad_match_stats", [](Kestrana &k) { return k.vad_match_stats(T); }, "GET", "match_stats", "token=tk_1");
-        row("vad_previous_matches", [](Kestrana &k) { return k.vad_previous_matches(T, 10, 20); }, "GET",
+        row(
+            "vad_match_stats", [](Kestrana &k) { return k.vad_match_stats(T); }, "GET", "match_stats", "token=tk_1");
+        row(
+            "vad_previous_matches", [](Kestrana &k) { return k.vad_previous_matches(T, 10, 20); }, "GET",
             "previous_matches", "token=tk_1&limit=10&offset=20");
-        row("vad_previous_match_detail", [](Kestrana &k) { return k.vad_previous_match_detail(T, "77"); }, "GET",
+        row(
+            "vad_previous_match_detail", [](Kestrana &k) { return k.vad_previous_match_detail(T, "77"); }, "GET",
             "previous_match_detail", "token=tk_1&game_id=77");
-        row("vad_match_stats_detail", [](Kestrana &k) { return k.vad_match_stats_detail(T, "57"); }, "GET",
+        row(
+            "vad_match_stats_detail", [](Kestrana &k) { return k.vad_match_stats_detail(T, "57"); }, "GET",
             "match_stats_detail", "token=tk_1&match_id=57");
-        row("getMultipliers", [](Kestrana &k) { return k.getMultipliers(T); }, "GET", "multipliers", "token=tk_1");
+        row(
+            "getMultipliers", [](Kestrana &k) { return k.getMultipliers(T); }, "GET", "multipliers", "token=tk_1");
     }
 
     void requestShape()
@@ -256,8 +303,8 @@ private slots:
         QTest::addColumn<QString>("value");
 
         const QString receipt = QStringLiteral("ewoJInNpZ25h+dHVyZSIgPSAiQW/5tR0t\nYXNl=\nQUJD+/==\n");
-        QTest::newRow("Base64 receipt in a form") << Invoke([receipt](Kestrana &k) { return k.verifyReceipt(T, receipt); })
-                                               << "encoded_receipt" << receipt;
+        QTest::newRow("Base64 receipt in a form")
+            << Invoke([receipt](Kestrana &k) { return k.verifyReceipt(T, receipt); }) << "encoded_receipt" << receipt;
         const QString ids = QStringLiteral("1+2 &3=4;5%20");
         QTest::newRow("reserved characters in a query")
             << Invoke([ids](Kestrana &k) { return k.getPredictions(T, ids); }) << "match_ids" << ids;
@@ -316,8 +363,8 @@ private slots:
         QTest::addColumn<QString>("matchId");
         QTest::addColumn<QByteArray>("rawPath");
         QTest::newRow("57") << "57" << QByteArray("/api/v1/matches/57");
-        QTest::newRow("slashes and dot segments") << "57/../members/profile"
-                                                  << QByteArray("/api/v1/matches/57%2F..%2Fmembers%2Fprofile");
+        QTest::newRow("slashes and dot segments")
+            << "57/../members/profile" << QByteArray("/api/v1/matches/57%2F..%2Fmembers%2Fprofile");
         QTest::newRow("question mark") << "57?token=x" << QByteArray("/api/v1/matches/57%3Ftoken%3Dx");
         QTest::newRow("hash") << "57#top" << QByteArray("/api/v1/matches/57%23top");
         QTest::newRow("percent") << "57%2F" << QByteArray("/api/v1/matches/57%252F");
@@ -418,7 +465,7 @@ private slots:
     void xmlAnswerIsReadIntoAResponse()
     {
         m_server.setForcedBody(QStringLiteral("POST device_tokens/register"),
-                               "<?xml version=\"1.0\"?><response><code>0</code><message>registered</message></response>");
+            "<?xml version=\"1.0\"?><response><code>0</code><message>registered</message></response>");
         const Outcome o = finish(m_api->registerDeviceToken(m_token, 2, "dev-tok"));
         QCOMPARE(o.results, 1);
         const auto response = o.call->recordAs<Response>();
@@ -430,13 +477,13 @@ private slots:
     void undecodedAnswerIsFreeForm()
     {
         m_server.setForcedBody(QStringLiteral("POST event_predictions"), "{\"code\":0,\"saved\":[1,2]}");
-        Outcome o = finish(m_api->createEventPrediction(QVariantList{}, m_token));
+        Outcome o = finish(m_api->createEventPrediction(QVariantList {}, m_token));
         QCOMPARE(o.results, 1);
         const QVariantMap map = o.call->value().toMap();
         QCOMPARE(map.value("saved").toList().size(), 2);
 
         m_server.setForcedBody(QStringLiteral("POST event_predictions"), "saved");
-        o = finish(m_api->createEventPrediction(QVariantList{}, m_token));
+        o = finish(m_api->createEventPrediction(QVariantList {}, m_token));
         QCOMPARE(o.results, 1);
         QCOMPARE(o.call->value().toString(), QStringLiteral("saved"));
     }
@@ -478,7 +525,8 @@ private slots:
 
         const Invoke profile = [this](Kestrana &k) { return k.getProfile(m_token); };
         const QString route = QStringLiteral("GET members/profile");
-        auto forcedStatus = [route](int status) { return Setup([=](devserver::DevServer &s) { s.setForcedStatus(route, status); }); };
+        auto forcedStatus
+            = [route](int status) { return Setup([=](devserver::DevServer &s) { s.setForcedStatus(route, status); }); };
         auto forcedBody = [](const QString &r, const QByteArray &body) {
             return Setup([=](devserver::DevServer &s) { s.setForcedBody(r, body); });
         };
@@ -489,12 +537,12 @@ private slots:
         QTest::newRow("status 302 with a body")
             << Setup([route](devserver::DevServer &s) { s.setForcedBody(route, "{}", 302); }) << profile << 0
             << int(Fault::HttpStatus) << 302;
-        QTest::newRow("no answer") << Setup([route](devserver::DevServer &s) { s.setNoAnswer(route); }) << profile << 300
-                                   << int(Fault::Timeout) << 0;
-        QTest::newRow("slower than the timeout")
-            << Setup([route](devserver::DevServer &s) { s.setDelay(route, 2000); }) << profile << 300
-            << int(Fault::Timeout) << 0;
-        QTest::newRow("not JSON") << forcedBody(route, "<html>oops</html>") << profile << 0 << int(Fault::BadAnswer) << 0;
+        QTest::newRow("no answer") << Setup([route](devserver::DevServer &s) { s.setNoAnswer(route); }) << profile
+                                   << 300 << int(Fault::Timeout) << 0;
+        QTest::newRow("slower than the timeout") << Setup([route](devserver::DevServer &s) { s.setDelay(route, 2000); })
+                                                 << profile << 300 << int(Fault::Timeout) << 0;
+        QTest::newRow("not JSON") << forcedBody(route, "<html>oops</html>") << profile << 0 << int(Fault::BadAnswer)
+                                  << 0;
         QTest::newRow("empty body") << forcedBody(route, "") << profile << 0 << int(Fault::BadAnswer) << 0;
         QTest::newRow("truncated JSON") << forcedBody(route, "{\"first_name\":\"A") << profile << 0
                                         << int(Fault::BadAnswer) << 0;

@@ -46,9 +46,7 @@ void Call::fail(const Fault &fault)
 
 void Call::watch(QNetworkReply *reply)
 {
-    connect(reply, &QObject::destroyed, this, [this] {
-        fail(Fault::make(Fault::Abandoned));
-    });
+    connect(reply, &QObject::destroyed, this, [this] { fail(Fault::make(Fault::Abandoned)); });
 }
 
 void Call::releaseHandlers()

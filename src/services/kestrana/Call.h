@@ -24,49 +24,39 @@ class Call;
 using CallRef = QSharedPointer<Call>;
 
 namespace detail {
-template<class F>
-struct CallableTraits : CallableTraits<decltype(&std::decay_t<F>::operator())>
+template <class F> struct CallableTraits : CallableTraits<decltype(&std::decay_t<F>::operator())>
 {
 };
-template<class R, class... A>
-struct CallableTraits<R (*)(A...)>
+template <class R, class... A> struct CallableTraits<R (*)(A...)>
 {
     using Args = std::tuple<A...>;
 };
-template<class R, class... A>
-struct CallableTraits<R (&)(A...)> : CallableTraits<R (*)(A...)>
+template <class R, class... A> struct CallableTraits<R (&)(A...)> : CallableTraits<R (*)(A...)>
 {
 };
-template<class R, class... A>
-struct CallableTraits<R(A...)> : CallableTraits<R (*)(A...)>
+template <class R, class... A> struct CallableTraits<R(A...)> : CallableTraits<R (*)(A...)>
 {
 };
-template<class C, class R, class... A>
-struct CallableTraits<R (C::*)(A...)> : CallableTraits<R (*)(A...)>
+template <class C, class R, class... A> struct CallableTraits<R (C::*)(A...)> : CallableTraits<R (*)(A...)>
 {
 };
-template<class C, class R, class... A>
-struct CallableTraits<R (C::*)(A...) const> : CallableTraits<R (*)(A...)>
+template <class C, class R, class... A> struct CallableTraits<R (C::*)(A...) const> : CallableTraits<R (*)(A...)>
 {
 };
-template<class C, class R, class... A>
-struct CallableTraits<R (C::*)(A...) noexcept> : CallableTraits<R (*)(A...)>
+template <class C, class R, class... A> struct CallableTraits<R (C::*)(A...) noexcept> : CallableTraits<R (*)(A...)>
 {
 };
-template<class C, class R, class... A>
+template <class C, class R, class... A>
 struct CallableTraits<R (C::*)(A...) const noexcept> : CallableTraits<R (*)(A...)>
 {
 };
 
-template<class F>
-using FirstArg = std::decay_t<std::tuple_element_t<0, typename CallableTraits<F>::Args>>;
+template <class F> using FirstArg = std::decay_t<std::tuple_element_t<0, typename CallableTraits<F>::Args>>;
 
-template<class T>
-struct IsRecordRef : std::false_type
+template <class T> struct IsRecordRef : std::false_type
 {
 };
-template<class T>
-struct IsRecordRef<QSharedPointer<T>> : std::is_base_of<ValueObject, T>
+template <class T> struct IsRecordRef<QSharedPointer<T>> : std::is_base_of<ValueObject, T>
 {
 };
 } // namespace detail
@@ -103,24 +93,18 @@ public:
 
     // The result; empty while pending or after a fault.
     ValueObjectRef record() const { return m_record; }
-    template<class T>
-    QSharedPointer<T> recordAs() const
-    {
-        return m_record.template objectCast<T>();
-    }
+    template <class T> QSharedPointer<T> recordAs() const { return m_record.template objectCast<T>(); }
     ValueObjectListRef list() const { return m_list; }
     // The free-form result of an undecoded operation; for the others the record or list as a QObject pointer.
     QVariant value() const { return m_value; }
     Fault fault() const { return m_fault; }
 
-    template<class F>
-    Call *onResult(QObject *context, F &&handler)
+    template <class F> Call *onResult(QObject *context, F &&handler)
     {
         attach(true, context, [this, fn = std::forward<F>(handler)]() mutable { deliverResult(fn); });
         return this;
     }
-    template<class F>
-    Call *onFault(QObject *context, F &&handler)
+    template <class F> Call *onFault(QObject *context, F &&handler)
     {
         attach(false, context, [this, fn = std::forward<F>(handler)]() mutable { deliverFault(fn); });
         return this;
@@ -140,8 +124,7 @@ Q_SIGNALS:
 private:
     explicit Call(const QString &operation);
 
-    template<class Fn>
-    void attach(bool forResult, QObject *context, Fn &&invoke)
+    template <class Fn> void attach(bool forResult, QObject *context, Fn &&invoke)
     {
         QObject *ctx = context ? context : this;
         if (m_state == State::Pending) {
@@ -155,12 +138,10 @@ private:
             return;
         // The queued functor holds the call until it has run or its context is gone.
         QMetaObject::invokeMethod(
-            ctx, [self = sharedFromThis(), fn = std::forward<Fn>(invoke)]() mutable { fn(); },
-            Qt::QueuedConnection);
+            ctx, [self = sharedFromThis(), fn = std::forward<Fn>(invoke)]() mutable { fn(); }, Qt::QueuedConnection);
     }
 
-    template<class F>
-    void deliverResult(F &fn)
+    template <class F> void deliverResult(F &fn)
     {
         if constexpr (std::is_invocable_v<F &>) {
             fn();
@@ -181,8 +162,7 @@ private:
         }
     }
 
-    template<class F>
-    void deliverFault(F &fn)
+    template <class F> void deliverFault(F &fn)
     {
         if constexpr (std::is_invocable_v<F &>)
             fn();

@@ -19,12 +19,12 @@ public:
     enum Kind {
         NoFault,
         ConnectionFailed, // refused, unreachable, reset, TLS failure
-        Timeout,          // nothing arrived within the transfer timeout
-        HttpStatus,       // an answer with a status outside 2xx
-        BadAnswer,        // a 2xx answer that does not decode (not JSON/XML, wrong top-level shape)
-        Refused,          // not sent: plain http outside local mode
-        InvalidArgument,  // not sent: an argument that cannot be put into the request
-        Abandoned,        // the transfer was torn down before it finished
+        Timeout, // nothing arrived within the transfer timeout
+        HttpStatus, // an answer with a status outside 2xx
+        BadAnswer, // a 2xx answer that does not decode (not JSON/XML, wrong top-level shape)
+        Refused, // not sent: plain http outside local mode
+        InvalidArgument, // not sent: an argument that cannot be put into the request
+        Abandoned, // the transfer was torn down before it finished
     };
     Q_ENUM(Kind)
 

@@ -49,11 +49,26 @@ using Kind = Operation::Argument::Kind;
 using Method = Operation::Method;
 using Decoding = Operation::Decoding;
 
-Operation::Argument I(const char *name) { return {name, Kind::Int, false}; }
-Operation::Argument R(const char *name) { return {name, Kind::Real, false}; }
-Operation::Argument T(const char *name) { return {name, Kind::Text, false}; }
-Operation::Argument O(const char *name) { return {name, Kind::Object, false}; }
-Operation::Argument P(const char *name) { return {name, Kind::Text, true}; }
+Operation::Argument I(const char *name)
+{
+    return { name, Kind::Int, false };
+}
+Operation::Argument R(const char *name)
+{
+    return { name, Kind::Real, false };
+}
+Operation::Argument T(const char *name)
+{
+    return { name, Kind::Text, false };
+}
+Operation::Argument O(const char *name)
+{
+    return { name, Kind::Object, false };
+}
+Operation::Argument P(const char *name)
+{
+    return { name, Kind::Text, true };
+}
 
 struct Answer
 {
@@ -61,13 +76,22 @@ struct Answer
     const QMetaObject *type;
     bool list;
 };
-template<class T>
-Answer one() { return {Decoding::Json, &T::staticMetaObject, false}; }
-template<class T>
-Answer many() { return {Decoding::Json, &T::staticMetaObject, true}; }
-template<class T>
-Answer xml() { return {Decoding::Xml, &T::staticMetaObject, false}; }
-Answer freeForm() { return {Decoding::None, nullptr, false}; }
+template <class T> Answer one()
+{
+    return { Decoding::Json, &T::staticMetaObject, false };
+}
+template <class T> Answer many()
+{
+    return { Decoding::Json, &T::staticMetaObject, true };
+}
+template <class T> Answer xml()
+{
+    return { Decoding::Xml, &T::staticMetaObject, false };
+}
+Answer freeForm()
+{
+    return { Decoding::None, nullptr, false };
+}
 
 Operation op(const char *name, Method method, const char *path, QList<Operation::Argument> args, Answer answer)
 {
@@ -87,47 +111,59 @@ QList<Operation> buildTable()
     const Method G = Method::Get;
     const Method S = Method::Post;
     return {
-        op("createPrediction", S, "predictions", {R("match_id"), R("home_team_score"), R("visiting_team_score"), T("token")}, one<Response>()),
-        op("createTriviaAnswer", S, "trivia_answers", {R("trivia_id"), T("answer"), T("token")}, one<Response>()),
-        op("getEventPredictions", G, "event_predictions", {T("token"), T("match_id")}, many<EventPrediction>()),
-        op("getEventPredictionTypes", G, "event_prediction_types", {T("token")}, many<EventPredictionType>()),
-        op("getLeagues", G, "leagues", {T("token")}, many<League>()),
-        op("getMatches", G, "matches", {I("league_id"), T("token"), I("gameweek_number")}, many<Match>()),
-        op("getMatchEvents", G, "match_events", {T("token"), I("match_id")}, many<MatchEvent>()),
-        op("getMatchReports", G, "matches/reports", {T("token"), I("league_id"), T("before"), T("after")}, many<MatchReport>()),
-        op("getMemberPreferences", G, "member_preferences", {T("token")}, one<MemberPreference>()),
-        op("getPlayers", G, "players", {T("token"), I("team_id")}, many<Player>()),
-        op("getPrediction", G, "predictions", {I("match_id"), T("token")}, many<Prediction>()),
-        op("getPredictions", G, "predictions", {T("token"), T("match_ids")}, many<Prediction>()),
-        op("getProducts", G, "products", {T("token"), I("product_category")}, many<Product>()),
-        op("getProfile", G, "members/profile", {T("token")}, one<Member>()),
-        op("getTeam", G, "teams/{teamId}", {P("teamId")}, one<Team>()),
-        op("getTeams", G, "teams", {I("league_id"), T("token")}, many<Team>()),
-        op("getTrivia", G, "trivia", {I("match_id"), T("token"), I("league_id")}, many<Trivium>()),
-        op("login", S, "members/login", {T("email"), T("fbToken")}, one<LoginResult>()),
-        op("postFeedback", S, "member_feedbacks", {T("token"), T("subject"), T("message")}, one<Response>()),
-        op("redeemProduct", S, "products/redeem", {T("token"), I("product_id")}, one<Response>()),
-        op("registerDeviceToken", S, "device_tokens/register", {T("token"), I("type"), T("device_token")}, xml<Response>()),
-        op("updateFavoriteTeam", S, "members/update_favorite_team", {T("token"), I("favorite_team_id")}, one<Response>()),
-        op("updateMemberPreferences", S, "member_preferences", {T("token"), T("memberPreferences")}, xml<Response>()),
-        op("updatePredictionCount", S, "predictions/update_count", {T("token"), I("match_id"), I("event_type_id"), I("count")}, one<PredictionEventResponse>()),
-        op("updateProfile", S, "members/update_profile", {T("token"), T("first_name"), T("last_name"), T("location")}, one<Response>()),
-        op("verifyReceipt", S, "purchase_receipts/verify_receipt", {T("token"), T("encoded_receipt")}, one<Response>()),
-        op("createEventPrediction", S, "event_predictions", {O("eventPredictions"), T("token")}, freeForm()),
-        op("getTimezones", G, "member_timezones", {T("token")}, many<Timezone>()),
-        op("updateTimezone", S, "members/update_timezone", {T("token"), T("time_zone")}, one<Response>()),
-        op("getTrivium", G, "trivia/{trivium_id}", {P("trivium_id"), T("token")}, one<Trivium>()),
-        op("getMatch", G, "matches/{match_id}", {P("match_id"), T("token")}, one<Match>()),
-        op("getPredictionResults", G, "prediction_results", {T("token"), I("match_id")}, one<PredictionResult>()),
-        op("getMatchComments", G, "match_comments", {T("token"), I("match_id"), T("since")}, many<MatchComment>()),
-        op("postMatchComment", S, "match_comments", {T("token"), I("match_id"), T("comment")}, one<MatchCommentResponse>()),
-        op("getMobileParameters", G, "mobile_parameters", {T("token")}, one<MobileParameter>()),
-        op("getMatchReportsWithOffsetAndLimit", G, "matches/reports", {I("offset"), I("limit"), T("token"), I("league_id")}, many<MatchReport>()),
-        op("vad_match_stats", G, "match_stats", {T("token")}, one<MatchStatResponse>()),
-        op("vad_previous_matches", G, "previous_matches", {T("token"), I("limit"), I("offset")}, one<PreviousMatchesResponse>()),
-        op("vad_previous_match_detail", G, "previous_match_detail", {T("token"), T("game_id")}, one<PreviousMatchDetailResponse>()),
-        op("vad_match_stats_detail", G, "match_stats_detail", {T("token"), T("match_id")}, one<PreviousMatchDetailResponse>()),
-        op("getMultipliers", G, "multipliers", {T("token")}, one<Multiplier>()),
+        op("createPrediction", S, "predictions",
+            { R("match_id"), R("home_team_score"), R("visiting_team_score"), T("token") }, one<Response>()),
+        op("createTriviaAnswer", S, "trivia_answers", { R("trivia_id"), T("answer"), T("token") }, one<Response>()),
+        op("getEventPredictions", G, "event_predictions", { T("token"), T("match_id") }, many<EventPrediction>()),
+        op("getEventPredictionTypes", G, "event_prediction_types", { T("token") }, many<EventPredictionType>()),
+        op("getLeagues", G, "leagues", { T("token") }, many<League>()),
+        op("getMatches", G, "matches", { I("league_id"), T("token"), I("gameweek_number") }, many<Match>()),
+        op("getMatchEvents", G, "match_events", { T("token"), I("match_id") }, many<MatchEvent>()),
+        op("getMatchReports", G, "matches/reports", { T("token"), I("league_id"), T("before"), T("after") },
+            many<MatchReport>()),
+        op("getMemberPreferences", G, "member_preferences", { T("token") }, one<MemberPreference>()),
+        op("getPlayers", G, "players", { T("token"), I("team_id") }, many<Player>()),
+        op("getPrediction", G, "predictions", { I("match_id"), T("token") }, many<Prediction>()),
+        op("getPredictions", G, "predictions", { T("token"), T("match_ids") }, many<Prediction>()),
+        op("getProducts", G, "products", { T("token"), I("product_category") }, many<Product>()),
+        op("getProfile", G, "members/profile", { T("token") }, one<Member>()),
+        op("getTeam", G, "teams/{teamId}", { P("teamId") }, one<Team>()),
+        op("getTeams", G, "teams", { I("league_id"), T("token") }, many<Team>()),
+        op("getTrivia", G, "trivia", { I("match_id"), T("token"), I("league_id") }, many<Trivium>()),
+        op("login", S, "members/login", { T("email"), T("fbToken") }, one<LoginResult>()),
+        op("postFeedback", S, "member_feedbacks", { T("token"), T("subject"), T("message") }, one<Response>()),
+        op("redeemProduct", S, "products/redeem", { T("token"), I("product_id") }, one<Response>()),
+        op("registerDeviceToken", S, "device_tokens/register", { T("token"), I("type"), T("device_token") },
+            xml<Response>()),
+        op("updateFavoriteTeam", S, "members/update_favorite_team", { T("token"), I("favorite_team_id") },
+            one<Response>()),
+        op("updateMemberPreferences", S, "member_preferences", { T("token"), T("memberPreferences") }, xml<Response>()),
+        op("updatePredictionCount", S, "predictions/update_count",
+            { T("token"), I("match_id"), I("event_type_id"), I("count") }, one<PredictionEventResponse>()),
+        op("updateProfile", S, "members/update_profile", { T("token"), T("first_name"), T("last_name"), T("location") },
+            one<Response>()),
+        op("verifyReceipt", S, "purchase_receipts/verify_receipt", { T("token"), T("encoded_receipt") },
+            one<Response>()),
+        op("createEventPrediction", S, "event_predictions", { O("eventPredictions"), T("token") }, freeForm()),
+        op("getTimezones", G, "member_timezones", { T("token") }, many<Timezone>()),
+        op("updateTimezone", S, "members/update_timezone", { T("token"), T("time_zone") }, one<Response>()),
+        op("getTrivium", G, "trivia/{trivium_id}", { P("trivium_id"), T("token") }, one<Trivium>()),
+        op("getMatch", G, "matches/{match_id}", { P("match_id"), T("token") }, one<Match>()),
+        op("getPredictionResults", G, "prediction_results", { T("token"), I("match_id") }, one<PredictionResult>()),
+        op("getMatchComments", G, "match_comments", { T("token"), I("match_id"), T("since") }, many<MatchComment>()),
+        op("postMatchComment", S, "match_comments", { T("token"), I("match_id"), T("comment") },
+            one<MatchCommentResponse>()),
+        op("getMobileParameters", G, "mobile_parameters", { T("token") }, one<MobileParameter>()),
+        op("getMatchReportsWithOffsetAndLimit", G, "matches/reports",
+            { I("offset"), I("limit"), T("token"), I("league_id") }, many<MatchReport>()),
+        op("vad_match_stats", G, "match_stats", { T("token") }, one<MatchStatResponse>()),
+        op("vad_previous_matches", G, "previous_matches", { T("token"), I("limit"), I("offset") },
+            one<PreviousMatchesResponse>()),
+        op("vad_previous_match_detail", G, "previous_match_detail", { T("token"), T("game_id") },
+            one<PreviousMatchDetailResponse>()),
+        op("vad_match_stats_detail", G, "match_stats_detail", { T("token"), T("match_id") },
+            one<PreviousMatchDetailResponse>()),
+        op("getMultipliers", G, "multipliers", { T("token") }, one<Multiplier>()),
     };
 }
 
@@ -142,8 +178,8 @@ QNetworkAccessManager *threadManager()
         if (app && app->thread() == QThread::currentThread())
             m->setParent(app);
         else
-            QObject::connect(QThread::currentThread(), &QThread::finished, m, &QObject::deleteLater,
-                             Qt::DirectConnection);
+            QObject::connect(
+                QThread::currentThread(), &QThread::finished, m, &QObject::deleteLater, Qt::DirectConnection);
         manager = m;
     }
     return manager;
@@ -197,9 +233,7 @@ void Kestrana::registerOperations()
         m_operations.insert(o.name, &o);
 }
 
-void Kestrana::preInitializeService()
-{
-}
+void Kestrana::preInitializeService() { }
 
 const Operation *Kestrana::operation(const QString &name) const
 {
@@ -232,7 +266,8 @@ CallRef Kestrana::failLater(const QString &operation, const Fault &fault)
     qCWarning(lcServices).noquote() << operation << "not sent:" << fault.message;
     // Completed from the event loop, like every other call, so handlers attached
     // right after the method returns see the fault arrive.
-    QMetaObject::invokeMethod(call.data(), [c = call, fault] { c->fail(fault); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        call.data(), [c = call, fault] { c->fail(fault); }, Qt::QueuedConnection);
     return call;
 }
 
@@ -293,7 +328,8 @@ void Kestrana::complete(Call *call, const Operation &operation, QNetworkReply *r
     case Operation::Decoding::None: {
         QJsonParseError pe;
         const QJsonDocument doc = QJsonDocument::fromJson(body, &pe);
-        call->succeed({}, {}, pe.error == QJsonParseError::NoError ? doc.toVariant() : QVariant(QString::fromUtf8(body)));
+        call->succeed(
+            {}, {}, pe.error == QJsonParseError::NoError ? doc.toVariant() : QVariant(QString::fromUtf8(body)));
         return;
     }
     case Operation::Decoding::Xml: {
@@ -322,87 +358,171 @@ void Kestrana::complete(Call *call, const Operation &operation, QNetworkReply *r
 }
 
 // One line per operation: the arguments in table order.
-CallRef Kestrana::createPrediction(double match_id, double home_team_score, double visiting_team_score, const QString &token)
-{ return call(QStringLiteral("createPrediction"), {match_id, home_team_score, visiting_team_score, token}); }
+CallRef Kestrana::createPrediction(
+    double match_id, double home_team_score, double visiting_team_score, const QString &token)
+{
+    return call(QStringLiteral("createPrediction"), { match_id, home_team_score, visiting_team_score, token });
+}
 CallRef Kestrana::createTriviaAnswer(double trivia_id, const QString &answer, const QString &token)
-{ return call(QStringLiteral("createTriviaAnswer"), {trivia_id, answer, token}); }
+{
+    return call(QStringLiteral("createTriviaAnswer"), { trivia_id, answer, token });
+}
 CallRef Kestrana::getEventPredictions(const QString &token, const QString &match_id)
-{ return call(QStringLiteral("getEventPredictions"), {token, match_id}); }
+{
+    return call(QStringLiteral("getEventPredictions"), { token, match_id });
+}
 CallRef Kestrana::getEventPredictionTypes(const QString &token)
-{ return call(QStringLiteral("getEventPredictionTypes"), {token}); }
+{
+    return call(QStringLiteral("getEventPredictionTypes"), { token });
+}
 CallRef Kestrana::getLeagues(const QString &token)
-{ return call(QStringLiteral("getLeagues"), {token}); }
+{
+    return call(QStringLiteral("getLeagues"), { token });
+}
 CallRef Kestrana::getMatches(int league_id, const QString &token, int gameweek_number)
-{ return call(QStringLiteral("getMatches"), {league_id, token, gameweek_number}); }
+{
+    return call(QStringLiteral("getMatches"), { league_id, token, gameweek_number });
+}
 CallRef Kestrana::getMatchEvents(const QString &token, int match_id)
-{ return call(QStringLiteral("getMatchEvents"), {token, match_id}); }
+{
+    return call(QStringLiteral("getMatchEvents"), { token, match_id });
+}
 CallRef Kestrana::getMatchReports(const QString &token, int league_id, const QString &before, const QString &after)
-{ return call(QStringLiteral("getMatchReports"), {token, league_id, before, after}); }
+{
+    return call(QStringLiteral("getMatchReports"), { token, league_id, before, after });
+}
 CallRef Kestrana::getMemberPreferences(const QString &token)
-{ return call(QStringLiteral("getMemberPreferences"), {token}); }
+{
+    return call(QStringLiteral("getMemberPreferences"), { token });
+}
 CallRef Kestrana::getPlayers(const QString &token, int team_id)
-{ return call(QStringLiteral("getPlayers"), {token, team_id}); }
+{
+    return call(QStringLiteral("getPlayers"), { token, team_id });
+}
 CallRef Kestrana::getPrediction(int match_id, const QString &token)
-{ return call(QStringLiteral("getPrediction"), {match_id, token}); }
+{
+    return call(QStringLiteral("getPrediction"), { match_id, token });
+}
 CallRef Kestrana::getPredictions(const QString &token, const QString &match_ids)
-{ return call(QStringLiteral("getPredictions"), {token, match_ids}); }
+{
+    return call(QStringLiteral("getPredictions"), { token, match_ids });
+}
 CallRef Kestrana::getProducts(const QString &token, int product_category)
-{ return call(QStringLiteral("getProducts"), {token, product_category}); }
+{
+    return call(QStringLiteral("getProducts"), { token, product_category });
+}
 CallRef Kestrana::getProfile(const QString &token)
-{ return call(QStringLiteral("getProfile"), {token}); }
+{
+    return call(QStringLiteral("getProfile"), { token });
+}
 CallRef Kestrana::getTeam(const QString &teamId)
-{ return call(QStringLiteral("getTeam"), {teamId}); }
+{
+    return call(QStringLiteral("getTeam"), { teamId });
+}
 CallRef Kestrana::getTeams(int league_id, const QString &token)
-{ return call(QStringLiteral("getTeams"), {league_id, token}); }
+{
+    return call(QStringLiteral("getTeams"), { league_id, token });
+}
 CallRef Kestrana::getTrivia(int match_id, const QString &token, int league_id)
-{ return call(QStringLiteral("getTrivia"), {match_id, token, league_id}); }
+{
+    return call(QStringLiteral("getTrivia"), { match_id, token, league_id });
+}
 CallRef Kestrana::login(const QString &email, const QString &fbToken)
-{ return call(QStringLiteral("login"), {email, fbToken}); }
+{
+    return call(QStringLiteral("login"), { email, fbToken });
+}
 CallRef Kestrana::postFeedback(const QString &token, const QString &subject, const QString &message)
-{ return call(QStringLiteral("postFeedback"), {token, subject, message}); }
+{
+    return call(QStringLiteral("postFeedback"), { token, subject, message });
+}
 CallRef Kestrana::redeemProduct(const QString &token, int product_id)
-{ return call(QStringLiteral("redeemProduct"), {token, product_id}); }
+{
+    return call(QStringLiteral("redeemProduct"), { token, product_id });
+}
 CallRef Kestrana::registerDeviceToken(const QString &token, int type, const QString &device_token)
-{ return call(QStringLiteral("registerDeviceToken"), {token, type, device_token}); }
+{
+    return call(QStringLiteral("registerDeviceToken"), { token, type, device_token });
+}
 CallRef Kestrana::updateFavoriteTeam(const QString &token, int favorite_team_id)
-{ return call(QStringLiteral("updateFavoriteTeam"), {token, favorite_team_id}); }
+{
+    return call(QStringLiteral("updateFavoriteTeam"), { token, favorite_team_id });
+}
 CallRef Kestrana::updateMemberPreferences(const QString &token, const QString &memberPreferences)
-{ return call(QStringLiteral("updateMemberPreferences"), {token, memberPreferences}); }
+{
+    return call(QStringLiteral("updateMemberPreferences"), { token, memberPreferences });
+}
 CallRef Kestrana::updatePredictionCount(const QString &token, int match_id, int event_type_id, int count)
-{ return call(QStringLiteral("updatePredictionCount"), {token, match_id, event_type_id, count}); }
-CallRef Kestrana::updateProfile(const QString &token, const QString &first_name, const QString &last_name, const QString &location)
-{ return call(QStringLiteral("updateProfile"), {token, first_name, last_name, location}); }
+{
+    return call(QStringLiteral("updatePredictionCount"), { token, match_id, event_type_id, count });
+}
+CallRef Kestrana::updateProfile(
+    const QString &token, const QString &first_name, const QString &last_name, const QString &location)
+{
+    return call(QStringLiteral("updateProfile"), { token, first_name, last_name, location });
+}
 CallRef Kestrana::verifyReceipt(const QString &token, const QString &encoded_receipt)
-{ return call(QStringLiteral("verifyReceipt"), {token, encoded_receipt}); }
+{
+    return call(QStringLiteral("verifyReceipt"), { token, encoded_receipt });
+}
 CallRef Kestrana::createEventPrediction(const QVariant &eventPredictions, const QString &token)
-{ return call(QStringLiteral("createEventPrediction"), {eventPredictions, token}); }
+{
+    return call(QStringLiteral("createEventPrediction"), { eventPredictions, token });
+}
 CallRef Kestrana::getTimezones(const QString &token)
-{ return call(QStringLiteral("getTimezones"), {token}); }
+{
+    return call(QStringLiteral("getTimezones"), { token });
+}
 CallRef Kestrana::updateTimezone(const QString &token, const QString &time_zone)
-{ return call(QStringLiteral("updateTimezone"), {token, time_zone}); }
+{
+    return call(QStringLiteral("updateTimezone"), { token, time_zone });
+}
 CallRef Kestrana::getTrivium(const QString &trivium_id, const QString &token)
-{ return call(QStringLiteral("getTrivium"), {trivium_id, token}); }
+{
+    return call(QStringLiteral("getTrivium"), { trivium_id, token });
+}
 CallRef Kestrana::getMatch(const QString &match_id, const QString &token)
-{ return call(QStringLiteral("getMatch"), {match_id, token}); }
+{
+    return call(QStringLiteral("getMatch"), { match_id, token });
+}
 CallRef Kestrana::getPredictionResults(const QString &token, int match_id)
-{ return call(QStringLiteral("getPredictionResults"), {token, match_id}); }
+{
+    return call(QStringLiteral("getPredictionResults"), { token, match_id });
+}
 CallRef Kestrana::getMatchComments(const QString &token, int match_id, const QString &since)
-{ return call(QStringLiteral("getMatchComments"), {token, match_id, since}); }
+{
+    return call(QStringLiteral("getMatchComments"), { token, match_id, since });
+}
 CallRef Kestrana::postMatchComment(const QString &token, int match_id, const QString &comment)
-{ return call(QStringLiteral("postMatchComment"), {token, match_id, comment}); }
+{
+    return call(QStringLiteral("postMatchComment"), { token, match_id, comment });
+}
 CallRef Kestrana::getMobileParameters(const QString &token)
-{ return call(QStringLiteral("getMobileParameters"), {token}); }
+{
+    return call(QStringLiteral("getMobileParameters"), { token });
+}
 CallRef Kestrana::getMatchReportsWithOffsetAndLimit(int offset, int limit, const QString &token, int league_id)
-{ return call(QStringLiteral("getMatchReportsWithOffsetAndLimit"), {offset, limit, token, league_id}); }
+{
+    return call(QStringLiteral("getMatchReportsWithOffsetAndLimit"), { offset, limit, token, league_id });
+}
 CallRef Kestrana::vad_match_stats(const QString &token)
-{ return call(QStringLiteral("vad_match_stats"), {token}); }
+{
+    return call(QStringLiteral("vad_match_stats"), { token });
+}
 CallRef Kestrana::vad_previous_matches(const QString &token, int limit, int offset)
-{ return call(QStringLiteral("vad_previous_matches"), {token, limit, offset}); }
+{
+    return call(QStringLiteral("vad_previous_matches"), { token, limit, offset });
+}
 CallRef Kestrana::vad_previous_match_detail(const QString &token, const QString &game_id)
-{ return call(QStringLiteral("vad_previous_match_detail"), {token, game_id}); }
+{
+    return call(QStringLiteral("vad_previous_match_detail"), { token, game_id });
+}
 CallRef Kestrana::vad_match_stats_detail(const QString &token, const QString &match_id)
-{ return call(QStringLiteral("vad_match_stats_detail"), {token, match_id}); }
+{
+    return call(QStringLiteral("vad_match_stats_detail"), { token, match_id });
+}
 CallRef Kestrana::getMultipliers(const QString &token)
-{ return call(QStringLiteral("getMultipliers"), {token}); }
+{
+    return call(QStringLiteral("getMultipliers"), { token });
+}
 
 } // namespace services

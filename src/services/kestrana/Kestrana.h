@@ -73,51 +73,51 @@ public:
 
     // Answer types are given after each method.
     CallRef createPrediction(double match_id, double home_team_score, double visiting_team_score,
-                             const QString &token); // Response
+        const QString &token); // Response
     CallRef createTriviaAnswer(double trivia_id, const QString &answer, const QString &token); // Response
-    CallRef getEventPredictions(const QString &token, const QString &match_id);               // list of EventPrediction
-    CallRef getEventPredictionTypes(const QString &token);                                    // list of EventPredictionType
-    CallRef getLeagues(const QString &token);                                                 // list of League
-    CallRef getMatches(int league_id, const QString &token, int gameweek_number);             // list of Match
-    CallRef getMatchEvents(const QString &token, int match_id);                               // list of MatchEvent
+    CallRef getEventPredictions(const QString &token, const QString &match_id); // list of EventPrediction
+    CallRef getEventPredictionTypes(const QString &token); // list of EventPredictionType
+    CallRef getLeagues(const QString &token); // list of League
+    CallRef getMatches(int league_id, const QString &token, int gameweek_number); // list of Match
+    CallRef getMatchEvents(const QString &token, int match_id); // list of MatchEvent
     CallRef getMatchReports(const QString &token, int league_id, const QString &before,
-                            const QString &after);                                            // list of MatchReport
-    CallRef getMemberPreferences(const QString &token);                                       // MemberPreference
-    CallRef getPlayers(const QString &token, int team_id);                                    // list of Player
-    CallRef getPrediction(int match_id, const QString &token);                                // list of Prediction
-    CallRef getPredictions(const QString &token, const QString &match_ids);                   // list of Prediction
-    CallRef getProducts(const QString &token, int product_category);                          // list of Product
-    CallRef getProfile(const QString &token);                                                 // Member
-    CallRef getTeam(const QString &teamId);                                                   // Team
-    CallRef getTeams(int league_id, const QString &token);                                    // list of Team
-    CallRef getTrivia(int match_id, const QString &token, int league_id);                     // list of Trivium
-    CallRef login(const QString &email, const QString &fbToken);                              // LoginResult
+        const QString &after); // list of MatchReport
+    CallRef getMemberPreferences(const QString &token); // MemberPreference
+    CallRef getPlayers(const QString &token, int team_id); // list of Player
+    CallRef getPrediction(int match_id, const QString &token); // list of Prediction
+    CallRef getPredictions(const QString &token, const QString &match_ids); // list of Prediction
+    CallRef getProducts(const QString &token, int product_category); // list of Product
+    CallRef getProfile(const QString &token); // Member
+    CallRef getTeam(const QString &teamId); // Team
+    CallRef getTeams(int league_id, const QString &token); // list of Team
+    CallRef getTrivia(int match_id, const QString &token, int league_id); // list of Trivium
+    CallRef login(const QString &email, const QString &fbToken); // LoginResult
     CallRef postFeedback(const QString &token, const QString &subject, const QString &message); // Response
-    CallRef redeemProduct(const QString &token, int product_id);                              // Response
+    CallRef redeemProduct(const QString &token, int product_id); // Response
     CallRef registerDeviceToken(const QString &token, int type, const QString &device_token); // Response (XML)
-    CallRef updateFavoriteTeam(const QString &token, int favorite_team_id);                   // Response
-    CallRef updateMemberPreferences(const QString &token, const QString &memberPreferences);  // Response (XML)
+    CallRef updateFavoriteTeam(const QString &token, int favorite_team_id); // Response
+    CallRef updateMemberPreferences(const QString &token, const QString &memberPreferences); // Response (XML)
     CallRef updatePredictionCount(const QString &token, int match_id, int event_type_id,
-                                  int count);                                                 // PredictionEventResponse
+        int count); // PredictionEventResponse
     CallRef updateProfile(const QString &token, const QString &first_name, const QString &last_name,
-                          const QString &location);                                           // Response
-    CallRef verifyReceipt(const QString &token, const QString &encoded_receipt);              // Response
-    CallRef createEventPrediction(const QVariant &eventPredictions, const QString &token);    // free-form QVariant
-    CallRef getTimezones(const QString &token);                                               // list of Timezone
-    CallRef updateTimezone(const QString &token, const QString &time_zone);                   // Response
-    CallRef getTrivium(const QString &trivium_id, const QString &token);                      // Trivium
-    CallRef getMatch(const QString &match_id, const QString &token);                          // Match
-    CallRef getPredictionResults(const QString &token, int match_id);                         // PredictionResult
-    CallRef getMatchComments(const QString &token, int match_id, const QString &since);       // list of MatchComment
-    CallRef postMatchComment(const QString &token, int match_id, const QString &comment);     // MatchCommentResponse
-    CallRef getMobileParameters(const QString &token);                                        // MobileParameter
+        const QString &location); // Response
+    CallRef verifyReceipt(const QString &token, const QString &encoded_receipt); // Response
+    CallRef createEventPrediction(const QVariant &eventPredictions, const QString &token); // free-form QVariant
+    CallRef getTimezones(const QString &token); // list of Timezone
+    CallRef updateTimezone(const QString &token, const QString &time_zone); // Response
+    CallRef getTrivium(const QString &trivium_id, const QString &token); // Trivium
+    CallRef getMatch(const QString &match_id, const QString &token); // Match
+    CallRef getPredictionResults(const QString &token, int match_id); // PredictionResult
+    CallRef getMatchComments(const QString &token, int match_id, const QString &since); // list of MatchComment
+    CallRef postMatchComment(const QString &token, int match_id, const QString &comment); // MatchCommentResponse
+    CallRef getMobileParameters(const QString &token); // MobileParameter
     CallRef getMatchReportsWithOffsetAndLimit(int offset, int limit, const QString &token,
-                                              int league_id);                                 // list of MatchReport
-    CallRef vad_match_stats(const QString &token);                                            // MatchStatResponse
-    CallRef vad_previous_matches(const QString &token, int limit, int offset);                // PreviousMatchesResponse
-    CallRef vad_previous_match_detail(const QString &token, const QString &game_id);          // PreviousMatchDetailResponse
-    CallRef vad_match_stats_detail(const QString &token, const QString &match_id);            // PreviousMatchDetailResponse
-    CallRef getMultipliers(const QString &token);                                             // Multiplier
+        int league_id); // list of MatchReport
+    CallRef vad_match_stats(const QString &token); // MatchStatResponse
+    CallRef vad_previous_matches(const QString &token, int limit, int offset); // PreviousMatchesResponse
+    CallRef vad_previous_match_detail(const QString &token, const QString &game_id); // PreviousMatchDetailResponse
+    CallRef vad_match_stats_detail(const QString &token, const QString &match_id); // PreviousMatchDetailResponse
+    CallRef getMultipliers(const QString &token); // Multiplier
 
 protected:
     // Hook run at the end of construction.

@@ -48,7 +48,7 @@ QByteArray RequestBuilder::valueText(Kind kind, const QVariant &value)
         if (json.isNull() || json.isUndefined())
             return QByteArray();
         // A scalar: the JSON text of the one element of an array.
-        const QByteArray wrapped = QJsonDocument(QJsonArray{json}).toJson(QJsonDocument::Compact);
+        const QByteArray wrapped = QJsonDocument(QJsonArray { json }).toJson(QJsonDocument::Compact);
         return wrapped.mid(1, wrapped.size() - 2);
     }
     }
@@ -63,8 +63,7 @@ bool RequestBuilder::pathSegment(const QByteArray &text, QByteArray *encoded)
     return true;
 }
 
-BuiltRequest RequestBuilder::build(const QByteArray &baseUrl, const Operation &operation,
-                                   const QVariantList &arguments)
+BuiltRequest RequestBuilder::build(const QByteArray &baseUrl, const Operation &operation, const QVariantList &arguments)
 {
     BuiltRequest out;
     out.method = operation.method;
@@ -81,8 +80,8 @@ BuiltRequest RequestBuilder::build(const QByteArray &baseUrl, const Operation &o
         if (arg.inPath) {
             QByteArray segment;
             if (!pathSegment(text, &segment)) {
-                out.error = QStringLiteral("The argument %1 is not a valid path segment.")
-                                .arg(QString::fromLatin1(arg.name));
+                out.error
+                    = QStringLiteral("The argument %1 is not a valid path segment.").arg(QString::fromLatin1(arg.name));
                 return out;
             }
             path.replace('{' + arg.name + '}', segment);

@@ -27,7 +27,7 @@ struct BuiltRequest
     Operation::Method method = Operation::Method::Get;
     QUrl url;
     QByteArray body; // the form, for POST
-    QString error;   // set when the request cannot be built; names the argument, not its value
+    QString error; // set when the request cannot be built; names the argument, not its value
 
     bool isValid() const { return error.isEmpty(); }
 };
