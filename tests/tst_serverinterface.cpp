@@ -686,6 +686,22 @@ private slots:
         QCOMPARE(faults, 0);
     }
 
+    // A handler that holds its own call's handle must not keep the call alive
+    // forever (a match list refreshing every 30 s would pile them up).
+    void handlerHoldingItsHandleIsReleased()
+    {
+        QPointer<Call> watched;
+        int results = 0;
+        QObject context;
+        {
+            CallRef call = m_api->getProfile(m_token);
+            watched = call.data();
+            call->onResult(&context, [call, &results] { results += call->succeeded() ? 1 : 0; });
+        }
+        QTRY_COMPARE(results, 1);
+        QTRY_VERIFY(watched.isNull());
+    }
+
     // A caller that keeps no handle still gets its answer.
     void droppedHandleStillDelivers()
     {

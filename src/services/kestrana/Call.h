@@ -67,7 +67,7 @@ template <class T> struct IsRecordRef<QSharedPointer<T>> : std::is_base_of<Value
 //
 // Handlers are attached with a context object; when the context is destroyed
 // before the answer arrives, its handlers are dropped, so an answer for a screen
-// that is gone reaches nobody. Handlers run in the order they were attached. A
+// that is gone reaches nobody (a null context means the call itself). Handlers run in the order they were attached. A
 // handler attached after the call has completed still runs, once, from the event
 // loop (never inside onResult/onFault), if its context still exists then. After
 // delivery the call lets go of its handlers, so a handler may capture the handle.
@@ -75,7 +75,7 @@ template <class T> struct IsRecordRef<QSharedPointer<T>> : std::is_base_of<Value
 // A result handler may take nothing, the record (ValueObjectRef, or Ref<T> of the
 // answer's record type), the list (ValueObjectListRef), the free-form value
 // (QVariant) or the call itself (const Call &). A fault handler takes nothing or
-// const Fault &.
+// const Fault &. Handlers name their argument type (no generic lambdas).
 class Call : public QObject, public QEnableSharedFromThis<Call>
 {
     Q_OBJECT
@@ -95,7 +95,8 @@ public:
     ValueObjectRef record() const { return m_record; }
     template <class T> QSharedPointer<T> recordAs() const { return m_record.template objectCast<T>(); }
     ValueObjectListRef list() const { return m_list; }
-    // The free-form result of an undecoded operation; for the others the record or list as a QObject pointer.
+    // The free-form result of an undecoded operation; for the others the record
+    // (ValueObjectRef) or the list (ValueObjectListRef) held in the QVariant.
     QVariant value() const { return m_value; }
     Fault fault() const { return m_fault; }
 
