@@ -1061,6 +1061,10 @@ void TestDevServer::hookForcedStatusAndBody()
     QCOMPARE(m_server->memberPointsNet(), net); // a forced answer changes no state
     QCOMPARE(get(QStringLiteral("members/profile"), withToken({})).status, 200);
 
+    m_server->setForcedStatus(QStringLiteral("GET matches/204"), 410); // one concrete path
+    QCOMPARE(get(QStringLiteral("matches/204"), withToken({})).status, 410);
+    QCOMPARE(get(QStringLiteral("matches/203"), withToken({})).body, QByteArray("this is not JSON"));
+
     m_server->setForcedStatus(QStringLiteral("*"), 500);
     QCOMPARE(get(QStringLiteral("members/profile"), withToken({})).status, 500);
     QCOMPARE(get(QStringLiteral("matches/203"), withToken({})).body,

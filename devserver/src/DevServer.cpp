@@ -313,22 +313,32 @@ void DevServer::reset()
         qCWarning(lcDevServer) << "fixtures not loaded:" << error;
 }
 
-DevServer::Hook DevServer::hookFor(const QString &route) const
+// The hooks of "*", then of the route's template, then of the concrete path
+// ("GET matches/57"); a later one wins field by field.
+DevServer::Hook DevServer::hookFor(const LoggedRequest &request) const
 {
     Hook h = m_hooks.value(kWildcard);
-    const auto it = m_hooks.constFind(route);
-    if (it == m_hooks.cend())
-        return h;
-    if (it->delayMs)
-        h.delayMs = it->delayMs;
-    if (it->forcedStatus)
-        h.forcedStatus = it->forcedStatus;
-    if (it->hasForcedBody) {
-        h.hasForcedBody = true;
-        h.forcedBody = it->forcedBody;
-        h.forcedBodyStatus = it->forcedBodyStatus;
+    const QString concrete = QString::fromLatin1(request.method) + u' ' + request.path;
+    for (const QString &key : { request.route, concrete }) {
+        const auto it = m_hooks.constFind(key);
+        if (key.isEmpty() || it == m_hooks.cend())
+            continue;
+        if (it->delayMs)
+            h.delayMs = it->delayMs;
+        if (it->forcedStatus) {
+            h.forcedStatus = it->forcedStatus;
+            h.hasForcedBody = false;
+        }
+        if (it->hasForcedBody) {
+            h.forcedStatus = 0;
+            h.hasForcedBody = true;
+            h.forcedBody = it->forcedBody;
+            h.forcedBodyStatus = it->forcedBodyStatus;
+        }
+        h.noAnswer = h.noAnswer || it->noAnswer;
+        if (key == request.route && key == concrete)
+            break;
     }
-    h.noAnswer = h.noAnswer || it->noAnswer;
     return h;
 }
 
@@ -518,7 +528,7 @@ void DevServer::dispatch(std::shared_ptr<Pending> pending)
         emit requestLogged(r);
     }
 
-    const Hook hook = pending->kind == Pending::Kind::Api ? hookFor(r.route) : Hook();
+    const Hook hook = pending->kind == Pending::Kind::Api ? hookFor(r) : Hook();
     if (hook.noAnswer) {
         qCInfo(lcDevServer).noquote() << r.route << "held without an answer";
         m_held.append(pending);
@@ -543,7 +553,7 @@ void DevServer::answer(const std::shared_ptr<Pending> &pending)
 {
     switch (pending->kind) {
     case Pending::Kind::Api: {
-        const Hook hook = hookFor(pending->request.route);
+        const Hook hook = hookFor(pending->request);
         if (hook.hasForcedBody) {
             send(pending, hook.forcedBodyStatus, hook.forcedBody, "application/json");
             return;

@@ -62,7 +62,8 @@ public:
     QList<LoggedRequest> requestsFor(const QString &route) const;
 
     // route = "<METHOD> <path template relative to /api/v1/>", e.g. "GET members/profile",
-    // "GET matches/{match_id}", "POST predictions"; "*" applies to every route.
+    // "GET matches/{match_id}", "POST predictions"; "*" applies to every route, and a
+    // concrete path ("GET matches/57") to that path only.
     void setDelay(const QString &route, int ms);
     void setForcedStatus(const QString &route, int status);
     void setForcedBody(const QString &route, const QByteArray &body, int status = 200);
@@ -132,7 +133,7 @@ private:
         int forcedBodyStatus = 200;
         bool noAnswer = false;
     };
-    Hook hookFor(const QString &route) const;
+    Hook hookFor(const LoggedRequest &request) const;
 
     std::unique_ptr<Backend> m_backend;
     std::unique_ptr<DevState> m_state;
