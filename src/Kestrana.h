@@ -28,7 +28,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcApp)
 // the screens, menuNav for the side menu beneath it), the header picture, the
 // side-menu effects and the one shared server interface. Screens reach it
 // through Kestrana::instance() (View::app()), the looks as the QML singleton
-// Kestrana. Its look is Kestrana.qml.
+// Kestrana. Its look is KestranaWindow.qml (the name Kestrana is this class in QML).
 //
 // Construction builds everything; start() is "application complete": the
 // analytics session, the tweet bridge, and the first activation of both stacks.
@@ -60,7 +60,9 @@ public:
     static constexpr unsigned backgroundColor = 0x000000;
     static constexpr int sideMenuDuration = 250;
 
-    explicit Kestrana(QObject *parent = nullptr);
+    // Not default-constructible on purpose: QML must take the one instance
+    // through create(), never make a second.
+    explicit Kestrana(QObject *parent);
     ~Kestrana() override;
 
     // The one application object, or nullptr.

@@ -1,7 +1,100 @@
+#include "AppLifecycle.h"
+#include "Config.h"
+#include "Kestrana.h"
+#include "Platform.h"
+#include "Theme.h"
+
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
+#include <exception>
+
+Q_IMPORT_QML_PLUGIN(KestranaPlugin)
+
+namespace {
+
+// Exceptions that leave an event handler are the application's uncaught errors:
+// reported, then the application runs on.
+class KestranaGuiApplication : public QGuiApplication
+{
+public:
+    using QGuiApplication::QGuiApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QGuiApplication::notify(receiver, event);
+        } catch (const std::exception &e) {
+            report(QStringLiteral("std::exception: ") + QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            report(QStringLiteral("unknown exception"));
+        }
+        return false;
+    }
+
+private:
+    static void report(const QString &dump)
+    {
+        if (AppLifecycle *lifecycle = Platform::instance()->appLifecycle())
+            lifecycle->reportUncaughtError(dump);
+    }
+};
+
+// --first-frame-exit: print the milliseconds to the first frame shown, then quit
+// (the start-up benchmark runs the program this way).
+void exitOnFirstFrame(QQuickWindow *window, const QElapsedTimer &clock)
+{
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [&clock]() {
+            std::printf("first-frame %.3f\n", clock.nsecsElapsed() / 1e6);
+            std::fflush(stdout);
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        },
+        Qt::SingleShotConnection);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QGuiApplication app(argc, argv);
-    return 0;
+    QElapsedTimer clock;
+    clock.start();
+    QCoreApplication::setOrganizationName(QStringLiteral("Kestrana"));
+    QCoreApplication::setApplicationName(QStringLiteral("Kestrana"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    KestranaGuiApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const bool firstFrameExit = args.contains(QStringLiteral("--first-frame-exit"));
+
+    if (args.contains(QStringLiteral("--bare"))) {
+        // The baseline of the start-up benchmark: an empty Qt Quick window of the same size.
+        QQuickWindow window;
+        window.setColor(Qt::black);
+        window.resize(Kestrana::authoredWidth, Kestrana::authoredHeight);
+        window.show();
+        if (firstFrameExit)
+            exitOnFirstFrame(&window, clock);
+        return app.exec();
+    }
+
+    if (args.contains(QStringLiteral("--debug")))
+        Config::getInstance()->setDebug(true);
+    Theme::loadFonts();
+
+    Kestrana shell(nullptr);
+    QQmlApplicationEngine engine;
+    shell.watchEngine(&engine);
+    engine.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Kestrana/KestranaWindow.qml")));
+    auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    if (!window)
+        return 1;
+    shell.start();
+    if (firstFrameExit)
+        exitOnFirstFrame(window, clock);
+    return app.exec();
 }

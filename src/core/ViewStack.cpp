@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 #include <QMetaType>
+#include <QtQml/qqml.h>
 
 Q_LOGGING_CATEGORY(lcViewStack, "kestrana.viewstack", QtWarningMsg)
 
@@ -25,13 +26,11 @@ ViewStack::~ViewStack()
 
 const QMetaObject *ViewStack::viewClass(const QString &className)
 {
-    // Screen classes are QML types of the module; their registration makes them
-    // known by name.
-    static const bool registered = [] {
+    // Screen classes are QML types of the module, known by name once the module's
+    // types are registered: by the first import of the module into an engine, or
+    // here when no engine has imported it yet.
+    if (qmlTypeId("Kestrana", 1, 0, "View") < 0)
         qml_register_types_Kestrana();
-        return true;
-    }();
-    Q_UNUSED(registered);
     if (className.isEmpty())
         return nullptr;
     const QMetaType type = QMetaType::fromName(QByteArray(className.toLatin1() + '*'));

@@ -48,6 +48,14 @@ QString WelcomeView::getFirstName() const
     return name.toUpper();
 }
 
+QString WelcomeView::memberName() const
+{
+    const Ref<Member> me = Config::getInstance()->me();
+    if (me && !me->first_name().isEmpty())
+        return me->first_name().toUpper();
+    return getFirstName();
+}
+
 QString WelcomeView::pointsText() const
 {
     const Ref<Member> me = Config::getInstance()->me();

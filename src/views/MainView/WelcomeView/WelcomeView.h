@@ -17,6 +17,7 @@ class WelcomeView : public View
     Q_CLASSINFO("look", "views/MainView/WelcomeView/WelcomeView.qml")
     Q_PROPERTY(QString bannerImageSource READ bannerImageSource NOTIFY bannerChanged)
     Q_PROPERTY(QString firstName READ getFirstName NOTIFY memberChanged)
+    Q_PROPERTY(QString memberName READ memberName NOTIFY memberChanged)
     Q_PROPERTY(QString pointsText READ pointsText NOTIFY memberChanged)
     Q_PROPERTY(bool goToMatchesSelected READ goToMatchesSelected NOTIFY goToMatchesSelectedChanged)
 public:
@@ -29,6 +30,8 @@ public:
     // member's own first name when the social network gives none).
     QString getFirstName() const;
     QString pointsText() const;
+    // The member's first name in upper case, else the social network's.
+    QString memberName() const;
     bool goToMatchesSelected() const { return m_goToMatchesSelected; }
 
     Q_INVOKABLE void profileButtonClicked();

@@ -1,0 +1,128 @@
+import QtQuick
+import QtQuick.Window
+import Kestrana
+
+// The application window: the background, the side menu beneath the main view
+// stack, the header picture, and the pop-up layer over everything. Laid out for
+// 320 by 568 at 160 dpi and scaled up on larger windows.
+Window {
+    id: window
+
+    readonly property real layoutScale: Math.max(1, Math.min(width / 320, height / 568))
+
+    width: 320
+    height: 568
+    minimumWidth: 320
+    minimumHeight: 480
+    visible: true
+    color: "#000000"
+    title: "Kestrana"
+
+    Item {
+        id: stage
+        width: window.width / window.layoutScale
+        height: window.height / window.layoutScale
+        scale: window.layoutScale
+        transformOrigin: Item.TopLeft
+
+        Binding {
+            target: Kestrana
+            property: "applicationSize"
+            value: Qt.size(stage.width, stage.height)
+        }
+
+        Image {
+            anchors.fill: parent
+            source: Kestrana.bgImageSource
+            fillMode: Image.PreserveAspectCrop
+        }
+
+        ViewStackHost {
+            id: menuNav
+            y: Kestrana.actionBarPaddingTop
+            width: Math.round(stage.width * 0.75)
+            height: stage.height - y
+            stack: Kestrana.menuNav
+            visible: Kestrana.menuNavVisible
+        }
+
+        Item {
+            id: mainArea
+            width: stage.width
+            height: stage.height
+            x: Kestrana.mainNavX
+            Behavior on x {
+                NumberAnimation { duration: Kestrana.showSideMenu.duration; easing.type: Easing.OutCubic }
+            }
+
+            Rectangle {
+                x: -14
+                width: 14
+                height: parent.height
+                visible: mainArea.x > 0
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: "#00000000" }
+                    GradientStop { position: 1; color: "#99000000" }
+                }
+            }
+            ViewStackHost {
+                id: mainNav
+                anchors.fill: parent
+                anchors.topMargin: Kestrana.actionBarPaddingTop
+                stack: Kestrana.mainNav
+            }
+            Image {
+                id: headerImage
+                y: Kestrana.actionBarPaddingTop
+                width: parent.width
+                height: 44
+                source: Kestrana.headerImage.source
+                sourceSize: Qt.size(640, 88)
+                visible: Kestrana.headerImage.visible
+            }
+            // While the menu is open a tap or a left swipe on the main stack closes it.
+            MouseArea {
+                property real startX: 0
+                anchors.fill: parent
+                enabled: Kestrana.sideMenuOpen
+                onPressed: function(mouse) { startX = mouse.x }
+                onReleased: function(mouse) {
+                    const dx = mouse.x - startX
+                    if (Math.abs(dx) > 24)
+                        Kestrana.mainNavSwiped(dx)
+                    else
+                        Kestrana.mainNavClicked()
+                }
+            }
+        }
+
+        Rectangle {
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 8
+            width: 64
+            height: 26
+            radius: 13
+            color: "#CCB00020"
+            visible: Kestrana.debugButtonVisible
+            Text {
+                anchors.centerIn: parent
+                text: "DEBUG"
+                color: "#FFFFFF"
+                font.family: Theme.displayFont
+                font.weight: Font.Bold
+                font.pixelSize: 16
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: Kestrana.debugButtonClicked()
+            }
+        }
+
+        PopUpHost {
+            anchors.fill: parent
+            z: 100
+        }
+    }
+}

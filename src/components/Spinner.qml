@@ -1,0 +1,20 @@
+import QtQuick
+
+// The busy indicator.
+Image {
+    id: spinner
+    property bool running: true
+    width: 40
+    height: 40
+    source: "qrc:/images/spinner.svg"
+    sourceSize: Qt.size(80, 80)
+    visible: running
+
+    RotationAnimator on rotation {
+        running: spinner.running && spinner.visible
+        from: 0
+        to: 360
+        duration: 900
+        loops: Animation.Infinite
+    }
+}

@@ -1,0 +1,27 @@
+import QtQuick
+import Kestrana
+
+// The plain screen look: the main background picture and the screen's content.
+Item {
+    id: skin
+
+    default property alias content: contentGroup.data
+    property alias bgSource: bgImage.source
+
+    state: "normal"
+    states: [
+        State { name: "disabled" },
+        State { name: "normal" }
+    ]
+
+    Image {
+        id: bgImage
+        anchors.fill: parent
+        source: Kestrana.bgImageSource
+        fillMode: Image.PreserveAspectCrop
+    }
+    Item {
+        id: contentGroup
+        anchors.fill: parent
+    }
+}

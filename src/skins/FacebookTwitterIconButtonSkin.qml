@@ -1,0 +1,18 @@
+import QtQuick
+import Kestrana
+
+// The round share buttons ("facebook", "twitter" by the host's id); the whole
+// look drops to 0.7 while pressed.
+SkinButton {
+    id: skin
+    width: 36
+    height: 36
+    opacity: skin.state === "down" ? 0.7 : 1
+
+    Image {
+        id: buttonImg
+        anchors.fill: parent
+        source: SkinRules.facebookTwitterImageSource(skin.hostId)
+        sourceSize: Qt.size(72, 72)
+    }
+}

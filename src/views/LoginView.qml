@@ -1,0 +1,217 @@
+import QtQuick
+import Kestrana
+
+// The login screen: background, the loading image, the status line with its
+// shadow, the busy indicator, the button bar and the social network's login sheet.
+LoginViewSkin {
+    id: root
+
+    required property LoginView view
+
+    state: root.view.currentState
+    states: [
+        State { name: "start" },
+        State { name: "loggingIn" },
+        State {
+            name: "loggedOut"
+            PropertyChanges { target: buttonBar; opacity: 1; visible: true }
+        },
+        State { name: "loggedIn" }
+    ]
+
+    Image {
+        anchors.fill: parent
+        source: root.view.bgImageSource
+        fillMode: Image.PreserveAspectCrop
+    }
+
+    Image {
+        id: loadingImage
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: Math.round(parent.height * 0.11)
+        width: 200
+        height: 182
+        source: "qrc:/images/logo.svg"
+        sourceSize: Qt.size(440, 400)
+
+        MouseArea {
+            anchors.fill: parent
+            onClicked: root.view.loadingImageClicked()
+        }
+    }
+    Text {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: loadingImage.bottom
+        anchors.topMargin: 2
+        text: "SECOND SCREEN FOOTBALL"
+        color: Theme.accent
+        font.family: Theme.textFont
+        font.bold: true
+        font.pixelSize: 12
+        font.letterSpacing: 2.5
+    }
+
+    Text {
+        id: statusShadow
+        x: status.x + 1
+        y: status.y + 1
+        width: status.width
+        text: status.text
+        textFormat: Text.PlainText
+        color: "#000000"
+        opacity: 0.7
+        font: status.font
+        wrapMode: status.wrapMode
+        horizontalAlignment: status.horizontalAlignment
+    }
+    Text {
+        id: status
+        x: 24
+        y: Math.round(parent.height * 0.58)
+        width: parent.width - 48
+        text: root.view.statusText
+        textFormat: Text.PlainText
+        color: Theme.paper
+        font.family: Theme.textFont
+        font.pixelSize: 17
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+    }
+    Spinner {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: status.bottom
+        anchors.topMargin: 14
+        running: root.view.busy
+    }
+
+    Item {
+        id: buttonBar
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 120
+        visible: false
+        opacity: 0
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+
+        Image {
+            id: loginButton
+            objectName: "loginButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 20
+            width: 260
+            height: 48
+            source: "qrc:/images/login/login-button.svg"
+            sourceSize: Qt.size(520, 96)
+            opacity: loginArea.pressed && loginArea.containsMouse ? 0.7 : 1
+
+            MouseArea {
+                id: loginArea
+                anchors.fill: parent
+                onClicked: root.view.facebookLogin()
+            }
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: loginButton.bottom
+            anchors.topMargin: 12
+            text: "We never post anything without asking you."
+            color: Theme.muted
+            font.family: Theme.textFont
+            font.pixelSize: 12
+        }
+    }
+
+    // The social network's own login page, over the screen below its top 80.
+    Item {
+        id: webLogin
+        y: 80
+        width: parent.width
+        height: parent.height - 80
+        visible: root.view.webLoginShown
+
+        Rectangle {
+            anchors.fill: parent
+            color: "#F4F6F2"
+        }
+        Rectangle {
+            id: sheetBar
+            width: parent.width
+            height: 44
+            color: Theme.social
+            Text {
+                anchors.centerIn: parent
+                text: "Log in"
+                color: "#FFFFFF"
+                font.family: Theme.textFont
+                font.bold: true
+                font.pixelSize: 18
+            }
+        }
+        Column {
+            anchors.top: sheetBar.bottom
+            anchors.topMargin: 28
+            x: 24
+            width: parent.width - 48
+            spacing: 16
+
+            Image {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 72
+                height: 72
+                source: "qrc:/images/menu/avatar-placeholder.svg"
+                sourceSize: Qt.size(144, 144)
+            }
+            Text {
+                width: parent.width
+                text: "Kestrana would like to use your public profile and e-mail address."
+                color: "#1D2129"
+                font.family: Theme.textFont
+                font.pixelSize: 16
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+            Rectangle {
+                width: parent.width
+                height: 44
+                radius: 6
+                color: Theme.social
+                opacity: acceptArea.pressed ? 0.7 : 1
+                Text {
+                    anchors.centerIn: parent
+                    text: "Continue"
+                    color: "#FFFFFF"
+                    font.family: Theme.textFont
+                    font.bold: true
+                    font.pixelSize: 17
+                }
+                objectName: "webLoginAccept"
+                MouseArea {
+                    id: acceptArea
+                    anchors.fill: parent
+                    onClicked: root.view.acceptWebLogin()
+                }
+            }
+            Rectangle {
+                width: parent.width
+                height: 44
+                radius: 6
+                color: "#E4E6EB"
+                opacity: cancelArea.pressed ? 0.7 : 1
+                Text {
+                    anchors.centerIn: parent
+                    text: "Cancel"
+                    color: "#1D2129"
+                    font.family: Theme.textFont
+                    font.bold: true
+                    font.pixelSize: 17
+                }
+                objectName: "webLoginCancel"
+                MouseArea {
+                    id: cancelArea
+                    anchors.fill: parent
+                    onClicked: root.view.cancelWebLogin()
+                }
+            }
+        }
+    }
+}

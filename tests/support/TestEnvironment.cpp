@@ -1,0 +1,134 @@
+#include "TestEnvironment.h"
+
+#include "Config.h"
+#include "DevServer.h"
+#include "DesktopSocialNetwork.h"
+#include "FakeAnalytics.h"
+#include "FakeAppLifecycle.h"
+#include "FakeDeviceInfo.h"
+#include "FakeExtensionRegistry.h"
+#include "FakeSecureStore.h"
+#include "FakeSocialNetwork.h"
+#include "FakeUrlOpener.h"
+#include "Kestrana.h"
+#include "LocalizedStrings.h"
+#include "ModalDialog.h"
+#include "Platform.h"
+#include "PopUpComponent.h"
+#include "ProgressDialog.h"
+#include "TimerSource.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KestranaPlugin)
+
+TestEnvironment::TestEnvironment()
+    : TestEnvironment(Options {})
+{
+}
+
+TestEnvironment::TestEnvironment(const Options &options)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    Config::setSettingsFile(m_folder.filePath(QStringLiteral("Kestrana.ini")));
+    Config::resetForTesting();
+    LocalizedStrings::resetForTesting();
+
+    if (options.manualTimers) {
+        m_timers = std::make_unique<ManualTimerSource>();
+        timers = m_timers.get();
+        TimerSource::setInstance(timers);
+    }
+
+    Platform *platform = Platform::instance();
+    platform->reset();
+    device = new FakeDeviceInfo;
+    device->setPlatformText(QStringLiteral("DESKTOP 6.1"));
+    device->setOsText(QStringLiteral("Debian GNU/Linux 12 6.1"));
+    device->setScreenResolution(QSize(320, 568));
+    device->setScreenDpi(160);
+    platform->setDeviceInfo(device);
+    analytics = new FakeAnalytics;
+    platform->setAnalytics(analytics);
+    lifecycle = new FakeAppLifecycle;
+    platform->setAppLifecycle(lifecycle);
+    secureStore = new FakeSecureStore;
+    platform->setSecureStore(secureStore);
+    extensions = new FakeExtensionRegistry;
+    platform->setExtensions(extensions);
+    urls = new FakeUrlOpener;
+    platform->setUrlOpener(urls);
+    if (options.desktopSocialNetwork) {
+        social = new DesktopSocialNetwork;
+    } else {
+        fakeSocial = new FakeSocialNetwork;
+        social = fakeSocial;
+    }
+    platform->setSocialNetwork(social);
+
+    Config *config = Config::getInstance();
+    if (options.server) {
+        m_server = std::make_unique<devserver::DevServer>();
+        if (!m_server->listen(0))
+            qFatal("the development server could not listen");
+        config->setLocalMode(true);
+        config->setBaseUrlLocal(m_server->host());
+    }
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    destroyApp();
+    PopUpComponent::closeDialog();
+    ProgressDialog::closeDialog();
+    PopUpManager::instance()->closeAll();
+    settle();
+    Config::resetForTesting();
+    LocalizedStrings::resetForTesting();
+    Platform::instance()->reset();
+    if (m_timers)
+        TimerSource::setInstance(nullptr);
+    m_server.reset();
+    settle();
+}
+
+Kestrana *TestEnvironment::app(bool start)
+{
+    if (!m_app) {
+        m_app = std::make_unique<Kestrana>(nullptr);
+        if (start)
+            m_app->start();
+    }
+    return m_app.get();
+}
+
+void TestEnvironment::destroyApp()
+{
+    m_app.reset();
+    settle();
+}
+
+QStringList TestEnvironment::events() const
+{
+    return analytics ? analytics->eventNames() : QStringList();
+}
+
+void TestEnvironment::settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestEnvironment::advance(int ms)
+{
+    if (timers) {
+        timers->advance(ms);
+        return;
+    }
+    QTest::qWait(ms);
+}

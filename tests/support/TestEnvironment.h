@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class FakeAnalytics;
+class FakeAppLifecycle;
+class FakeDeviceInfo;
+class FakeExtensionRegistry;
+class FakeSecureStore;
+class FakeSocialNetwork;
+class FakeUrlOpener;
+class Kestrana;
+class ManualTimerSource;
+class SocialNetwork;
+namespace devserver {
+class DevServer;
+}
+
+// One test's world: settings in a folder of its own, the development server on a
+// free port with Config in local mode pointed at it, the platform's services
+// replaced by fakes, and on request a manual clock for the one-shot timers.
+// Everything is undone when it goes, the application object first.
+class TestEnvironment
+{
+public:
+    struct Options
+    {
+        // The desktop social network (the development account the server knows);
+        // false installs a FakeSocialNetwork whose answers the test gives.
+        bool desktopSocialNetwork = true;
+        // A ManualTimerSource for the shell's, the view stacks' and the dialogs' timers.
+        bool manualTimers = false;
+        // Start the development server.
+        bool server = true;
+    };
+
+    TestEnvironment();
+    explicit TestEnvironment(const Options &options);
+    ~TestEnvironment();
+
+    TestEnvironment(const TestEnvironment &) = delete;
+    TestEnvironment &operator=(const TestEnvironment &) = delete;
+
+    devserver::DevServer &server() { return *m_server; }
+    QString dataFolder() const { return m_folder.path(); }
+
+    FakeDeviceInfo *device = nullptr;
+    FakeAnalytics *analytics = nullptr;
+    FakeAppLifecycle *lifecycle = nullptr;
+    FakeSecureStore *secureStore = nullptr;
+    FakeExtensionRegistry *extensions = nullptr;
+    FakeUrlOpener *urls = nullptr;
+    SocialNetwork *social = nullptr;
+    // Set when the fake social network is in use.
+    FakeSocialNetwork *fakeSocial = nullptr;
+    ManualTimerSource *timers = nullptr;
+
+    // The application object, made once and owned here; started unless asked not to.
+    Kestrana *app(bool start = true);
+    void destroyApp();
+
+    // Analytics event names logged so far.
+    QStringList events() const;
+
+    // Runs deferred deletions and queued calls.
+    static void settle();
+    // Moves the manual clock (or, without one, lets real time pass) by ms.
+    void advance(int ms);
+
+private:
+    std::unique_ptr<devserver::DevServer> m_server;
+    std::unique_ptr<ManualTimerSource> m_timers;
+    std::unique_ptr<Kestrana> m_app;
+    QTemporaryDir m_folder;
+};
