@@ -111,8 +111,14 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_perIteration[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+            const std::string &name = run.run_name.function_name;
+            // With repetitions the median counts; otherwise the one run.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                m_perIteration[name] = run.real_accumulated_time / double(run.iterations);
+                m_median[name] = true;
+            } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !m_median[name]) {
+                m_perIteration[name] = run.real_accumulated_time / double(run.iterations);
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -128,6 +134,7 @@ public:
 
 private:
     std::map<std::string, double> m_perIteration;
+    std::map<std::string, bool> m_median;
 };
 
 } // namespace

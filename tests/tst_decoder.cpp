@@ -381,7 +381,7 @@ private Q_SLOTS:
 
         // A long chain of matches inside matches neither fails nor runs out of stack.
         QByteArray deep;
-        const int depth = 500;
+        const int depth = ValueObjectDecoder::maxDepth - 1;
         for (int i = 0; i < depth; ++i)
             deep += "{\"id\":" + QByteArray::number(i) + ",\"match\":";
         deep += "{}";

@@ -5,6 +5,8 @@
 #include <QMetaProperty>
 #include <QQmlEngine>
 
+#include <unordered_map>
+
 // ---- type description ------------------------------------------------------
 
 const FieldInfo *TypeInfo::field(QStringView name) const
@@ -84,14 +86,13 @@ static TypeInfo buildTypeInfo(const QMetaObject *type)
 
 const TypeInfo &ValueObject::describe(const QMetaObject *type)
 {
-    // Everything runs on the one thread of the event loop, so a plain cache will do.
-    static QHash<const QMetaObject *, TypeInfo *> cache;
-    auto it = cache.constFind(type);
-    if (it != cache.constEnd())
-        return **it;
-    auto *info = new TypeInfo(buildTypeInfo(type));
-    cache.insert(type, info);
-    return *info;
+    // Everything runs on the one thread of the event loop, so a plain cache will do;
+    // its nodes stay where they are, so the references handed out stay valid.
+    static std::unordered_map<const QMetaObject *, TypeInfo> cache;
+    auto it = cache.find(type);
+    if (it == cache.end())
+        it = cache.emplace(type, buildTypeInfo(type)).first;
+    return it->second;
 }
 
 // ---- the record base -------------------------------------------------------
