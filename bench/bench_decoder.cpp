@@ -17,11 +17,8 @@ namespace {
 QJsonObject side(int id, const QString &name)
 {
     const QString base = QStringLiteral("https://api.example.org/images/teams/%1/").arg(id);
-    return { { "picture_medium", base + "medium.png" },
-             { "picture_large", base + "large.png" },
-             { "id", id },
-             { "picture_thumb", base + "thumb.png" },
-             { "name", name } };
+    return { { "picture_medium", base + "medium.png" }, { "picture_large", base + "large.png" }, { "id", id },
+        { "picture_thumb", base + "thumb.png" }, { "name", name } };
 }
 
 // An answer shaped like the server's match list: each match with both teams,
@@ -29,29 +26,18 @@ QJsonObject side(int id, const QString &name)
 QByteArray matchListAnswer(int count)
 {
     static const char *const clubs[] = { "Arsenal", "Chelsea", "Everton", "Liverpool", "Manchester City",
-                                         "Manchester United", "Newcastle United", "Tottenham Hotspur",
-                                         "West Ham United", "Aston Villa" };
+        "Manchester United", "Newcastle United", "Tottenham Hotspur", "West Ham United", "Aston Villa" };
     QJsonArray matches;
     for (int i = 0; i < count; ++i) {
         const int home = i % 10, away = (i + 3) % 10;
         QJsonArray points;
         for (int p = 0; p < 3; ++p)
             points.append(QJsonObject { { "point_type", p + 1 }, { "points_obtained", (i + p) % 40 } });
-        const QJsonObject prediction { { "user_id", 1200 + i },
-                                       { "yellow_card_count", i % 5 },
-                                       { "red_card_count", i % 2 },
-                                       { "penalty_kick_count", i % 3 },
-                                       { "corner_kick_count", i % 11 },
-                                       { "shots_count", i % 17 },
-                                       { "id", 50000 + i },
-                                       { "match_id", 9000 + i },
-                                       { "member_id", 700 },
-                                       { "home_team_score", i % 4 },
-                                       { "visiting_team_score", (i + 1) % 3 },
-                                       { "member_points", points },
-                                       { "is_processed", i % 2 },
-                                       { "points_obtained", (i * 7) % 90 },
-                                       { "wager", (i * 3) % 50 } };
+        const QJsonObject prediction { { "user_id", 1200 + i }, { "yellow_card_count", i % 5 },
+            { "red_card_count", i % 2 }, { "penalty_kick_count", i % 3 }, { "corner_kick_count", i % 11 },
+            { "shots_count", i % 17 }, { "id", 50000 + i }, { "match_id", 9000 + i }, { "member_id", 700 },
+            { "home_team_score", i % 4 }, { "visiting_team_score", (i + 1) % 3 }, { "member_points", points },
+            { "is_processed", i % 2 }, { "points_obtained", (i * 7) % 90 }, { "wager", (i * 3) % 50 } };
         matches.append(QJsonObject {
             { "prediction", prediction },
             { "id", 9000 + i },
@@ -59,12 +45,16 @@ QByteArray matchListAnswer(int count)
             { "home_team_score", i % 4 },
             { "visiting_team_score", (i + 1) % 3 },
             { "gameweek", QJsonObject { { "state", "current" }, { "number", 1 + i / 10 } } },
-            { "match_datetime", QStringLiteral("2014-%1-%2T%3:30:00+01:00")
-                                    .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                                    .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
-                                    .arg(12 + i % 9, 2, 10, QLatin1Char('0')) },
+            { "match_datetime",
+                QStringLiteral("2014-%1-%2T%3:30:00+01:00")
+                    .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                    .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                    .arg(12 + i % 9, 2, 10, QLatin1Char('0')) },
             { "is_within_24_hours", i == 0 },
-            { "state", i % 3 == 0 ? "open" : i % 3 == 1 ? "in-progress" : "finished" },
+            { "state",
+                i % 3 == 0       ? "open"
+                    : i % 3 == 1 ? "in-progress"
+                                 : "finished" },
             { "league_id", 4 },
             { "home_team", side(100 + home, QString::fromLatin1(clubs[home])) },
             { "visiting_team", side(100 + away, QString::fromLatin1(clubs[away])) },
@@ -129,7 +119,7 @@ public:
         const auto decode = m_perIteration.find("BM_DecodeRecords");
         if (parse != m_perIteration.end() && decode != m_perIteration.end() && parse->second > 0)
             std::printf("answer: %lld bytes, 1000 matches; records cost %.2f times the bare parse\n",
-                        static_cast<long long>(answer().size()), decode->second / parse->second);
+                static_cast<long long>(answer().size()), decode->second / parse->second);
     }
 
 private:

@@ -53,7 +53,7 @@ bool sameRecord(const ValueObject *a, const ValueObject *b)
         }
         case FieldInfo::List:
             if (!sameList(qobject_cast<ValueObjectList *>(va.value<QObject *>()),
-                          qobject_cast<ValueObjectList *>(vb.value<QObject *>())))
+                    qobject_cast<ValueObjectList *>(vb.value<QObject *>())))
                 return false;
             break;
         }
@@ -97,8 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 mismatch(type, "a JSON object was refused");
             if (!sameRecord(record.data(), ValueObjectDecoder::fromJson(type, document.object()).data()))
                 mismatch(type, "the record differs from the document's");
-        } else if (record || !error.message.startsWith(isJson ? QLatin1String("the answer is not a JSON object")
-                                                               : QLatin1String("the answer is not JSON ("))) {
+        } else if (record
+            || !error.message.startsWith(isJson ? QLatin1String("the answer is not a JSON object")
+                                                : QLatin1String("the answer is not JSON ("))) {
             mismatch(type, isJson ? "a JSON array taken for a record" : "a text that is no JSON taken for JSON");
         }
 
@@ -108,8 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 mismatch(type, "a JSON array was refused");
             if (!sameList(list.data(), ValueObjectDecoder::listFromJson(type, document.array()).data()))
                 mismatch(type, "the list differs from the document's");
-        } else if (list || !error.message.startsWith(isJson ? QLatin1String("the answer is not a JSON array")
-                                                             : QLatin1String("the answer is not JSON ("))) {
+        } else if (list
+            || !error.message.startsWith(
+                isJson ? QLatin1String("the answer is not a JSON array") : QLatin1String("the answer is not JSON ("))) {
             mismatch(type, isJson ? "a JSON object taken for a list" : "a text that is no JSON taken for JSON");
         }
 

@@ -88,8 +88,8 @@ private Q_SLOTS:
         QTest::newRow("text: negative zero") << "t" << QByteArray("-0") << QVariant(QStringLiteral("0"));
         QTest::newRow("text: whole number") << "t" << QByteArray("-2") << QVariant(QStringLiteral("-2"));
         QTest::newRow("text: fraction") << "t" << QByteArray("12.5") << QVariant(QStringLiteral("12.5"));
-        QTest::newRow("text: large whole number") << "t" << QByteArray("12345678901234567")
-                                                  << QVariant(QStringLiteral("12345678901234567"));
+        QTest::newRow("text: large whole number")
+            << "t" << QByteArray("12345678901234567") << QVariant(QStringLiteral("12345678901234567"));
         QTest::newRow("text: true") << "t" << QByteArray("true") << QVariant(QStringLiteral("true"));
         QTest::newRow("text: array") << "t" << QByteArray("[\"a\"]") << initial;
         QTest::newRow("text: object") << "t" << QByteArray("{\"a\":1}") << initial;
@@ -296,20 +296,48 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("body");
         const char *const bodies[] = {
-            "{}", " \r\n\t{ } \n", "\xef\xbb\xbf{\"code\":\"0\"}", R"({"code":"0","message":"ok"})",
-            R"({"code":0,"transaction_id":-12.5e1})", R"({"code":1.,"message":.5})", R"({"code":1e2,"message":-0})",
+            "{}",
+            " \r\n\t{ } \n",
+            "\xef\xbb\xbf{\"code\":\"0\"}",
+            R"({"code":"0","message":"ok"})",
+            R"({"code":0,"transaction_id":-12.5e1})",
+            R"({"code":1.,"message":.5})",
+            R"({"code":1e2,"message":-0})",
             "{\"code\":\"\\u0030\",\"message\":\"\\ud83d\\ude00 \\u00f6 \\\"q\\\" \\\\ \\/ \\b\\f\\n\\r\\t\"}",
             R"({"co\u0064e":"0"})",
-            R"({"code":"\ud800","message":"\udc00x"})", "{\"code\":\"\\x\",\"message\":\"\\\xff\"}",
-            "{\"message\":\"tab\there\"}", "{\"message\":\"G\xc3\xb6tze \xe2\x80\x94 \xf0\x9f\x98\x80\"}",
-            R"({"code":"1","code":"0"})", R"({"code":"0","code":null})", R"({"code":"0","Code":"1","extra":{"code":[1,{"x":null}]}})",
+            R"({"code":"\ud800","message":"\udc00x"})",
+            "{\"code\":\"\\x\",\"message\":\"\\\xff\"}",
+            "{\"message\":\"tab\there\"}",
+            "{\"message\":\"G\xc3\xb6tze \xe2\x80\x94 \xf0\x9f\x98\x80\"}",
+            R"({"code":"1","code":"0"})",
+            R"({"code":"0","code":null})",
+            R"({"code":"0","Code":"1","extra":{"code":[1,{"x":null}]}})",
             R"({"code":{"a":1},"message":[1,2],"transaction_id":true})",
             // not JSON
-            R"({"code":"0",})", R"({"code":01})", R"({"code":-})", R"({"code":1e})", R"({"code":+1})", R"({"code":.})",
-            R"({"code":1e400})", R"({"code":1e-400})", R"({"code":NaN})", R"({"code":tru})", R"({"code":"\u12"})",
-            "{\"code\":\"\xff\"}", "{\"code\":\"\xc0\x80\"}", "{\"code\":\"\xed\xa0\x80\"}", "{\"code\":\"\\\xc3\xa9\"}",
-            R"({code:"0"})", R"({'code':'0'})", R"({"code" "0"})", R"({"code":"0"} {)", R"({"code":"0")", "{\"code\":\"0",
-            R"({,})", R"([1 2])", R"([1,])",
+            R"({"code":"0",})",
+            R"({"code":01})",
+            R"({"code":-})",
+            R"({"code":1e})",
+            R"({"code":+1})",
+            R"({"code":.})",
+            R"({"code":1e400})",
+            R"({"code":1e-400})",
+            R"({"code":NaN})",
+            R"({"code":tru})",
+            R"({"code":"\u12"})",
+            "{\"code\":\"\xff\"}",
+            "{\"code\":\"\xc0\x80\"}",
+            "{\"code\":\"\xed\xa0\x80\"}",
+            "{\"code\":\"\\\xc3\xa9\"}",
+            R"({code:"0"})",
+            R"({'code':'0'})",
+            R"({"code" "0"})",
+            R"({"code":"0"} {)",
+            R"({"code":"0")",
+            "{\"code\":\"0",
+            R"({,})",
+            R"([1 2])",
+            R"([1,])",
         };
         for (const char *body : bodies) {
             QByteArray name(body);
@@ -334,7 +362,8 @@ private Q_SLOTS:
             return;
         }
         QVERIFY2(read, qPrintable(error.message));
-        const auto parsed = ValueObjectDecoder::fromJson(&Response::staticMetaObject, document.object()).objectCast<Response>();
+        const auto parsed
+            = ValueObjectDecoder::fromJson(&Response::staticMetaObject, document.object()).objectCast<Response>();
         for (const char *field : { "transaction_id", "message", "code" }) {
             const QString a = read->fieldValue(QString::fromLatin1(field)).toString();
             const QString b = parsed->fieldValue(QString::fromLatin1(field)).toString();
@@ -440,19 +469,23 @@ private Q_SLOTS:
 
         QTest::newRow("all three") << QByteArray("<response><code>0</code><message>Saved</message>"
                                                  "<transaction_id>tx-9</transaction_id></response>")
-                                   << "0" << "Saved" << "tx-9" << false;
+                                   << "0"
+                                   << "Saved"
+                                   << "tx-9" << false;
         QTest::newRow("declaration and blanks")
             << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<hash>\n  <code>-1</code>\n"
                           "  <message>Token &amp; device don't match</message>\n</hash>\n")
-            << "-1" << "Token & device don't match" << QString() << false;
-        QTest::newRow("empty element is an empty text") << QByteArray("<response><code>0</code><message/></response>")
-                                                        << "0" << "" << QString() << false;
+            << "-1"
+            << "Token & device don't match" << QString() << false;
+        QTest::newRow("empty element is an empty text")
+            << QByteArray("<response><code>0</code><message/></response>") << "0"
+            << "" << QString() << false;
         QTest::newRow("unknown and nested elements ignored")
-            << QByteArray("<response><status>ok</status><code>0</code><data><code>5</code></data></response>")
-            << "0" << QString() << QString() << false;
+            << QByteArray("<response><status>ok</status><code>0</code><data><code>5</code></data></response>") << "0"
+            << QString() << QString() << false;
         QTest::newRow("children inside a field are skipped")
-            << QByteArray("<response><message>a<b>bold</b>c</message></response>")
-            << QString() << "ac" << QString() << false;
+            << QByteArray("<response><message>a<b>bold</b>c</message></response>") << QString() << "ac" << QString()
+            << false;
         QTest::newRow("root alone") << QByteArray("<response/>") << QString() << QString() << QString() << false;
         QTest::newRow("not closed") << QByteArray("<response><code>0</code>") << QString() << QString() << QString()
                                     << true;

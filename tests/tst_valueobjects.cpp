@@ -11,8 +11,8 @@
 #include "Response.h"
 #include "Stat_item.h"
 #include "Team.h"
-#include "ValueObjectDecoder.h"
 #include "Vad_match.h"
+#include "ValueObjectDecoder.h"
 #include "Visiting_team.h"
 
 #include <QFile>
@@ -39,113 +39,87 @@ struct ExpectedType
 
 const ExpectedType expectedTypes[] = {
     { "Member",
-      "id:int time_zone:text first_name:text location:text last_name:text points_net:int "
-      "points:int avatar_thumb:text favorite_team:Favorite_team" },
-    { "Favorite_team",
-      "id:int picture_thumb:text name:text" },
-    { "LoginResult",
-      "result:Result" },
-    { "Result",
-      "user_id:int message:text token:text code:text member_id:int" },
-    { "Response",
-      "transaction_id:text message:text code:text" },
+        "id:int time_zone:text first_name:text location:text last_name:text points_net:int "
+        "points:int avatar_thumb:text favorite_team:Favorite_team" },
+    { "Favorite_team", "id:int picture_thumb:text name:text" },
+    { "LoginResult", "result:Result" },
+    { "Result", "user_id:int message:text token:text code:text member_id:int" },
+    { "Response", "transaction_id:text message:text code:text" },
     { "MemberPreference",
-      "match_event_device:int new_report_device:int match_reminder_device:int "
-      "trivia_question_device:int new_report_email:int match_comment_device:int "
-      "match_reminder_email:int trivia_question_email:int member_id:int" },
-    { "Timezone",
-      "name:text label:text abbreviation:text identifier:text" },
+        "match_event_device:int new_report_device:int match_reminder_device:int "
+        "trivia_question_device:int new_report_email:int match_comment_device:int "
+        "match_reminder_email:int trivia_question_email:int member_id:int" },
+    { "Timezone", "name:text label:text abbreviation:text identifier:text" },
     { "MobileParameter",
-      "bg_image_normal:text banner_image_normal:text banner_link:text featured_match_text:text "
-      "mobile_parameter:object" },
+        "bg_image_normal:text banner_image_normal:text banner_link:text featured_match_text:text "
+        "mobile_parameter:object" },
     { "Product",
-      "id:int picture_medium:text picture_thumb:text description:text name:text "
-      "points_required:int quantity_in_stock:int" },
+        "id:int picture_medium:text picture_thumb:text description:text name:text "
+        "points_required:int quantity_in_stock:int" },
     { "Match",
-      "match:Match prediction:Prediction id:int seconds_to_kickoff:real home_team_score:int "
-      "visiting_team_score:int gameweek:Gameweek match_datetime:text is_within_24_hours:bool "
-      "state:text league_id:int home_team:Home_team visiting_team:Visiting_team" },
-    { "Gameweek",
-      "state:text number:int" },
-    { "Home_team",
-      "picture_medium:text picture_large:text id:int picture_thumb:text name:text" },
-    { "Visiting_team",
-      "picture_medium:text picture_large:text id:int picture_thumb:text name:text" },
+        "match:Match prediction:Prediction id:int seconds_to_kickoff:real home_team_score:int "
+        "visiting_team_score:int gameweek:Gameweek match_datetime:text is_within_24_hours:bool "
+        "state:text league_id:int home_team:Home_team visiting_team:Visiting_team" },
+    { "Gameweek", "state:text number:int" },
+    { "Home_team", "picture_medium:text picture_large:text id:int picture_thumb:text name:text" },
+    { "Visiting_team", "picture_medium:text picture_large:text id:int picture_thumb:text name:text" },
     { "Team",
-      "team:[Team] id:int picture_medium:text picture_thumb:text league_id:int "
-      "picture_large:text venue:text name:text" },
-    { "League",
-      "id:int name:text" },
+        "team:[Team] id:int picture_medium:text picture_thumb:text league_id:int "
+        "picture_large:text venue:text name:text" },
+    { "League", "id:int name:text" },
     { "Player",
-      "position:text id:int weight:int height:text birthplace:text age:int number:int "
-      "position_code:text team_id:int name:text" },
-    { "Multiplier",
-      "both:int one:int winner:int" },
-    { "EventPredictionType",
-      "id:int name:text payout:int" },
-    { "PredictionEventResponse",
-      "message:text count:int code:int prediction_event_type_id:int" },
+        "position:text id:int weight:int height:text birthplace:text age:int number:int "
+        "position_code:text team_id:int name:text" },
+    { "Multiplier", "both:int one:int winner:int" },
+    { "EventPredictionType", "id:int name:text payout:int" },
+    { "PredictionEventResponse", "message:text count:int code:int prediction_event_type_id:int" },
     { "Prediction",
-      "user_id:int yellow_card_count:int red_card_count:int penalty_kick_count:int "
-      "corner_kick_count:int shots_count:int id:int match_id:int member_id:int "
-      "home_team_score:int visiting_team_score:int member_points:[Member_points] "
-      "is_processed:int points_obtained:int wager:int" },
-    { "EventPrediction",
-      "id:int count:int event_prediction_type_id:int wager:int" },
-    { "Member_points",
-      "point_type:int points_obtained:int" },
+        "user_id:int yellow_card_count:int red_card_count:int penalty_kick_count:int "
+        "corner_kick_count:int shots_count:int id:int match_id:int member_id:int "
+        "home_team_score:int visiting_team_score:int member_points:[Member_points] "
+        "is_processed:int points_obtained:int wager:int" },
+    { "EventPrediction", "id:int count:int event_prediction_type_id:int wager:int" },
+    { "Member_points", "point_type:int points_obtained:int" },
     { "PredictionResult",
-      "event_predictions:[Event_predictions] trivia_answers:[Trivia_answers] "
-      "prediction:Prediction" },
+        "event_predictions:[Event_predictions] trivia_answers:[Trivia_answers] "
+        "prediction:Prediction" },
     { "Event_predictions",
-      "member_points:[Member_points] count:int event_prediction_type:Event_prediction_type "
-      "is_processed:int points_obtained:int event_prediction_type_id:int wager:int" },
-    { "Event_prediction_type",
-      "name:text" },
+        "member_points:[Member_points] count:int event_prediction_type:Event_prediction_type "
+        "is_processed:int points_obtained:int event_prediction_type_id:int wager:int" },
+    { "Event_prediction_type", "name:text" },
     { "Trivia_answers",
-      "member_points:[Member_points] answer:text is_processed:int points_obtained:int "
-      "trivium:Trivium" },
+        "member_points:[Member_points] answer:text is_processed:int points_obtained:int "
+        "trivium:Trivium" },
     { "MatchEvent",
-      "object_id:int minute:int player:Player match_id:int created_at:text team:Team "
-      "matchEventType:MatchEventType comments:text target_id:int" },
-    { "MatchEventType",
-      "id:int name:text" },
+        "object_id:int minute:int player:Player match_id:int created_at:text team:Team "
+        "matchEventType:MatchEventType comments:text target_id:int" },
+    { "MatchEventType", "id:int name:text" },
     { "Trivium",
-      "award_3:int id:int award_2:int match_id:int answered:text award_1:int question:text "
-      "answer_a:text answer_b:text answer_c:text answer_d:text" },
-    { "MatchComment",
-      "updated_at:text match_id:int created_at:text id:int name:text comment:text member_id:int" },
-    { "MatchCommentResponse",
-      "message:text code:text matchComment:MatchComment" },
+        "award_3:int id:int award_2:int match_id:int answered:text award_1:int question:text "
+        "answer_a:text answer_b:text answer_c:text answer_d:text" },
+    { "MatchComment", "updated_at:text match_id:int created_at:text id:int name:text comment:text member_id:int" },
+    { "MatchCommentResponse", "message:text code:text matchComment:MatchComment" },
     { "MatchReport",
-      "report_picture:text title:text id:int home_team_score:int visiting_team_score:int "
-      "match_datetime:text report_picture_medium:text state:text report_picture_thumb:text "
-      "report_text:text" },
-    { "PreviousMatchesResponse",
-      "message:text vad_match:[Vad_match] code:int" },
-    { "PreviousMatchDetailResponse",
-      "vad_match:Vad_match" },
-    { "Vad_match",
-      "away:Away home:Home game_id:text match_id:text" },
-    { "MatchStatResponse",
-      "away:Away home:Home" },
+        "report_picture:text title:text id:int home_team_score:int visiting_team_score:int "
+        "match_datetime:text report_picture_medium:text state:text report_picture_thumb:text "
+        "report_text:text" },
+    { "PreviousMatchesResponse", "message:text vad_match:[Vad_match] code:int" },
+    { "PreviousMatchDetailResponse", "vad_match:Vad_match" },
+    { "Vad_match", "away:Away home:Home game_id:text match_id:text" },
+    { "MatchStatResponse", "away:Away home:Home" },
     { "Home",
-      "stats:Stats match_stats:Match_stats stat_item:[Stat_item] goals:text "
-      "stat_group:[Stat_group] scorer:[Scorer] image_url:text team_name:text" },
+        "stats:Stats match_stats:Match_stats stat_item:[Stat_item] goals:text "
+        "stat_group:[Stat_group] scorer:[Scorer] image_url:text team_name:text" },
     { "Away",
-      "stats:Stats match_stats:Match_stats stat_item:[Stat_item] goals:text "
-      "stat_group:[Stat_group] scorer:[Scorer] image_url:text team_name:text" },
-    { "Stats",
-      "draw:int goals:int lose:int possession:int win:int" },
+        "stats:Stats match_stats:Match_stats stat_item:[Stat_item] goals:text "
+        "stat_group:[Stat_group] scorer:[Scorer] image_url:text team_name:text" },
+    { "Stats", "draw:int goals:int lose:int possession:int win:int" },
     { "Match_stats",
-      "chances:object errors:object attacking:object defending:object ball_movement:object "
-      "duels:object" },
-    { "Stat_group",
-      "stat_item:[Stat_item] name:text" },
-    { "Stat_item",
-      "name:text value:text" },
-    { "Scorer",
-      "minute:text name:text" },
+        "chances:object errors:object attacking:object defending:object ball_movement:object "
+        "duels:object" },
+    { "Stat_group", "stat_item:[Stat_item] name:text" },
+    { "Stat_item", "name:text value:text" },
+    { "Scorer", "minute:text name:text" },
 };
 
 QString kindText(const FieldInfo &f)
@@ -185,8 +159,7 @@ QByteArray fixture(const QString &typeName)
     return file.readAll();
 }
 
-template<class T>
-QSharedPointer<T> fromJson(const char *json)
+template <class T> QSharedPointer<T> fromJson(const char *json)
 {
     ValueObjectDecoder::Error error;
     auto record = ValueObjectDecoder::decode<T>(QByteArray(json), &error);
@@ -279,7 +252,8 @@ private Q_SLOTS:
 
         const TypeInfo &info = record->typeInfo();
         for (const FieldInfo &f : info.fields) {
-            QVERIFY2(!isInitial(*record, f), qPrintable(QStringLiteral("%1.%2 left at its initial value").arg(type, f.name)));
+            QVERIFY2(!isInitial(*record, f),
+                qPrintable(QStringLiteral("%1.%2 left at its initial value").arg(type, f.name)));
             if (f.kind == FieldInfo::Record) {
                 QCOMPARE(record->fieldValue(f.name).value<QObject *>()->metaObject(), f.type);
             } else if (f.kind == FieldInfo::List) {
@@ -305,25 +279,33 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("incoming");
         QTest::addColumn<bool>("notifies");
 
-        QTest::newRow("int to its current value") << "Member" << "points" << QVariant(5) << QVariant(5) << false;
-        QTest::newRow("int from 0 to 5") << "Member" << "points" << QVariant() << QVariant(5) << true;
-        QTest::newRow("int from 0 to 0") << "Member" << "points" << QVariant() << QVariant(0) << false;
-        QTest::newRow("text with the same characters")
-            << "Member" << "first_name" << QVariant(QStringLiteral("Ayu"))
-            << QVariant(QString::fromUtf8(QByteArray("Ayu"))) << false;
-        QTest::newRow("text changed") << "Member" << "first_name" << QVariant(QStringLiteral("Ayu"))
+        QTest::newRow("int to its current value") << "Member"
+                                                  << "points" << QVariant(5) << QVariant(5) << false;
+        QTest::newRow("int from 0 to 5") << "Member"
+                                         << "points" << QVariant() << QVariant(5) << true;
+        QTest::newRow("int from 0 to 0") << "Member"
+                                         << "points" << QVariant() << QVariant(0) << false;
+        QTest::newRow("text with the same characters") << "Member"
+                                                       << "first_name" << QVariant(QStringLiteral("Ayu"))
+                                                       << QVariant(QString::fromUtf8(QByteArray("Ayu"))) << false;
+        QTest::newRow("text changed") << "Member"
+                                      << "first_name" << QVariant(QStringLiteral("Ayu"))
                                       << QVariant(QStringLiteral("Ayu ")) << true;
-        QTest::newRow("empty text over absent") << "Member" << "first_name" << QVariant()
-                                                << QVariant(QLatin1String("")) << true;
-        QTest::newRow("absent over empty text") << "Member" << "first_name" << QVariant(QLatin1String(""))
-                                                << QVariant(QString()) << true;
-        QTest::newRow("absent over absent") << "Member" << "first_name" << QVariant() << QVariant(QString())
-                                            << false;
-        QTest::newRow("boolean set") << "Match" << "is_within_24_hours" << QVariant() << QVariant(true) << true;
+        QTest::newRow("empty text over absent") << "Member"
+                                                << "first_name" << QVariant() << QVariant(QLatin1String("")) << true;
+        QTest::newRow("absent over empty text")
+            << "Member"
+            << "first_name" << QVariant(QLatin1String("")) << QVariant(QString()) << true;
+        QTest::newRow("absent over absent") << "Member"
+                                            << "first_name" << QVariant() << QVariant(QString()) << false;
+        QTest::newRow("boolean set") << "Match"
+                                     << "is_within_24_hours" << QVariant() << QVariant(true) << true;
         QTest::newRow("boolean to its current value")
-            << "Match" << "is_within_24_hours" << QVariant(true) << QVariant(true) << false;
+            << "Match"
+            << "is_within_24_hours" << QVariant(true) << QVariant(true) << false;
         QTest::newRow("free-form number to the same number")
-            << "MobileParameter" << "mobile_parameter" << QVariant(7) << QVariant(7) << false;
+            << "MobileParameter"
+            << "mobile_parameter" << QVariant(7) << QVariant(7) << false;
     }
 
     void changeRule()
@@ -453,19 +435,26 @@ private Q_SLOTS:
         QTest::addColumn<bool>("notifies");
         QTest::addColumn<QString>("error");
 
-        QTest::newRow("plain array of two") << "Prediction" << "member_points" << Incoming::PlainArrayOfTwo << true << "";
-        QTest::newRow("the very list held") << "Prediction" << "member_points" << Incoming::SameList << false << "";
+        QTest::newRow("plain array of two") << "Prediction"
+                                            << "member_points" << Incoming::PlainArrayOfTwo << true << "";
+        QTest::newRow("the very list held") << "Prediction"
+                                            << "member_points" << Incoming::SameList << false << "";
         QTest::newRow("another list, same elements")
-            << "Prediction" << "member_points" << Incoming::OtherListSameElements << true << "";
-        QTest::newRow("absent over a list") << "Prediction" << "member_points" << Incoming::Absent << true << "";
-        QTest::newRow("text refused") << "Prediction" << "member_points" << Incoming::Text << false
+            << "Prediction"
+            << "member_points" << Incoming::OtherListSameElements << true << "";
+        QTest::newRow("absent over a list") << "Prediction"
+                                            << "member_points" << Incoming::Absent << true << "";
+        QTest::newRow("text refused") << "Prediction"
+                                      << "member_points" << Incoming::Text << false
                                       << "value of member_points must be a collection";
-        QTest::newRow("map refused") << "PredictionResult" << "trivia_answers" << Incoming::Map << false
+        QTest::newRow("map refused") << "PredictionResult"
+                                     << "trivia_answers" << Incoming::Map << false
                                      << "value of trivia_answers must be a collection";
-        QTest::newRow("single record refused") << "PreviousMatchesResponse" << "vad_match" << Incoming::SingleRecord
-                                               << false << "value of vad_match must be a collection";
-        QTest::newRow("plain array into vad_match")
-            << "PreviousMatchesResponse" << "vad_match" << Incoming::PlainArrayOfTwo << true << "";
+        QTest::newRow("single record refused")
+            << "PreviousMatchesResponse"
+            << "vad_match" << Incoming::SingleRecord << false << "value of vad_match must be a collection";
+        QTest::newRow("plain array into vad_match") << "PreviousMatchesResponse"
+                                                    << "vad_match" << Incoming::PlainArrayOfTwo << true << "";
     }
 
     void listRule()
@@ -494,7 +483,8 @@ private Q_SLOTS:
         case Incoming::Absent:
             break;
         case Incoming::PlainArrayOfTwo:
-            value = QVariantList { QVariant::fromValue<QObject *>(first.data()), QVariant::fromValue<QObject *>(second.data()) };
+            value = QVariantList { QVariant::fromValue<QObject *>(first.data()),
+                QVariant::fromValue<QObject *>(second.data()) };
             break;
         case Incoming::SameList:
             value = QVariant::fromValue(held);
@@ -566,15 +556,15 @@ private Q_SLOTS:
                                      << QStringList { "first_name is required" };
         QTest::newRow("time_zone left out") << "Member" << QByteArray(R"({"first_name":"Ayu"})") << "time_zone"
                                             << QStringList { "time_zone is required" };
-        QTest::newRow("empty text is present") << "Member" << QByteArray(R"({"time_zone":""})") << "time_zone"
-                                               << QStringList();
+        QTest::newRow("empty text is present")
+            << "Member" << QByteArray(R"({"time_zone":""})") << "time_zone" << QStringList();
         QTest::newRow("int has no check") << "Member" << QByteArray("{}") << "points" << QStringList();
         QTest::newRow("absent record") << "Member" << QByteArray("{}") << "favorite_team"
                                        << QStringList { "favorite_team is required" };
         QTest::newRow("absent list") << "Prediction" << QByteArray("{}") << "member_points"
                                      << QStringList { "member_points is required" };
-        QTest::newRow("empty list is present") << "Prediction" << QByteArray(R"({"member_points":[]})")
-                                               << "member_points" << QStringList();
+        QTest::newRow("empty list is present")
+            << "Prediction" << QByteArray(R"({"member_points":[]})") << "member_points" << QStringList();
         QTest::newRow("absent free-form") << "MobileParameter" << QByteArray("{}") << "mobile_parameter"
                                           << QStringList { "mobile_parameter is required" };
         QTest::newRow("report text") << "MatchReport" << QByteArray(R"({"title":"UPDATE"})") << "report_text"
@@ -599,8 +589,9 @@ private Q_SLOTS:
         auto member = fromJson<Member>(R"({"first_name":"Ayu","points":3})");
         QStringList messages;
         QVERIFY(!member->validate(&messages));
-        QCOMPARE(messages, (QStringList { "time_zone is required", "location is required", "last_name is required",
-                                          "avatar_thumb is required", "favorite_team is required" }));
+        QCOMPARE(messages,
+            (QStringList { "time_zone is required", "location is required", "last_name is required",
+                "avatar_thumb is required", "favorite_team is required" }));
         const auto full = ValueObjectDecoder::decode<Member>(fixture(QStringLiteral("Member")));
         QVERIFY(full->validate(&messages));
         QVERIFY(messages.isEmpty());
@@ -618,10 +609,10 @@ private Q_SLOTS:
         QString name;
         QObject listener;
         connect(member.data(), &ValueObject::propertyChange, &listener,
-                [&](const QString &n, const QVariant &, const QVariant &) {
-                    name = n;
-                    seen = member->points_net(); // delivered before the setter returns
-                });
+            [&](const QString &n, const QVariant &, const QVariant &) {
+                name = n;
+                seen = member->points_net(); // delivered before the setter returns
+            });
         member->set_points_net(120);
         QCOMPARE(name, QStringLiteral("points_net"));
         QCOMPARE(seen, 120);
@@ -667,8 +658,8 @@ private Q_SLOTS:
         QCOMPARE(match->prediction()->home_team_score(), 4);
 
         // Attaching a received prediction stores that very record.
-        const auto predictions = ValueObjectDecoder::decodeList(&Prediction::staticMetaObject,
-                                                                "[" + fixture(QStringLiteral("Prediction")) + "]");
+        const auto predictions = ValueObjectDecoder::decodeList(
+            &Prediction::staticMetaObject, "[" + fixture(QStringLiteral("Prediction")) + "]");
         QVERIFY(predictions && predictions->count() == 1);
         const auto received = predictions->valueAs<Prediction>(0);
         match->set_prediction(received);
@@ -699,21 +690,49 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dateLabel");
         QTest::addColumn<QString>("hourLabel");
 
-        QTest::newRow("December") << "2014-12-20T17:30:00+00:00" << "20 DEC" << "17:30";
-        QTest::newRow("January") << "2015-01-01T12:45:00+00:00" << "01 JAN" << "12:45";
-        QTest::newRow("day keeps its zero") << "2014-05-05T15:00:00+01:00" << "05 MAY" << "15:00";
-        QTest::newRow("zone Z") << "2014-05-11T14:00:00Z" << "11 MAY" << "14:00";
-        QTest::newRow("same moment at +07:00") << "2014-05-11T21:00:00+07:00" << "11 MAY" << "21:00";
-        QTest::newRow("seconds and zone unused") << "2014-08-16T08:05:59.123-03:00" << "16 AUG" << "08:05";
-        QTest::newRow("date only") << "2014-05-11" << "11 MAY" << "";
+        QTest::newRow("December") << "2014-12-20T17:30:00+00:00"
+                                  << "20 DEC"
+                                  << "17:30";
+        QTest::newRow("January") << "2015-01-01T12:45:00+00:00"
+                                 << "01 JAN"
+                                 << "12:45";
+        QTest::newRow("day keeps its zero") << "2014-05-05T15:00:00+01:00"
+                                            << "05 MAY"
+                                            << "15:00";
+        QTest::newRow("zone Z") << "2014-05-11T14:00:00Z"
+                                << "11 MAY"
+                                << "14:00";
+        QTest::newRow("same moment at +07:00") << "2014-05-11T21:00:00+07:00"
+                                               << "11 MAY"
+                                               << "21:00";
+        QTest::newRow("seconds and zone unused") << "2014-08-16T08:05:59.123-03:00"
+                                                 << "16 AUG"
+                                                 << "08:05";
+        QTest::newRow("date only") << "2014-05-11"
+                                   << "11 MAY"
+                                   << "";
         // Not the W3C form: labels stay safe.
-        QTest::newRow("month 13") << "2014-13-11T15:00:00Z" << "11" << "15:00";
-        QTest::newRow("month 00") << "2014-00-11T15:00:00Z" << "11" << "15:00";
-        QTest::newRow("month not a number") << "2014-ab-11T15:00:00Z" << "11" << "15:00";
-        QTest::newRow("month with a sign") << "2014--1-11T15:00:00Z" << "11" << "15:00";
-        QTest::newRow("year and month") << "2014-05" << "MAY" << "";
-        QTest::newRow("short text") << "2014" << "" << "";
-        QTest::newRow("empty text") << "" << "" << "";
+        QTest::newRow("month 13") << "2014-13-11T15:00:00Z"
+                                  << "11"
+                                  << "15:00";
+        QTest::newRow("month 00") << "2014-00-11T15:00:00Z"
+                                  << "11"
+                                  << "15:00";
+        QTest::newRow("month not a number") << "2014-ab-11T15:00:00Z"
+                                            << "11"
+                                            << "15:00";
+        QTest::newRow("month with a sign") << "2014--1-11T15:00:00Z"
+                                           << "11"
+                                           << "15:00";
+        QTest::newRow("year and month") << "2014-05"
+                                        << "MAY"
+                                        << "";
+        QTest::newRow("short text") << "2014"
+                                    << ""
+                                    << "";
+        QTest::newRow("empty text") << ""
+                                    << ""
+                                    << "";
     }
 
     void matchLabels()
@@ -782,12 +801,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("member");
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<bool>("notifies");
-        QTest::newRow("homeTeamPredictionScore") << "Match" << "homeTeamPredictionScore" << QVariant(2) << true;
-        QTest::newRow("visitingTeamPredictionScore") << "Match" << "visitingTeamPredictionScore" << QVariant(1) << true;
-        QTest::newRow("matchDateLabel") << "Match" << "matchDateLabel" << QVariant(QStringLiteral("01 JAN")) << true;
-        QTest::newRow("matchHourLabel") << "Match" << "matchHourLabel" << QVariant(QStringLiteral("20:00")) << true;
-        QTest::newRow("uiName") << "League" << "uiName" << QVariant(QStringLiteral("  1    PREMIER")) << false;
-        QTest::newRow("awayValue") << "Stat_item" << "awayValue" << QVariant(QStringLiteral("43%")) << true;
+        QTest::newRow("homeTeamPredictionScore") << "Match"
+                                                 << "homeTeamPredictionScore" << QVariant(2) << true;
+        QTest::newRow("visitingTeamPredictionScore") << "Match"
+                                                     << "visitingTeamPredictionScore" << QVariant(1) << true;
+        QTest::newRow("matchDateLabel") << "Match"
+                                        << "matchDateLabel" << QVariant(QStringLiteral("01 JAN")) << true;
+        QTest::newRow("matchHourLabel") << "Match"
+                                        << "matchHourLabel" << QVariant(QStringLiteral("20:00")) << true;
+        QTest::newRow("uiName") << "League"
+                                << "uiName" << QVariant(QStringLiteral("  1    PREMIER")) << false;
+        QTest::newRow("awayValue") << "Stat_item"
+                                   << "awayValue" << QVariant(QStringLiteral("43%")) << true;
     }
 
     void clientMembersAreNoServerFields()
@@ -842,7 +867,7 @@ private Q_SLOTS:
         QCOMPARE(home->team_name(), away->team_name());
         QCOMPARE(home->scorer()->count(), away->scorer()->count());
         QCOMPARE(home->stat_group()->valueAs<Stat_group>(0)->stat_item()->valueAs<Stat_item>(0)->value(),
-                 away->stat_group()->valueAs<Stat_group>(0)->stat_item()->valueAs<Stat_item>(0)->value());
+            away->stat_group()->valueAs<Stat_group>(0)->stat_item()->valueAs<Stat_item>(0)->value());
 
         const auto match = ValueObjectDecoder::decode<Vad_match>(fixture(QStringLiteral("Vad_match")));
         QCOMPARE(match->homeObject()->metaObject(), &Home::staticMetaObject);
@@ -867,7 +892,7 @@ private Q_SLOTS:
                 property int rows: list ? list.count : -1
                 function first() { return list.at(0) }
             })",
-                          QUrl());
+            QUrl());
         QScopedPointer<QObject> root(component.create());
         QVERIFY2(root, qPrintable(component.errorString()));
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ValueObject.h"
 #include "Event_prediction_type.h"
 #include "Member_points.h"
+#include "ValueObject.h"
 
 class Event_predictions : public ValueObject
 {

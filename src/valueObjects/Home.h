@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ValueObject.h"
 #include "Match_stats.h"
 #include "Scorer.h"
 #include "Stat_group.h"
 #include "Stat_item.h"
 #include "Stats.h"
+#include "ValueObject.h"
 
 // One side of a match: the same shape as Away, kept as a type of its own.
 class Home : public ValueObject

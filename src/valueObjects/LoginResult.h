@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ValueObject.h"
 #include "Result.h"
+#include "ValueObject.h"
 
 class LoginResult : public ValueObject
 {

@@ -2,8 +2,8 @@
 
 QString Match::monthAbbreviation(int month)
 {
-    static const char *const names[] = { "JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC" };
+    static const char *const names[]
+        = { "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC" };
     if (month < 1 || month > 12)
         return QString(QLatin1String(""));
     return QString::fromLatin1(names[month - 1]);

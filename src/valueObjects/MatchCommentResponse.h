@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ValueObject.h"
 #include "MatchComment.h"
+#include "ValueObject.h"
 
 // The reply to posting a comment; only the exact code "0" means stored.
 class MatchCommentResponse : public ValueObject

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ValueObject.h"
 #include "MatchEventType.h"
 #include "Player.h"
 #include "Team.h"
+#include "ValueObject.h"
 
 class MatchEvent : public ValueObject
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ValueObject.h"
 #include "Away.h"
 #include "Home.h"
+#include "ValueObject.h"
 
 class MatchStatResponse : public ValueObject
 {

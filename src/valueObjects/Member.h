@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ValueObject.h"
 #include "Favorite_team.h"
+#include "ValueObject.h"
 
 class Member : public ValueObject
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ValueObject.h"
 #include "Member_points.h"
+#include "ValueObject.h"
 
 class Prediction : public ValueObject
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ValueObject.h"
 #include "Event_predictions.h"
 #include "Prediction.h"
 #include "Trivia_answers.h"
+#include "ValueObject.h"
 
 class PredictionResult : public ValueObject
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ValueObject.h"
 #include "Vad_match.h"
+#include "ValueObject.h"
 
 class PreviousMatchDetailResponse : public ValueObject
 {

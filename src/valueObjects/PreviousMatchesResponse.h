@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ValueObject.h"
 #include "Vad_match.h"
+#include "ValueObject.h"
 
 // One page of previous matches; its code is a number.
 class PreviousMatchesResponse : public ValueObject

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ValueObject.h"
 #include "Stat_item.h"
+#include "ValueObject.h"
 
 class Stat_group : public ValueObject
 {

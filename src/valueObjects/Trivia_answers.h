@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ValueObject.h"
 #include "Member_points.h"
 #include "Trivium.h"
+#include "ValueObject.h"
 
 class Trivia_answers : public ValueObject
 {

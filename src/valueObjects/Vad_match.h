@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ValueObject.h"
 #include "Away.h"
 #include "Home.h"
+#include "ValueObject.h"
 
 // A previous match with its two sides; its ids are texts, sent back as held.
 class Vad_match : public ValueObject

@@ -153,12 +153,12 @@ bool ValueObject::assignList(const char *name, ValueObjectListRef &slot, const V
     const ValueObjectListRef old = slot;
     slot = value;
     notifyChange(name, old ? QVariant::fromValue(static_cast<QObject *>(old.data())) : QVariant(),
-                 value ? QVariant::fromValue(static_cast<QObject *>(value.data())) : QVariant());
+        value ? QVariant::fromValue(static_cast<QObject *>(value.data())) : QVariant());
     return true;
 }
 
-bool ValueObject::assignList(const char *name, ValueObjectListRef &slot, const QMetaObject *elementType,
-                             const QVariant &value)
+bool ValueObject::assignList(
+    const char *name, ValueObjectListRef &slot, const QMetaObject *elementType, const QVariant &value)
 {
     m_lastError.clear();
     if (!value.isValid() || value.isNull())

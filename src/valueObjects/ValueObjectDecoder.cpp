@@ -22,6 +22,7 @@ struct RuleRow
     R rules[kindCount];
 };
 
+// clang-format off
 constexpr RuleRow conversionTable[] = {
     //                       Int             Text             Boolean          Real            Object   Record     List
     { QJsonValue::Null,    { R::Keep,        R::Keep,         R::Keep,         R::Keep,        R::Keep, R::Keep,   R::Keep } },
@@ -32,6 +33,7 @@ constexpr RuleRow conversionTable[] = {
     { QJsonValue::Array,   { R::Keep,        R::Keep,         R::Keep,         R::Keep,        R::Tree, R::Keep,   R::Elements } },
     { QJsonValue::Object,  { R::Keep,        R::Keep,         R::Keep,         R::Keep,        R::Tree, R::Nested, R::Keep } },
 };
+// clang-format on
 
 // One JSON value that is neither an object nor an array.
 struct Scalar
@@ -111,8 +113,7 @@ bool parseNumber(const QString &text, double *out)
 }
 
 // Writes straight through the setter of the class that declares the field.
-template<class T>
-inline void writeField(ValueObject *target, const FieldInfo &f, T value)
+template <class T> inline void writeField(ValueObject *target, const FieldInfo &f, T value)
 {
     int status = -1;
     int flags = 0;
@@ -280,7 +281,9 @@ public:
     bool failed() const { return m_error != nullptr; }
     QString errorText() const
     {
-        return QStringLiteral("the answer is not JSON (%1 at offset %2)").arg(QLatin1String(m_error)).arg(m_errorOffset);
+        return QStringLiteral("the answer is not JSON (%1 at offset %2)")
+            .arg(QLatin1String(m_error))
+            .arg(m_errorOffset);
     }
 
     // The first character of the top-level value, or 0 for an empty text.
@@ -451,12 +454,9 @@ private:
             return QJsonValue::Bool;
         case 'n':
             return QJsonValue::Null;
-        case '-':
-        case '.':
-        case '0': case '1': case '2': case '3': case '4':
-        case '5': case '6': case '7': case '8': case '9':
-            return QJsonValue::Double;
         default:
+            if (*m_p == '-' || *m_p == '.' || (*m_p >= '0' && *m_p <= '9'))
+                return QJsonValue::Double;
             fail("unexpected character");
             return QJsonValue::Undefined;
         }
@@ -482,7 +482,14 @@ private:
                 if (m_end - m_p < 2)
                     break;
                 switch (m_p[1]) {
-                case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+                case '"':
+                case '\\':
+                case '/':
+                case 'b':
+                case 'f':
+                case 'n':
+                case 'r':
+                case 't':
                     m_p += 2;
                     continue;
                 case 'u':
@@ -534,14 +541,24 @@ private:
             const char c = p[1];
             p += 2;
             switch (c) {
-            case 'b': out += QChar(u'\b'); break;
-            case 'f': out += QChar(u'\f'); break;
-            case 'n': out += QChar(u'\n'); break;
-            case 'r': out += QChar(u'\r'); break;
-            case 't': out += QChar(u'\t'); break;
+            case 'b':
+                out += QChar(u'\b');
+                break;
+            case 'f':
+                out += QChar(u'\f');
+                break;
+            case 'n':
+                out += QChar(u'\n');
+                break;
+            case 'r':
+                out += QChar(u'\r');
+                break;
+            case 't':
+                out += QChar(u'\t');
+                break;
             case 'u': {
-                const char16_t unit = char16_t((hexDigit(p[0]) << 12) | (hexDigit(p[1]) << 8) | (hexDigit(p[2]) << 4)
-                                               | hexDigit(p[3]));
+                const char16_t unit
+                    = char16_t((hexDigit(p[0]) << 12) | (hexDigit(p[1]) << 8) | (hexDigit(p[2]) << 4) | hexDigit(p[3]));
                 out += QChar(unit);
                 p += 4;
                 break;
@@ -967,8 +984,7 @@ ValueObjectRef ValueObjectDecoder::decodeRecord(const QMetaObject *type, const Q
     return {};
 }
 
-ValueObjectListRef ValueObjectDecoder::decodeList(const QMetaObject *elementType, const QByteArray &json,
-                                                  Error *error)
+ValueObjectListRef ValueObjectDecoder::decodeList(const QMetaObject *elementType, const QByteArray &json, Error *error)
 {
     Error local;
     Error *e = error ? error : &local;

@@ -21,11 +21,10 @@ public:
     // A record answer: the top level must be a JSON object.
     static ValueObjectRef decodeRecord(const QMetaObject *type, const QByteArray &json, Error *error = nullptr);
     // A list answer: the top level must be a JSON array.
-    static ValueObjectListRef decodeList(const QMetaObject *elementType, const QByteArray &json,
-                                         Error *error = nullptr);
+    static ValueObjectListRef decodeList(
+        const QMetaObject *elementType, const QByteArray &json, Error *error = nullptr);
 
-    template<class T>
-    static QSharedPointer<T> decode(const QByteArray &json, Error *error = nullptr)
+    template <class T> static QSharedPointer<T> decode(const QByteArray &json, Error *error = nullptr)
     {
         return decodeRecord(&T::staticMetaObject, json, error).template objectCast<T>();
     }
@@ -41,20 +40,20 @@ public:
 
     // The conversions, one rule per JSON kind and field kind.
     enum class Rule {
-        Keep,         // leave the field at its initial value (null, and kinds that cannot convert)
-        Take,         // the JSON value as it is
+        Keep, // leave the field at its initial value (null, and kinds that cannot convert)
+        Take, // the JSON value as it is
         NumberToText, // decimal text: 0 -> "0", 12.5 -> "12.5"
-        BoolToText,   // "true" / "false"
-        TextToInt,    // the number the text spells, cut toward zero and clamped; else keep
-        NumberToInt,  // cut toward zero, clamped to 32 bits
-        BoolToInt,    // 1 / 0
-        TextToReal,   // the number the text spells; else keep
-        BoolToReal,   // 1 / 0
+        BoolToText, // "true" / "false"
+        TextToInt, // the number the text spells, cut toward zero and clamped; else keep
+        NumberToInt, // cut toward zero, clamped to 32 bits
+        BoolToInt, // 1 / 0
+        TextToReal, // the number the text spells; else keep
+        BoolToReal, // 1 / 0
         NumberToBool, // non-zero is true
-        TextToBool,   // "true" and "1" are true, "false", "0" and "" false; else keep
-        Tree,         // a free-form tree of maps, lists, texts and numbers
-        Nested,       // a record filled by the same rules
-        Elements,     // a list of records, one per object element
+        TextToBool, // "true" and "1" are true, "false", "0" and "" false; else keep
+        Tree, // a free-form tree of maps, lists, texts and numbers
+        Nested, // a record filled by the same rules
+        Elements, // a list of records, one per object element
     };
     static Rule rule(QJsonValue::Type json, FieldInfo::Kind kind);
 
