@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -131,6 +132,17 @@ private:
 
 int main(int argc, char **argv)
 {
+    // The two runs are repeated and interleaved, so both see the same machine; flags
+    // given on the command line come later and win.
+    std::vector<char *> args { argv[0] };
+    static char repetitions[] = "--benchmark_repetitions=10";
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static char aggregates[] = "--benchmark_report_aggregates_only=true";
+    args.insert(args.end(), { repetitions, interleave, aggregates });
+    args.insert(args.end(), argv + 1, argv + argc);
+    argc = int(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

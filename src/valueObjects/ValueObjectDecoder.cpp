@@ -248,6 +248,11 @@ int utf8Length(const uchar *p, const uchar *end)
     return n;
 }
 
+bool plainTextByte(uchar c)
+{
+    return c < 0x80 && c != '"' && c != '\\';
+}
+
 int hexDigit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -469,6 +474,11 @@ private:
         const char *s = m_p;
         bool esc = false;
         while (m_p < m_end) {
+            // Most bytes are plain ASCII that needs no care.
+            while (m_p < m_end && plainTextByte(uchar(*m_p)))
+                ++m_p;
+            if (m_p >= m_end)
+                break;
             const uchar c = uchar(*m_p);
             if (c == '"') {
                 *start = s;
@@ -630,6 +640,30 @@ private:
                 return false;
             }
         }
+        if (whole && !out && m_p - s < 300)
+            return true; // a whole number this short is always in range
+        if (whole && out) {
+            // Exact while it fits 64 bits.
+            const bool negative = *s == '-';
+            quint64 n = 0;
+            bool fits = true;
+            for (const char *d = s + (negative ? 1 : 0); d < m_p; ++d) {
+                const unsigned digit = unsigned(*d - '0');
+                if (n > (std::numeric_limits<quint64>::max() - digit) / 10) {
+                    fits = false;
+                    break;
+                }
+                n = n * 10 + digit;
+            }
+            if (fits && n <= (negative ? quint64(1) << 63 : quint64(std::numeric_limits<qint64>::max()))) {
+                out->type = QJsonValue::Double;
+                out->integer = negative ? qint64(quint64(0) - n) : qint64(n);
+                out->number = double(out->integer);
+                out->whole = true;
+                out->integerToken = true;
+                return true;
+            }
+        }
         double value = 0;
         const auto result = std::from_chars(s, m_p, value);
         if (result.ec == std::errc::result_out_of_range) {
@@ -644,26 +678,6 @@ private:
             return true;
         out->type = QJsonValue::Double;
         out->number = value;
-        if (whole) {
-            // Exact while it fits 64 bits.
-            const bool negative = *s == '-';
-            quint64 n = 0;
-            bool fits = true;
-            for (const char *d = s + (negative ? 1 : 0); d < m_p; ++d) {
-                const unsigned digit = unsigned(*d - '0');
-                if (n > (std::numeric_limits<quint64>::max() - digit) / 10) {
-                    fits = false;
-                    break;
-                }
-                n = n * 10 + digit;
-            }
-            if (fits && n <= (negative ? quint64(1) << 63 : quint64(std::numeric_limits<qint64>::max()))) {
-                out->integer = negative ? qint64(quint64(0) - n) : qint64(n);
-                out->whole = true;
-                out->integerToken = true;
-                return true;
-            }
-        }
         setWhole(out);
         return true;
     }
@@ -774,7 +788,8 @@ private:
         if (escaped)
             return info.field(decodeString(key, length, true));
         for (const FieldInfo &f : info.fields) {
-            if (f.latin1Name.size() == length && std::memcmp(f.latin1Name.constData(), key, size_t(length)) == 0)
+            if (length > 0 && f.latin1Name.size() == length && f.latin1Name.at(0) == key[0]
+                && std::memcmp(f.latin1Name.constData(), key, size_t(length)) == 0)
                 return &f;
         }
         return nullptr;
