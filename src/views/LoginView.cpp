@@ -88,7 +88,8 @@ QString LoginView::bgImageSourceFor(int screenHeight)
 {
     if (screenHeight >= 1136)
         return QStringLiteral("qrc:/images/login/login-bg-568h.svg");
-    if (screenHeight >= 1004)
+    // Heights from 1096 up, tall phones to the shell, get the 2x picture here.
+    if (screenHeight >= 1004 && screenHeight < 1096)
         return QStringLiteral("qrc:/images/login/login-bg-tablet.svg");
     return QStringLiteral("qrc:/images/login/login-bg@2x.svg");
 }

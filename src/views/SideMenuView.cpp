@@ -63,9 +63,9 @@ QString SideMenuView::pointsLabel() const
     return m_member ? LocalizedStrings::getString(QStringLiteral("STARS")) : QString();
 }
 
-QString SideMenuView::formatPoints(int points)
+QString SideMenuView::formatPoints(int points, const QString &locale)
 {
-    return QLocale(Config::getInstance()->locale()).toString(points);
+    return QLocale(locale.isEmpty() ? Config::getInstance()->locale() : locale).toString(points);
 }
 
 void SideMenuView::onActivate()
@@ -82,11 +82,14 @@ void SideMenuView::onDeactivate()
 
 void SideMenuView::onKestranaEvent(const KestranaEvent &event)
 {
-    if (event.type() == KestranaEvent::PROFILE_UPDATED || event.type() == KestranaEvent::LOCALE_CHANGED)
+    // Config still reads the old language while it announces the new one.
+    if (event.type() == KestranaEvent::LOCALE_CHANGED)
+        updateUI(event.params().value(QStringLiteral("locale")).toString());
+    else if (event.type() == KestranaEvent::PROFILE_UPDATED)
         updateUI();
 }
 
-void SideMenuView::updateUI()
+void SideMenuView::updateUI(const QString &locale)
 {
     const QList<MenuItem *> old = std::exchange(m_menuItems, {});
     for (const Row &row : kRows) {
@@ -99,7 +102,7 @@ void SideMenuView::updateUI()
 
     m_member = Config::getInstance()->me();
     // Without a member no points are shown: never the previous member's.
-    m_currentPoints = m_member ? formatPoints(m_member->points_net()) : QString();
+    m_currentPoints = m_member ? formatPoints(m_member->points_net(), locale) : QString();
     emit memberChanged();
 }
 

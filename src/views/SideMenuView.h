@@ -32,14 +32,15 @@ public:
     QString currentPoints() const { return m_currentPoints; }
     QString pointsLabel() const;
 
-    // Rebuilds the rows in the current language and takes the current member.
-    void updateUI();
+    // Rebuilds the rows in the current language and takes the current member;
+    // locale: the language the points are written in, when it is just changing.
+    void updateUI(const QString &locale = QString());
     // A tap on the row list; -1 when no row was hit.
     Q_INVOKABLE void menuListTapped(int selectedIndex);
     Q_INVOKABLE void miniProfileTapped();
 
     // Points as the mini profile shows them (digit grouping of the language).
-    static QString formatPoints(int points);
+    static QString formatPoints(int points, const QString &locale = QString());
 
 Q_SIGNALS:
     void menuItemsChanged();

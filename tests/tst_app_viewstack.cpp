@@ -1,0 +1,222 @@
+// The view stacks: what each change does to the content, when screens are
+// activated, which covered screens live on, and the lookup of screens by name.
+#include "LoginView.h"
+#include "TestEnvironment.h"
+#include "TimerSource.h"
+#include "View.h"
+#include "ViewStack.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class PlainScreen : public View
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit PlainScreen(QObject *parent = nullptr)
+        : View(parent)
+    {
+        ++alive;
+    }
+    ~PlainScreen() override { --alive; }
+    static inline int alive = 0;
+    int activations = 0;
+    int deactivations = 0;
+
+protected:
+    void onActivate() override { ++activations; }
+    void onDeactivate() override { ++deactivations; }
+};
+
+class LongLivedScreen : public View
+{
+    Q_OBJECT
+    Q_CLASSINFO("keepAliveWhenCovered", "true")
+public:
+    Q_INVOKABLE explicit LongLivedScreen(QObject *parent = nullptr)
+        : View(parent)
+    {
+    }
+};
+
+class DetailScreen : public View
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit DetailScreen(QObject *parent = nullptr)
+        : View(parent)
+    {
+    }
+};
+
+namespace {
+const ViewTransition slide = ViewTransition::slide(ViewTransition::Left, ViewTransition::Push, 100);
+const ViewTransition now = ViewTransition::immediate();
+}
+
+class TestViewStack : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { PlainScreen::alive = 0; }
+
+    void pushGivesDataAndActivatesWhenTheTransitionEnds();
+    void coveredScreenIsRebuiltFromItsDataUnlessItStaysAlive_data();
+    void coveredScreenIsRebuiltFromItsDataUnlessItStaysAlive();
+    void replaceTakesOnlyTheTop();
+    void popAllEmptiesAndDeactivates();
+    void changeDuringATransitionEndsItFirst();
+    void inactiveStackActivatesNothing();
+    void screensByName_data();
+    void screensByName();
+};
+
+void TestViewStack::pushGivesDataAndActivatesWhenTheTransitionEnds()
+{
+    TestEnvironment env({ .desktopSocialNetwork = true, .manualTimers = true, .server = false });
+    ViewStack stack;
+    stack.setActive(true);
+    QSignalSpy ends(&stack, &ViewStack::transitionEnd);
+
+    auto *first = qobject_cast<PlainScreen *>(stack.pushView(&PlainScreen::staticMetaObject, {}, {}, now));
+    QVERIFY(first);
+    QCOMPARE(first->activations, 1);
+    QVERIFY(!first->data().isValid());
+
+    const QVariantMap data { { QStringLiteral("matchId"), QStringLiteral("203") } };
+    auto *second = qobject_cast<PlainScreen *>(stack.pushView(&PlainScreen::staticMetaObject, data, {}, slide));
+    QVERIFY(second);
+    QCOMPARE(stack.activeView(), second);
+    QCOMPARE(second->data().toMap(), data);
+    QCOMPARE(first->deactivations, 1);
+    QCOMPARE(second->activations, 0);
+    QVERIFY(stack.transitionRunning());
+
+    env.advance(99);
+    QCOMPARE(second->activations, 0);
+    env.advance(1);
+    QCOMPARE(second->activations, 1);
+    QVERIFY(second->isActive());
+    QVERIFY(!stack.transitionRunning());
+    QCOMPARE(ends.count(), 2);
+}
+
+void TestViewStack::coveredScreenIsRebuiltFromItsDataUnlessItStaysAlive_data()
+{
+    QTest::addColumn<bool>("keepAlive");
+    QTest::newRow("destroyed when covered") << false;
+    QTest::newRow("stays alive when covered") << true;
+}
+
+void TestViewStack::coveredScreenIsRebuiltFromItsDataUnlessItStaysAlive()
+{
+    QFETCH(bool, keepAlive);
+    TestEnvironment env({ .desktopSocialNetwork = true, .manualTimers = true, .server = false });
+    ViewStack stack;
+    stack.setActive(true);
+    const QMetaObject *cls = keepAlive ? &LongLivedScreen::staticMetaObject : &PlainScreen::staticMetaObject;
+    QPointer<View> list = stack.pushView(cls, QVariantMap { { QStringLiteral("viewAfter"), QStringLiteral("x") } }, {}, now);
+    // The screen changes its own data, as the match list clears its keys.
+    list->setData(QVariantMap { { QStringLiteral("cleared"), true } });
+
+    stack.pushView(&DetailScreen::staticMetaObject, {}, {}, slide);
+    QVERIFY(list); // still there while the cover moves in
+    env.advance(100);
+    env.settle();
+    QCOMPARE(bool(list), keepAlive);
+    QCOMPARE(stack.length(), 2);
+
+    stack.popView(now);
+    View *back = stack.activeView();
+    QVERIFY(back);
+    QCOMPARE(back->metaObject(), cls);
+    QCOMPARE(back == list.data(), keepAlive);
+    QVERIFY(back->isActive());
+    QCOMPARE(back->data().toMap(), (QVariantMap { { QStringLiteral("cleared"), true } }));
+}
+
+void TestViewStack::replaceTakesOnlyTheTop()
+{
+    TestEnvironment env({ .desktopSocialNetwork = true, .manualTimers = true, .server = false });
+    ViewStack stack;
+    stack.setActive(true);
+    stack.pushView(&LongLivedScreen::staticMetaObject, {}, {}, now);
+    QPointer<View> detail = stack.pushView(&DetailScreen::staticMetaObject, {}, {}, now);
+    stack.replaceView(&PlainScreen::staticMetaObject, {}, {}, now);
+    env.settle();
+    QVERIFY(!detail);
+    QCOMPARE(stack.viewClasses(), (QList<const QMetaObject *> { &LongLivedScreen::staticMetaObject,
+                                                                &PlainScreen::staticMetaObject }));
+    QVERIFY(stack.activeView()->isActive());
+}
+
+void TestViewStack::popAllEmptiesAndDeactivates()
+{
+    TestEnvironment env({ .desktopSocialNetwork = true, .manualTimers = true, .server = false });
+    ViewStack stack;
+    stack.setActive(true);
+    stack.pushView(&PlainScreen::staticMetaObject, {}, {}, now);
+    auto *top = qobject_cast<PlainScreen *>(stack.pushView(&PlainScreen::staticMetaObject, {}, {}, now));
+    QCOMPARE(top->activations, 1);
+    stack.popAll(now);
+    QCOMPARE(top->deactivations, 1);
+    QCOMPARE(stack.length(), 0);
+    QVERIFY(!stack.activeView());
+    env.settle();
+    QCOMPARE(PlainScreen::alive, 0);
+}
+
+void TestViewStack::changeDuringATransitionEndsItFirst()
+{
+    TestEnvironment env({ .desktopSocialNetwork = true, .manualTimers = true, .server = false });
+    ViewStack stack;
+    stack.setActive(true);
+    stack.pushView(&PlainScreen::staticMetaObject, {}, {}, now);
+    QPointer<View> sliding = stack.pushView(&DetailScreen::staticMetaObject, {}, {}, slide);
+    View *replacement = stack.replaceView(&LongLivedScreen::staticMetaObject, {}, {}, now);
+    env.settle();
+    QVERIFY(!sliding);
+    QVERIFY(!stack.transitionRunning());
+    QVERIFY(replacement->isActive());
+    QCOMPARE(stack.length(), 2);
+    // The old transition's timer has nothing left to do.
+    env.advance(500);
+    QVERIFY(replacement->isActive());
+}
+
+void TestViewStack::inactiveStackActivatesNothing()
+{
+    TestEnvironment env({ .desktopSocialNetwork = true, .manualTimers = true, .server = false });
+    ViewStack stack;
+    auto *screen = qobject_cast<PlainScreen *>(stack.pushView(&PlainScreen::staticMetaObject, {}, {}, now));
+    QCOMPARE(screen->activations, 0);
+    stack.setActive(true);
+    QCOMPARE(screen->activations, 1);
+    stack.setActive(false);
+    QCOMPARE(screen->deactivations, 1);
+}
+
+void TestViewStack::screensByName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("a screen") << QStringLiteral("LoginView") << true;
+    QTest::newRow("a screen of the landing area") << QStringLiteral("WelcomeView") << true;
+    QTest::newRow("not a screen") << QStringLiteral("Config") << false;
+    QTest::newRow("not built") << QStringLiteral("NoSuchView") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestViewStack::screensByName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, found);
+    const QMetaObject *cls = ViewStack::viewClass(name);
+    QCOMPARE(cls != nullptr, found);
+    if (found)
+        QCOMPARE(QString::fromLatin1(cls->className()), name);
+}
+
+QTEST_MAIN(TestViewStack)
+#include "tst_app_viewstack.moc"
