@@ -8,7 +8,8 @@
 #include <QJsonValue>
 
 // Turns server answers into typed records. One bad field never fails or crashes
-// the whole answer; only a top level of the wrong shape is reported.
+// the whole answer; only a text that is not JSON (or not XML) and a top level of
+// the wrong shape are reported, with a message that quotes nothing of the answer.
 class ValueObjectDecoder
 {
 public:
@@ -18,6 +19,7 @@ public:
         bool isError() const { return !message.isEmpty(); }
     };
 
+    // These two read the answer's text straight into records, in one pass.
     // A record answer: the top level must be a JSON object.
     static ValueObjectRef decodeRecord(const QMetaObject *type, const QByteArray &json, Error *error = nullptr);
     // A list answer: the top level must be a JSON array.
@@ -29,7 +31,7 @@ public:
         return decodeRecord(&T::staticMetaObject, json, error).template objectCast<T>();
     }
 
-    // Filling from parsed JSON, at every depth.
+    // Filling from an already parsed document, at every depth: the same records.
     static ValueObjectRef fromJson(const QMetaObject *type, const QJsonObject &object);
     static ValueObjectListRef listFromJson(const QMetaObject *elementType, const QJsonArray &array);
     static void fill(ValueObject *target, const QJsonObject &object);
