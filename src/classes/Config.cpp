@@ -8,7 +8,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "DesktopDeviceInfo.h"
+#include "DeviceInfo.h"
+#include "Platform.h"
 
 Q_LOGGING_CATEGORY(lcConfig, "kestrana.config")
 
@@ -280,7 +281,8 @@ void Config::setUser_id(int userId)
 
 void Config::getOS()
 {
-    getOS(DesktopDeviceInfo().platformText());
+    // The installed device facts, so a test fake of another platform is seen here too.
+    getOS(Platform::instance()->deviceInfo()->platformText());
 }
 
 void Config::getOS(const QString &platformText)
