@@ -376,6 +376,14 @@ void Kestrana::setApplicationSize(const QSize &size)
     emit applicationSizeChanged();
 }
 
+void Kestrana::setRenderScale(double scale)
+{
+    if (scale <= 0 || qFuzzyCompare(m_renderScale, scale))
+        return;
+    m_renderScale = scale;
+    emit renderScaleChanged();
+}
+
 QString Kestrana::bgImageSourceFor(int screenHeight)
 {
     if (screenHeight >= 1096)

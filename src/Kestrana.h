@@ -51,6 +51,8 @@ class Kestrana : public QObject
     Q_PROPERTY(bool debugButtonVisible READ debugButtonVisible NOTIFY debugButtonVisibleChanged)
     Q_PROPERTY(bool isInBackground READ isInBackground NOTIFY isInBackgroundChanged)
     Q_PROPERTY(QSize applicationSize READ applicationSize WRITE setApplicationSize NOTIFY applicationSizeChanged)
+    // Device pixels per layout unit: pictures are drawn at this resolution.
+    Q_PROPERTY(double renderScale READ renderScale WRITE setRenderScale NOTIFY renderScaleChanged)
 public:
     // The layout is authored for this density and scaled to the device.
     static constexpr int applicationDPI = 160;
@@ -93,6 +95,8 @@ public:
     bool debugButtonVisible() const;
     QSize applicationSize() const { return m_applicationSize; }
     void setApplicationSize(const QSize &size);
+    double renderScale() const { return m_renderScale; }
+    void setRenderScale(double scale);
 
     // Services to the screens.
     Q_INVOKABLE void log(const QString &name);
@@ -126,6 +130,7 @@ Q_SIGNALS:
     void debugButtonVisibleChanged();
     void isInBackgroundChanged();
     void applicationSizeChanged();
+    void renderScaleChanged();
 
 private:
     bool hidePlaying() const;
@@ -154,4 +159,5 @@ private:
     double m_actionBarPaddingTop = 0;
     bool m_isInBackground = false;
     QSize m_applicationSize { authoredWidth, authoredHeight };
+    double m_renderScale = 1;
 };

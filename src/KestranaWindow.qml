@@ -30,11 +30,19 @@ Window {
             property: "applicationSize"
             value: Qt.size(stage.width, stage.height)
         }
+        Binding {
+            target: Kestrana
+            property: "renderScale"
+            value: window.layoutScale * Screen.devicePixelRatio
+        }
 
+        // Beneath the screens, which draw their own: it may arrive after the first frame.
         Image {
             anchors.fill: parent
             source: Kestrana.bgImageSource
+            sourceSize: Qt.size(width * Kestrana.renderScale, height * Kestrana.renderScale)
             fillMode: Image.PreserveAspectCrop
+            asynchronous: true
         }
 
         ViewStackHost {
@@ -78,7 +86,8 @@ Window {
                 width: parent.width
                 height: 44
                 source: Kestrana.headerImage.source
-                sourceSize: Qt.size(640, 88)
+                sourceSize: Qt.size(width * Kestrana.renderScale, height * Kestrana.renderScale)
+                asynchronous: true
                 visible: Kestrana.headerImage.visible
             }
             // While the menu is open a tap or a left swipe on the main stack closes it.

@@ -19,6 +19,14 @@ ViewStackHost::ViewStackHost(QQuickItem *parent)
     m_animation.setStartValue(0.0);
     m_animation.setEndValue(1.0);
     m_animation.setEasingCurve(QEasingCurve::OutCubic);
+    // A hidden stack (the side menu until it first opens) makes its looks when it shows.
+    connect(this, &QQuickItem::visibleChanged, this, [this]() {
+        if (isVisible() && m_stack && isComponentComplete()) {
+            for (View *v : m_stack->liveViews())
+                createItem(v);
+            settle();
+        }
+    });
     connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         const qreal t = value.toReal();
         if (m_incoming)
@@ -96,7 +104,7 @@ QQmlComponent *ViewStackHost::componentFor(View *view)
 
 void ViewStackHost::createItem(View *view)
 {
-    if (!view || m_items.contains(view) || !isComponentComplete())
+    if (!view || m_items.contains(view) || !isComponentComplete() || !isVisible())
         return;
     QQmlComponent *component = componentFor(view);
     if (!component || !component->isReady())

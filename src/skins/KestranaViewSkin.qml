@@ -18,6 +18,7 @@ Item {
         id: bgImage
         anchors.fill: parent
         source: Kestrana.bgImageSource
+        sourceSize: Qt.size(width * Kestrana.renderScale, height * Kestrana.renderScale)
         fillMode: Image.PreserveAspectCrop
     }
     SideMenuButton {

@@ -14,7 +14,7 @@ LoginViewSkin {
         State { name: "loggingIn" },
         State {
             name: "loggedOut"
-            PropertyChanges { target: buttonBar; opacity: 1; visible: true }
+            PropertyChanges { target: buttonBar; opacity: 1; active: true }
         },
         State { name: "loggedIn" }
     ]
@@ -22,6 +22,7 @@ LoginViewSkin {
     Image {
         anchors.fill: parent
         source: root.view.bgImageSource
+        sourceSize: Qt.size(width * Kestrana.renderScale, height * Kestrana.renderScale)
         fillMode: Image.PreserveAspectCrop
     }
 
@@ -32,7 +33,7 @@ LoginViewSkin {
         width: 200
         height: 182
         source: "qrc:/images/logo.svg"
-        sourceSize: Qt.size(440, 400)
+        sourceSize: Qt.size(width * Kestrana.renderScale, height * Kestrana.renderScale)
 
         MouseArea {
             anchors.fill: parent
@@ -84,132 +85,138 @@ LoginViewSkin {
         running: root.view.busy
     }
 
-    Item {
+    // Made when first needed: neither the button bar nor the login sheet is part
+    // of the first frame.
+    Loader {
         id: buttonBar
         anchors.bottom: parent.bottom
         width: parent.width
         height: 120
-        visible: false
         opacity: 0
+        active: false
         Behavior on opacity { NumberAnimation { duration: 200 } }
 
-        Image {
-            id: loginButton
-            objectName: "loginButton"
-            anchors.horizontalCenter: parent.horizontalCenter
-            y: 20
-            width: 260
-            height: 48
-            source: "qrc:/images/login/login-button.svg"
-            sourceSize: Qt.size(520, 96)
-            opacity: loginArea.pressed && loginArea.containsMouse ? 0.7 : 1
+        sourceComponent: Item {
+            Image {
+                id: loginButton
+                objectName: "loginButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 20
+                width: 260
+                height: 48
+                source: "qrc:/images/login/login-button.svg"
+                sourceSize: Qt.size(width * Kestrana.renderScale, height * Kestrana.renderScale)
+                opacity: loginArea.pressed && loginArea.containsMouse ? 0.7 : 1
 
-            MouseArea {
-                id: loginArea
-                anchors.fill: parent
-                onClicked: root.view.facebookLogin()
+                MouseArea {
+                    id: loginArea
+                    anchors.fill: parent
+                    onClicked: root.view.facebookLogin()
+                }
             }
-        }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.top: loginButton.bottom
-            anchors.topMargin: 12
-            text: "We never post anything without asking you."
-            color: Theme.muted
-            font.family: Theme.textFont
-            font.pixelSize: 12
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.top: loginButton.bottom
+                anchors.topMargin: 12
+                text: "We never post anything without asking you."
+                color: Theme.muted
+                font.family: Theme.textFont
+                font.pixelSize: 12
+            }
         }
     }
 
     // The social network's own login page, over the screen below its top 80.
-    Item {
+    Loader {
         id: webLogin
         y: 80
         width: parent.width
         height: parent.height - 80
-        visible: root.view.webLoginShown
+        active: root.view.webLoginShown
 
-        Rectangle {
-            anchors.fill: parent
-            color: "#F4F6F2"
-        }
-        Rectangle {
-            id: sheetBar
-            width: parent.width
-            height: 44
-            color: Theme.social
-            Text {
-                anchors.centerIn: parent
-                text: "Log in"
-                color: "#FFFFFF"
-                font.family: Theme.textFont
-                font.bold: true
-                font.pixelSize: 18
-            }
-        }
-        Column {
-            anchors.top: sheetBar.bottom
-            anchors.topMargin: 28
-            x: 24
-            width: parent.width - 48
-            spacing: 16
-
-            Image {
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 72
-                height: 72
-                source: "qrc:/images/menu/avatar-placeholder.svg"
-                sourceSize: Qt.size(144, 144)
-            }
-            Text {
-                width: parent.width
-                text: "Kestrana would like to use your public profile and e-mail address."
-                color: "#1D2129"
-                font.family: Theme.textFont
-                font.pixelSize: 16
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
+        sourceComponent: Item {
+            Rectangle {
+                anchors.fill: parent
+                color: "#F4F6F2"
             }
             Rectangle {
+                id: sheetBar
                 width: parent.width
                 height: 44
-                radius: 6
                 color: Theme.social
-                opacity: acceptArea.pressed ? 0.7 : 1
                 Text {
                     anchors.centerIn: parent
-                    text: "Continue"
+                    text: "Log in"
                     color: "#FFFFFF"
                     font.family: Theme.textFont
                     font.bold: true
-                    font.pixelSize: 17
-                }
-                objectName: "webLoginAccept"
-                MouseArea {
-                    id: acceptArea
-                    anchors.fill: parent
-                    onClicked: root.view.acceptWebLogin()
+                    font.pixelSize: 18
                 }
             }
-            Rectangle {
-                width: parent.width
-                height: 44
-                radius: 6
-                color: "#E4E6EB"
-                opacity: cancelArea.pressed ? 0.7 : 1
+            Column {
+                anchors.top: sheetBar.bottom
+                anchors.topMargin: 28
+                x: 24
+                width: parent.width - 48
+                spacing: 16
+
+                Image {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 72
+                    height: 72
+                    source: "qrc:/images/menu/avatar-placeholder.svg"
+                    sourceSize: Qt.size(144, 144)
+                }
                 Text {
-                    anchors.centerIn: parent
-                    text: "Cancel"
+                    width: parent.width
+                    text: "Kestrana would like to use your public profile and e-mail address."
                     color: "#1D2129"
                     font.family: Theme.textFont
-                    font.bold: true
-                    font.pixelSize: 17
+                    font.pixelSize: 16
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
                 }
-                objectName: "webLoginCancel"
-                MouseArea {
-                    id: cancelArea
-                    anchors.fill: parent
-                    onClicked: root.view.cancelWebLogin()
+                Rectangle {
+                    objectName: "webLoginAccept"
+                    width: parent.width
+                    height: 44
+                    radius: 6
+                    color: Theme.social
+                    opacity: acceptArea.pressed ? 0.7 : 1
+                    Text {
+                        anchors.centerIn: parent
+                        text: "Continue"
+                        color: "#FFFFFF"
+                        font.family: Theme.textFont
+                        font.bold: true
+                        font.pixelSize: 17
+                    }
+                    MouseArea {
+                        id: acceptArea
+                        anchors.fill: parent
+                        onClicked: root.view.acceptWebLogin()
+                    }
+                }
+                Rectangle {
+                    objectName: "webLoginCancel"
+                    width: parent.width
+                    height: 44
+                    radius: 6
+                    color: "#E4E6EB"
+                    opacity: cancelArea.pressed ? 0.7 : 1
+                    Text {
+                        anchors.centerIn: parent
+                        text: "Cancel"
+                        color: "#1D2129"
+                        font.family: Theme.textFont
+                        font.bold: true
+                        font.pixelSize: 17
+                    }
+                    MouseArea {
+                        id: cancelArea
+                        anchors.fill: parent
+                        onClicked: root.view.cancelWebLogin()
+                    }
                 }
             }
         }

@@ -7,7 +7,6 @@ DefaultViewSkin {
 
     required property SideMenuView view
 
-    bgSource: "qrc:/images/menu/menu-bg.svg"
 
     Rectangle {
         id: bgRect
@@ -19,6 +18,7 @@ DefaultViewSkin {
         id: menuBg
         anchors.fill: parent
         source: "qrc:/images/menu/menu-bg.svg"
+        sourceSize: Qt.size(width * Kestrana.renderScale, height * Kestrana.renderScale)
         fillMode: Image.PreserveAspectCrop
     }
 

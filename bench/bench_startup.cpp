@@ -1,0 +1,169 @@
+// Start-up: from process start to the first frame of the login screen, beside
+// two bare Qt Quick windows of the same size (one from QML, as the application's
+// window is, and one made in C++ without a QML engine), run in turns so that
+// drift hits all three alike. Peak memory is the child's ru_maxrss.
+//
+// The application binary is found beside the build's src/ folder or named by
+// KESTRANA_APP. Without a display the runs use the offscreen platform; under
+// xvfb-run they use Mesa.
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+std::string g_app;
+
+struct Run
+{
+    double ms = 0;
+    long peakKb = 0;
+    bool ok = false;
+};
+
+Run runOnce(const std::vector<std::string> &args)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    std::vector<char *> argv;
+    argv.push_back(const_cast<char *>(g_app.c_str()));
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, g_app.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return {};
+    }
+    Run run;
+    std::string text;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(out[0], buf, sizeof buf)) > 0) {
+        text.append(buf, size_t(n));
+        if (text.find("first-frame") != std::string::npos && text.find('\n', text.find("first-frame")) != std::string::npos) {
+            run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            run.ok = true;
+            break;
+        }
+    }
+    close(out[0]);
+    int status = 0;
+    rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    run.peakKb = usage.ru_maxrss;
+    run.ok = run.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void BM_Startup(benchmark::State &state)
+{
+    const std::vector<std::vector<std::string>> modes {
+        { "--first-frame-exit", "--local" },
+        { "--bare", "--first-frame-exit" },
+        { "--bare-window", "--first-frame-exit" },
+    };
+    // Warm the page cache and the settings folder once.
+    for (const auto &m : modes)
+        runOnce(m);
+
+    std::vector<double> ms[3];
+    long peak[3] = { 0, 0, 0 };
+    int turn = 0;
+    for (auto _ : state) {
+        double appMs = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int i = (turn + k) % 3;
+            const Run r = runOnce(modes[size_t(i)]);
+            if (!r.ok) {
+                state.SkipWithError("a run did not reach its first frame");
+                return;
+            }
+            ms[i].push_back(r.ms);
+            peak[i] = std::max(peak[i], r.peakKb);
+            if (i == 0)
+                appMs = r.ms;
+        }
+        ++turn;
+        state.SetIterationTime(appMs / 1000.0);
+    }
+    const double app = median(ms[0]), bareQml = median(ms[1]), bareWindow = median(ms[2]);
+    state.counters["app_ms"] = app;
+    state.counters["bare_qml_ms"] = bareQml;
+    state.counters["bare_window_ms"] = bareWindow;
+    state.counters["ratio_vs_bare_qml"] = bareQml > 0 ? app / bareQml : 0;
+    state.counters["ratio_vs_bare_window"] = bareWindow > 0 ? app / bareWindow : 0;
+    state.counters["app_peak_kb"] = double(peak[0]);
+    state.counters["bare_qml_peak_kb"] = double(peak[1]);
+    state.counters["bare_window_peak_kb"] = double(peak[2]);
+}
+BENCHMARK(BM_Startup)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (const char *app = std::getenv("KESTRANA_APP"))
+        g_app = app;
+    else
+        g_app = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteDir().filePath(QStringLiteral("../src/kestrana")).toStdString();
+    if (!QFileInfo(QString::fromStdString(g_app)).isExecutable()) {
+        std::fprintf(stderr, "bench_startup: no application at %s (set KESTRANA_APP)\n", g_app.c_str());
+        return 1;
+    }
+    // The runs keep their settings and caches in a folder of their own.
+    QTemporaryDir home;
+    const QByteArray root = home.path().toLocal8Bit();
+    setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
+    setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
+    setenv("XDG_CACHE_HOME", (root + "/cache").constData(), 1);
+    setenv("XDG_RUNTIME_DIR", root.constData(), 1);
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
