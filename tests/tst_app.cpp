@@ -8,7 +8,7 @@
 #include "FakeAppLifecycle.h"
 #include "FakeDeviceInfo.h"
 #include "FakeExtensionRegistry.h"
-#include "FakeSecureStore.h"
+#include "SecureStore.h"
 #include "IOSTwitter.h"
 #include "Kestrana.h"
 #include "LoginView.h"

@@ -6,7 +6,7 @@
 #include "FacebookSSO.h"
 #include "FakeAnalytics.h"
 #include "FakeExtensionRegistry.h"
-#include "FakeSecureStore.h"
+#include "SecureStore.h"
 #include "FakeSocialNetwork.h"
 #include "Kestrana.h"
 #include "LocalizedStrings.h"
@@ -19,6 +19,8 @@
 #include "ViewStack.h"
 #include "WelcomeView.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -91,6 +93,7 @@ private slots:
     void answerAfterTheScreenIsGoneIsDropped();
     void laterActivationShowsTheButtonAtOnce();
     void loadingImageLeadsOnOnlyWithAMember();
+    void restartSignsInSilently();
 };
 
 void TestLogin::firstStartWithoutStoredSession()
@@ -469,6 +472,38 @@ void TestLogin::loadingImageLeadsOnOnlyWithAMember()
     Config::getInstance()->setMe(ValueObject::create<Member>());
     view->loadingImageClicked();
     QTRY_VERIFY(landed(app));
+}
+
+void TestLogin::restartSignsInSilently()
+{
+    TestEnvironment env({ .desktopSocialNetwork = true, .manualTimers = false, .server = true, .desktopSecureStore = true });
+    Kestrana *app = env.app();
+    LoginView *view = loginView(app);
+    QTRY_COMPARE(view->currentState(), QStringLiteral("loggedOut"));
+    view->facebookLogin();
+    view->acceptWebLogin();
+    QTRY_VERIFY(landed(app));
+    // The stored session is sealed: the token is not in the file.
+    QDir store(env.dataFolder() + QStringLiteral("/store"));
+    for (const QFileInfo &file : store.entryInfoList(QDir::Files)) {
+        QFile f(file.filePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.readAll().contains(kDevToken.toLatin1()));
+    }
+
+    env.restart();
+    app = env.app();
+    QTRY_VERIFY(landed(app));
+    QVERIFY(Config::getInstance()->me());
+    QCOMPARE(env.server().requestsFor(QStringLiteral("POST members/login")).size(), 2);
+
+    // After a logout the next start shows the button and asks nothing.
+    app->logout();
+    env.restart();
+    app = env.app();
+    view = loginView(app);
+    QTRY_COMPARE(view->currentState(), QStringLiteral("loggedOut"));
+    QCOMPARE(env.server().requestsFor(QStringLiteral("POST members/login")).size(), 2);
 }
 
 QTEST_MAIN(TestLogin)

@@ -2,6 +2,7 @@
 
 #include "Config.h"
 #include "DevServer.h"
+#include "DesktopSecureStore.h"
 #include "DesktopSocialNetwork.h"
 #include "FakeAnalytics.h"
 #include "FakeAppLifecycle.h"
@@ -32,6 +33,7 @@ TestEnvironment::TestEnvironment()
 }
 
 TestEnvironment::TestEnvironment(const Options &options)
+    : m_options(options)
 {
     QStandardPaths::setTestModeEnabled(true);
     Config::setSettingsFile(m_folder.filePath(QStringLiteral("Kestrana.ini")));
@@ -56,7 +58,10 @@ TestEnvironment::TestEnvironment(const Options &options)
     platform->setAnalytics(analytics);
     lifecycle = new FakeAppLifecycle;
     platform->setAppLifecycle(lifecycle);
-    secureStore = new FakeSecureStore;
+    if (options.desktopSecureStore)
+        secureStore = new DesktopSecureStore(m_folder.filePath(QStringLiteral("store")));
+    else
+        secureStore = new FakeSecureStore;
     platform->setSecureStore(secureStore);
     extensions = new FakeExtensionRegistry;
     platform->setExtensions(extensions);
@@ -70,13 +75,34 @@ TestEnvironment::TestEnvironment(const Options &options)
     }
     platform->setSocialNetwork(social);
 
-    Config *config = Config::getInstance();
     if (options.server) {
         m_server = std::make_unique<devserver::DevServer>();
         if (!m_server->listen(0))
             qFatal("the development server could not listen");
+    }
+    pointConfigAtServer();
+}
+
+void TestEnvironment::pointConfigAtServer()
+{
+    Config *config = Config::getInstance();
+    if (m_server) {
         config->setLocalMode(true);
         config->setBaseUrlLocal(m_server->host());
+    }
+}
+
+void TestEnvironment::restart()
+{
+    destroyApp();
+    PopUpComponent::closeDialog();
+    ProgressDialog::closeDialog();
+    Config::resetForTesting();
+    LocalizedStrings::resetForTesting();
+    pointConfigAtServer();
+    if (m_options.desktopSocialNetwork) {
+        social = new DesktopSocialNetwork;
+        Platform::instance()->setSocialNetwork(social);
     }
 }
 

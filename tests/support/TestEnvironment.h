@@ -8,7 +8,7 @@ class FakeAnalytics;
 class FakeAppLifecycle;
 class FakeDeviceInfo;
 class FakeExtensionRegistry;
-class FakeSecureStore;
+class SecureStore;
 class FakeSocialNetwork;
 class FakeUrlOpener;
 class Kestrana;
@@ -34,6 +34,8 @@ public:
         bool manualTimers = false;
         // Start the development server.
         bool server = true;
+        // The encrypted store on disk (in this test's folder) in place of the in-memory fake.
+        bool desktopSecureStore = false;
     };
 
     TestEnvironment();
@@ -49,7 +51,7 @@ public:
     FakeDeviceInfo *device = nullptr;
     FakeAnalytics *analytics = nullptr;
     FakeAppLifecycle *lifecycle = nullptr;
-    FakeSecureStore *secureStore = nullptr;
+    SecureStore *secureStore = nullptr;
     FakeExtensionRegistry *extensions = nullptr;
     FakeUrlOpener *urls = nullptr;
     SocialNetwork *social = nullptr;
@@ -60,6 +62,11 @@ public:
     // The application object, made once and owned here; started unless asked not to.
     Kestrana *app(bool start = true);
     void destroyApp();
+
+    // As if the process ended and started again: the application and the session
+    // go, the settings, the stored items and the server's state stay; the social
+    // network starts without a session.
+    void restart();
 
     // Analytics event names logged so far.
     QStringList events() const;
@@ -73,5 +80,8 @@ private:
     std::unique_ptr<devserver::DevServer> m_server;
     std::unique_ptr<ManualTimerSource> m_timers;
     std::unique_ptr<Kestrana> m_app;
+    void pointConfigAtServer();
+
     QTemporaryDir m_folder;
+    Options m_options;
 };
