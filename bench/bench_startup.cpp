@@ -72,7 +72,8 @@ Run runOnce(const std::vector<std::string> &args)
     ssize_t n;
     while ((n = read(out[0], buf, sizeof buf)) > 0) {
         text.append(buf, size_t(n));
-        if (text.find("first-frame") != std::string::npos && text.find('\n', text.find("first-frame")) != std::string::npos) {
+        if (text.find("first-frame") != std::string::npos
+            && text.find('\n', text.find("first-frame")) != std::string::npos) {
             run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             run.ok = true;
             break;
@@ -145,7 +146,10 @@ int main(int argc, char **argv)
     if (const char *app = std::getenv("KESTRANA_APP"))
         g_app = app;
     else
-        g_app = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteDir().filePath(QStringLiteral("../src/kestrana")).toStdString();
+        g_app = QFileInfo(QString::fromLocal8Bit(argv[0]))
+                    .absoluteDir()
+                    .filePath(QStringLiteral("../src/kestrana"))
+                    .toStdString();
     if (!QFileInfo(QString::fromStdString(g_app)).isExecutable()) {
         std::fprintf(stderr, "bench_startup: no application at %s (set KESTRANA_APP)\n", g_app.c_str());
         return 1;

@@ -1,7 +1,7 @@
 #include "Kestrana.h"
 
-#include "AppLifecycle.h"
 #include "Analytics.h"
+#include "AppLifecycle.h"
 #include "Config.h"
 #include "DeviceInfo.h"
 #include "FacebookSSO.h"
@@ -22,6 +22,19 @@
 #if __has_include("NotificationsManager.h")
 #include "NotificationsManager.h"
 #define KESTRANA_HAS_PUSH 1
+#endif
+
+#ifdef KESTRANA_HAS_PUSH
+namespace {
+// The push manager's class-wide flag, whether it is a field or an accessor.
+template <class T> bool pushInited()
+{
+    if constexpr (requires { T::isInited(); })
+        return T::isInited();
+    else
+        return T::isInited;
+}
+} // namespace
 #endif
 
 #include <QQmlEngine>
@@ -208,8 +221,8 @@ void Kestrana::goToMain()
 #endif
 }
 
-void Kestrana::pushMainNavTo(const QMetaObject *viewClass, const QVariant &data, const QVariant &context,
-                             const QVariant &transition)
+void Kestrana::pushMainNavTo(
+    const QMetaObject *viewClass, const QVariant &data, const QVariant &context, const QVariant &transition)
 {
     Q_UNUSED(transition);
     if (!viewClass)
@@ -330,7 +343,7 @@ void Kestrana::logout()
 void Kestrana::onActivate()
 {
 #ifdef KESTRANA_HAS_PUSH
-    if (!NotificationsManager::isInited)
+    if (!pushInited<NotificationsManager>())
         return;
     if (m_isInBackground) {
         m_isInBackground = false;
@@ -343,7 +356,7 @@ void Kestrana::onActivate()
 void Kestrana::onDeactivate()
 {
 #ifdef KESTRANA_HAS_PUSH
-    if (!NotificationsManager::isInited)
+    if (!pushInited<NotificationsManager>())
         return;
     if (!m_isInBackground) {
         m_isInBackground = true;

@@ -14,7 +14,6 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-
 class QJSEngine;
 class QQmlEngine;
 class View;
@@ -105,10 +104,10 @@ public:
     // Puts a new screen of that class in place of mainNav's top screen and closes
     // the side menu. The transition argument is ignored.
     void pushMainNavTo(const QMetaObject *viewClass, const QVariant &data = {}, const QVariant &context = {},
-                       const QVariant &transition = {});
+        const QVariant &transition = {});
     // By class name; a screen class not built yet leads nowhere.
-    Q_INVOKABLE void pushMainNavTo(const QString &viewClassName, const QVariant &data = {},
-                                   const QVariant &context = {});
+    Q_INVOKABLE void pushMainNavTo(
+        const QString &viewClassName, const QVariant &data = {}, const QVariant &context = {});
     Q_INVOKABLE void toggleSideMenu();
     Q_INVOKABLE void logout();
 

@@ -77,7 +77,8 @@ int main(int argc, char *argv[])
         QQmlApplicationEngine engine;
         engine.loadData("import QtQuick\nimport QtQuick.Window\n"
                         "Window { width: 320; height: 568; visible: true; color: \"black\" }");
-        auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        auto *window
+            = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
         if (!window)
             return 1;
         if (firstFrameExit)
@@ -103,12 +104,13 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     shell.watchEngine(&engine);
     engine.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Kestrana/KestranaWindow.qml")));
-    auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    auto *window
+        = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (!window)
         return 1;
     // Application complete comes once the window shows its first frame.
-    QObject::connect(window, &QQuickWindow::frameSwapped, &shell, [&shell]() { shell.start(); },
-                     Qt::SingleShotConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &shell, [&shell]() { shell.start(); }, Qt::SingleShotConnection);
     if (firstFrameExit)
         exitOnFirstFrame(window, clock);
     return app.exec();

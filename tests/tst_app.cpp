@@ -8,12 +8,12 @@
 #include "FakeAppLifecycle.h"
 #include "FakeDeviceInfo.h"
 #include "FakeExtensionRegistry.h"
-#include "SecureStore.h"
 #include "IOSTwitter.h"
 #include "Kestrana.h"
 #include "LoginView.h"
 #include "Member.h"
 #include "MobileParameter.h"
+#include "SecureStore.h"
 #include "SideMenuEffect.h"
 #include "SideMenuView.h"
 #include "SocialNetwork.h"
@@ -345,29 +345,31 @@ void TestApp::choicesByDevice_data()
     QTest::addColumn<QString>("background");
     QTest::addColumn<QString>("loginBackground");
     QTest::addColumn<QString>("splash");
-    const QString bgTall = QStringLiteral("bg-568h"), bgTablet = QStringLiteral("bg-tablet"), bg2x = QStringLiteral("bg@2x");
+    const QString bgTall = QStringLiteral("bg-568h"), bgTablet = QStringLiteral("bg-tablet"),
+                  bg2x = QStringLiteral("bg@2x");
     const QString lTall = QStringLiteral("login-bg-568h"), lTablet = QStringLiteral("login-bg-tablet"),
                   l2x = QStringLiteral("login-bg@2x");
     const QString sTall = QStringLiteral("splash-568h"), sPortrait = QStringLiteral("splash-tablet-portrait"),
                   sLandscape = QStringLiteral("splash-tablet-landscape"), s2x = QStringLiteral("splash@2x");
     const QString ios7 = QStringLiteral("iPhone OS 7.0.4 iPhone5,1");
-    QTest::newRow("iOS 7 tall phone") << "IOS 7.0" << ios7 << 1136 << 1136 << "portrait" << 40.0 << bgTall << lTall << sTall;
+    QTest::newRow("iOS 7 tall phone") << "IOS 7.0" << ios7 << 1136 << 1136 << "portrait" << 40.0 << bgTall << lTall
+                                      << sTall;
     QTest::newRow("iOS 7 at 960") << "IOS 7.0" << ios7 << 960 << 960 << "portrait" << 40.0 << bg2x << l2x << s2x;
     QTest::newRow("iOS 7 short") << "IOS 7.0" << ios7 << 480 << 920 << "portrait" << 20.0 << bg2x << l2x << s2x;
-    QTest::newRow("iOS 8 tablet") << "IOS 8.1" << QStringLiteral("iPad OS 8.1 iPad3,1") << 1024 << 1024 << "portrait" << 40.0
-                                  << bgTablet << lTablet << sPortrait;
-    QTest::newRow("iOS 6") << "IOS 6.1" << QStringLiteral("iPhone OS 6.1.3 iPhone4,1") << 960 << 960 << "portrait" << 0.0
-                           << bg2x << l2x << s2x;
-    QTest::newRow("iOS, version not a number") << "IOS 7.0" << QStringLiteral("iPhone OS beta") << 1136 << 1096
-                                               << "portrait" << 0.0 << bgTall << l2x << sTall;
+    QTest::newRow("iOS 8 tablet") << "IOS 8.1" << QStringLiteral("iPad OS 8.1 iPad3,1") << 1024 << 1024 << "portrait"
+                                  << 40.0 << bgTablet << lTablet << sPortrait;
+    QTest::newRow("iOS 6") << "IOS 6.1" << QStringLiteral("iPhone OS 6.1.3 iPhone4,1") << 960 << 960 << "portrait"
+                           << 0.0 << bg2x << l2x << s2x;
+    QTest::newRow("iOS, version not a number")
+        << "IOS 7.0" << QStringLiteral("iPhone OS beta") << 1136 << 1096 << "portrait" << 0.0 << bgTall << l2x << sTall;
     QTest::newRow("iOS, no third piece") << "IOS 7.0" << QStringLiteral("iPhone OS") << 1136 << 1004 << "portrait"
                                          << 0.0 << bgTablet << lTablet << sPortrait;
     QTest::newRow("Android") << "AND 4.4" << QStringLiteral("Linux 3.4 7.0") << 1136 << 1280 << "portrait" << 0.0
                              << bgTall << lTall << s2x;
-    QTest::newRow("platform text not beginning with IOS") << "X IOS 7" << ios7 << 1136 << 500 << "landscape" << 0.0
-                                                          << bg2x << l2x << sLandscape;
-    QTest::newRow("tablet splash in portrait") << "DESKTOP" << QString() << 568 << 500 << "portrait" << 0.0 << bg2x << l2x
-                                               << s2x;
+    QTest::newRow("platform text not beginning with IOS")
+        << "X IOS 7" << ios7 << 1136 << 500 << "landscape" << 0.0 << bg2x << l2x << sLandscape;
+    QTest::newRow("tablet splash in portrait")
+        << "DESKTOP" << QString() << 568 << 500 << "portrait" << 0.0 << bg2x << l2x << s2x;
 }
 
 void TestApp::choicesByDevice()
@@ -394,7 +396,8 @@ void TestApp::choicesByDevice()
     landOnMain(env, app);
     QCOMPARE(app->actionBarPaddingTop(), padding); // the same at every landing
 
-    const auto name = [](const QString &url) { return url.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, -2); };
+    const auto name
+        = [](const QString &url) { return url.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, -2); };
     QCOMPARE(name(app->getBgImageSource()), background);
     QCOMPARE(name(LoginView::bgImageSourceFor(screenHeight)), loginBackground);
     QCOMPARE(name(DynamicSplashScreenImage::getImageSource(aspect, screenHeight)), splash);
@@ -422,9 +425,8 @@ void TestApp::analyticsKey()
     Config *config = Config::getInstance();
     config->setStoreVersion(store);
     const QHash<QString, QString> keys { { "FLURRY_KEY_IOS_STORE", config->FLURRY_KEY_IOS_STORE },
-                                         { "FLURRY_KEY_IOS", config->FLURRY_KEY_IOS },
-                                         { "FLURRY_KEY_ANDROID_STORE", config->FLURRY_KEY_ANDROID_STORE },
-                                         { "FLURRY_KEY_ANDROID", config->FLURRY_KEY_ANDROID } };
+        { "FLURRY_KEY_IOS", config->FLURRY_KEY_IOS }, { "FLURRY_KEY_ANDROID_STORE", config->FLURRY_KEY_ANDROID_STORE },
+        { "FLURRY_KEY_ANDROID", config->FLURRY_KEY_ANDROID } };
     env.app();
     QCOMPARE(env.analytics->sessionKeys(), key.isEmpty() ? QStringList() : QStringList { keys.value(key) });
     env.analytics->setSupported(false);

@@ -93,8 +93,9 @@ void TestBridges::nativeFunctions_data()
     const auto sso = MakeBridge([] { return new FacebookSSO; });
     const auto upload = MakeBridge([] { return new IOSUpload; });
     using Call = std::function<void()>;
-    QTest::newRow("sendTweet without text") << IOSTwitter::extensionID << twitter << Call([] { IOSTwitter::sendTweet(); })
-                                            << "sendTweet" << QVariantList { QString("") };
+    QTest::newRow("sendTweet without text")
+        << IOSTwitter::extensionID << twitter << Call([] { IOSTwitter::sendTweet(); }) << "sendTweet"
+        << QVariantList { QString("") };
     QTest::newRow("sendTweet") << IOSTwitter::extensionID << twitter
                                << Call([] { IOSTwitter::sendTweet(QStringLiteral("Goal! #kestrana")); }) << "sendTweet"
                                << QVariantList { QStringLiteral("Goal! #kestrana") };
@@ -110,22 +111,25 @@ void TestBridges::nativeFunctions_data()
         << QVariantList { QString("123"), QString("devKey"), QString("devSecret"), false, QString(""), QString("") };
     QTest::newRow("enablePush") << NorvaneGCM::EXTENSION_ID << gcm << Call([] { NorvaneGCM::enablePush(true); })
                                 << "enablePush" << QVariantList { true };
-    QTest::newRow("setForegroundMode") << NorvaneGCM::EXTENSION_ID << gcm << Call([] { NorvaneGCM::setForegroundMode(); })
-                                       << "setForegroundMode" << QVariantList {};
-    QTest::newRow("init with the id alone") << FacebookSSO::extensionID << sso
-                                            << Call([] { FacebookSSO::init(QStringLiteral("418365027194653")); }) << "init"
-                                            << QVariantList { QString("418365027194653"), QVariant(), QVariant(), QVariant() };
+    QTest::newRow("setForegroundMode") << NorvaneGCM::EXTENSION_ID << gcm
+                                       << Call([] { NorvaneGCM::setForegroundMode(); }) << "setForegroundMode"
+                                       << QVariantList {};
+    QTest::newRow("init with the id alone")
+        << FacebookSSO::extensionID << sso << Call([] { FacebookSSO::init(QStringLiteral("418365027194653")); })
+        << "init" << QVariantList { QString("418365027194653"), QVariant(), QVariant(), QVariant() };
     QTest::newRow("login") << FacebookSSO::extensionID << sso
                            << Call([] { FacebookSSO::login({ QStringLiteral("email") }); }) << "login"
                            << QVariantList { QStringList { QStringLiteral("email") } };
-    QTest::newRow("invite defaults") << FacebookSSO::extensionID << sso << Call([] { FacebookSSO::invite(); }) << "invite"
-                                     << QVariantList { QString("."), QString("") };
-    QTest::newRow("extendAccessToken") << FacebookSSO::extensionID << sso << Call([] { FacebookSSO::extendAccessToken(); })
-                                       << "extendAccessToken" << QVariantList {};
-    QTest::newRow("uploadPicture") << IOSUpload::extensionID << upload
-                                   << Call([] { IOSUpload::uploadPicture("api.kestrana.com", "/api/v1/members/upload_avatar", "T"); })
-                                   << "uploadPicture"
-                                   << QVariantList { QString("api.kestrana.com"), QString("/api/v1/members/upload_avatar"), QString("T") };
+    QTest::newRow("invite defaults") << FacebookSSO::extensionID << sso << Call([] { FacebookSSO::invite(); })
+                                     << "invite" << QVariantList { QString("."), QString("") };
+    QTest::newRow("extendAccessToken") << FacebookSSO::extensionID << sso
+                                       << Call([] { FacebookSSO::extendAccessToken(); }) << "extendAccessToken"
+                                       << QVariantList {};
+    QTest::newRow("uploadPicture") << IOSUpload::extensionID << upload << Call([] {
+        IOSUpload::uploadPicture("api.kestrana.com", "/api/v1/members/upload_avatar", "T");
+    }) << "uploadPicture"
+                                   << QVariantList { QString("api.kestrana.com"),
+                                          QString("/api/v1/members/upload_avatar"), QString("T") };
 }
 
 void TestBridges::nativeFunctions()
@@ -160,9 +164,10 @@ void TestBridges::signOnCallbackForwarding_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("forwarded");
     const QString appId = QStringLiteral("418365027194653");
-    QTest::newRow("own sign-on callback") << QStringList { "fb" + appId + "://authorize#access_token=SECRET&expires_in=0" }
-                                          << true;
-    QTest::newRow("first argument counts") << QStringList { "fb" + appId + "://authorize", "https://example.org" } << true;
+    QTest::newRow("own sign-on callback")
+        << QStringList { "fb" + appId + "://authorize#access_token=SECRET&expires_in=0" } << true;
+    QTest::newRow("first argument counts")
+        << QStringList { "fb" + appId + "://authorize", "https://example.org" } << true;
     QTest::newRow("another address") << QStringList { QStringLiteral("https://evil.example/authorize") } << false;
     QTest::newRow("another application's callback") << QStringList { QStringLiteral("fb1234://authorize") } << false;
     QTest::newRow("no arguments") << QStringList {} << false;

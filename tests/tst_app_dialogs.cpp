@@ -38,8 +38,8 @@ void TestDialogs::secondMessageReplacesTheFirst()
     TestEnvironment env(manualClock());
     int first = 0, second = 0;
     PopUpComponent *a = PopUpComponent::showDialog(QStringLiteral("Match list failed"), -1, [&] { ++first; });
-    PopUpComponent *b = PopUpComponent::showDialog(QStringLiteral("Question 12 is live"), -1, [&] { ++second; },
-                                                   QStringLiteral("SHOW"));
+    PopUpComponent *b = PopUpComponent::showDialog(
+        QStringLiteral("Question 12 is live"), -1, [&] { ++second; }, QStringLiteral("SHOW"));
     QCOMPARE(a, b);
     QCOMPARE(PopUpManager::instance()->openCount(), 1);
     QCOMPARE(b->messageText(), QStringLiteral("Question 12 is live"));
@@ -68,7 +68,7 @@ void TestDialogs::handlerMayShowTheNextMessage()
 {
     TestEnvironment env(manualClock());
     PopUpComponent::showDialog(QStringLiteral("Answer sent"), -1,
-                               [] { PopUpComponent::showDialog(QStringLiteral("Next question at half time")); });
+        [] { PopUpComponent::showDialog(QStringLiteral("Next question at half time")); });
     PopUpComponent::dialog()->buttonClicked();
     QVERIFY(PopUpComponent::dialog()->isOpen());
     QCOMPARE(PopUpComponent::dialog()->messageText(), QStringLiteral("Next question at half time"));

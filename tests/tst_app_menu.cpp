@@ -90,8 +90,9 @@ void TestMenu::rowsInOrder()
         icons.append(item->icon());
         QVERIFY(!item->selected());
     }
-    QCOMPARE(classes, (QStringList { "FeaturedMatchView", "MatchReportListView", "VADTeamStatsListView", "PrizesView",
-                                     "SettingsView", "AboutView" }));
+    QCOMPARE(classes,
+        (QStringList { "FeaturedMatchView", "MatchReportListView", "VADTeamStatsListView", "PrizesView", "SettingsView",
+            "AboutView" }));
     QCOMPARE(icons.first(), QStringLiteral("assets/images/menu/matches-icon.png"));
     QCOMPARE(icons.last(), QStringLiteral("assets/images/menu/feed-icon.png"));
     QCOMPARE(view->menuItems().first()->iconSource(), QStringLiteral("qrc:/images/menu/matches-icon.svg"));
@@ -180,7 +181,8 @@ void TestMenu::banner_data()
     QTest::addColumn<QString>("image");
     QTest::addColumn<int>("requests");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("held, with a picture") << true << "https://cdn.example/banner.png" << 0 << "https://cdn.example/banner.png";
+    QTest::newRow("held, with a picture")
+        << true << "https://cdn.example/banner.png" << 0 << "https://cdn.example/banner.png";
     QTest::newRow("held, empty picture") << true << "" << 0 << "";
     QTest::newRow("held, not a web address") << true << "file:///etc/passwd" << 0 << "";
     QTest::newRow("not held: fetched with the token") << false << QString() << 1 << "{server}/images/banner.png";
@@ -197,7 +199,8 @@ void TestMenu::banner()
     Config *config = Config::getInstance();
     // The login screen's own fetch first.
     QTRY_VERIFY(config->mobileParameter());
-    config->setMobileParameter(held ? parameters(image, QStringLiteral("https://example.org")) : Ref<MobileParameter>());
+    config->setMobileParameter(
+        held ? parameters(image, QStringLiteral("https://example.org")) : Ref<MobileParameter>());
     env.server().clearLog();
     WelcomeView *view = land(env, app);
     QVERIFY(view);

@@ -116,7 +116,8 @@ void TestViewStack::coveredScreenIsRebuiltFromItsDataUnlessItStaysAlive()
     ViewStack stack;
     stack.setActive(true);
     const QMetaObject *cls = keepAlive ? &LongLivedScreen::staticMetaObject : &PlainScreen::staticMetaObject;
-    QPointer<View> list = stack.pushView(cls, QVariantMap { { QStringLiteral("viewAfter"), QStringLiteral("x") } }, {}, now);
+    QPointer<View> list
+        = stack.pushView(cls, QVariantMap { { QStringLiteral("viewAfter"), QStringLiteral("x") } }, {}, now);
     // The screen changes its own data, as the match list clears its keys.
     list->setData(QVariantMap { { QStringLiteral("cleared"), true } });
 
@@ -146,8 +147,8 @@ void TestViewStack::replaceTakesOnlyTheTop()
     stack.replaceView(&PlainScreen::staticMetaObject, {}, {}, now);
     env.settle();
     QVERIFY(!detail);
-    QCOMPARE(stack.viewClasses(), (QList<const QMetaObject *> { &LongLivedScreen::staticMetaObject,
-                                                                &PlainScreen::staticMetaObject }));
+    QCOMPARE(stack.viewClasses(),
+        (QList<const QMetaObject *> { &LongLivedScreen::staticMetaObject, &PlainScreen::staticMetaObject }));
     QVERIFY(stack.activeView()->isActive());
 }
 

@@ -6,7 +6,6 @@
 #include "FacebookSSO.h"
 #include "FakeAnalytics.h"
 #include "FakeExtensionRegistry.h"
-#include "SecureStore.h"
 #include "FakeSocialNetwork.h"
 #include "Kestrana.h"
 #include "LocalizedStrings.h"
@@ -14,6 +13,7 @@
 #include "Member.h"
 #include "MobileParameter.h"
 #include "PopUpComponent.h"
+#include "SecureStore.h"
 #include "SocialNetwork.h"
 #include "TestEnvironment.h"
 #include "ViewStack.h"
@@ -58,9 +58,9 @@ QString messageShown()
 // The fake social network signing in the development account.
 void useDevAccount(TestEnvironment &env)
 {
-    env.fakeSocial->setUser({ QStringLiteral("100004000000001"), QStringLiteral("Kestrana Fan"),
-                              env.server().devEmail() },
-                            env.server().devAccessToken());
+    env.fakeSocial->setUser(
+        { QStringLiteral("100004000000001"), QStringLiteral("Kestrana Fan"), env.server().devEmail() },
+        env.server().devAccessToken());
 }
 
 FakeExtensionContext *bridge(TestEnvironment &env)
@@ -127,13 +127,13 @@ void TestLogin::silentLoginWithStoredSession()
     // The token and the user id are in place when the profile is asked for.
     QString tokenAtProfile;
     int userIdAtProfile = -1;
-    QObject::connect(&env.server(), &devserver::DevServer::requestLogged, &env.server(),
-                     [&](const devserver::LoggedRequest &r) {
-                         if (r.route == QLatin1String("GET members/profile") && tokenAtProfile.isNull()) {
-                             tokenAtProfile = Config::getInstance()->apiToken();
-                             userIdAtProfile = Config::getInstance()->user_id();
-                         }
-                     });
+    QObject::connect(
+        &env.server(), &devserver::DevServer::requestLogged, &env.server(), [&](const devserver::LoggedRequest &r) {
+            if (r.route == QLatin1String("GET members/profile") && tokenAtProfile.isNull()) {
+                tokenAtProfile = Config::getInstance()->apiToken();
+                userIdAtProfile = Config::getInstance()->user_id();
+            }
+        });
     Kestrana *app = env.app();
     QTRY_VERIFY(landed(app));
 
@@ -214,11 +214,14 @@ void TestLogin::bridgeStatus_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("event");
     const QString sorry = QStringLiteral("We're sorry but something went wrong.");
-    QTest::newRow("loginCancel") << "loginCancel" << "loggedOut" << QString() << "Facebook SSO Login cancel";
+    QTest::newRow("loginCancel") << "loginCancel"
+                                 << "loggedOut" << QString() << "Facebook SSO Login cancel";
     for (const char *ignored : { "loginWithPermissions", "fbDidLogin", "init", "initApp", "logoutComplete" })
         QTest::newRow(ignored) << ignored << "loggingIn" << QString() << QString();
-    QTest::newRow("unlisted code") << "loginError" << "loggedOut" << sorry << QString();
-    QTest::newRow("empty code") << "" << "loggedOut" << sorry << QString();
+    QTest::newRow("unlisted code") << "loginError"
+                                   << "loggedOut" << sorry << QString();
+    QTest::newRow("empty code") << ""
+                                << "loggedOut" << sorry << QString();
 }
 
 void TestLogin::bridgeStatus()
@@ -258,7 +261,7 @@ void TestLogin::bridgeLoginCompleteStoresTheSession()
     view->facebookLogin();
 
     bridge(env)->emitStatus(QStringLiteral("loginComplete"),
-                            QStringLiteral(R"({"accessToken":"%1","accessExpires":"1900000000"})").arg(kDevToken));
+        QStringLiteral(R"({"accessToken":"%1","accessExpires":"1900000000"})").arg(kDevToken));
     const QJsonObject stored = QJsonDocument::fromJson(*env.secureStore->getItem(kProfile)).object();
     QCOMPARE(stored.value(QLatin1String("accessToken")).toString(), kDevToken);
     QCOMPARE(stored.value(QLatin1String("accessExpires")).toString(), QStringLiteral("1900000000"));
@@ -360,12 +363,14 @@ void TestLogin::serverAnswers_data()
     QTest::addColumn<QString>("event");
     QTest::newRow("refused") << 200 << QByteArray(R"({"result":{"code":"-1","message":"Account <b>suspended</b>"}})")
                              << "Account <b>suspended</b>" << QString() << "kn login refused";
-    QTest::newRow("refused without a code") << 200 << QByteArray(R"({"result":{"message":"No"}})") << "No" << QString()
-                                            << "kn login refused";
+    QTest::newRow("refused without a code")
+        << 200 << QByteArray(R"({"result":{"message":"No"}})") << "No" << QString() << "kn login refused";
     QTest::newRow("no result record") << 200 << QByteArray(R"({"code":"0"})") << "Something went wrong" << QString()
                                       << "kn login refused";
-    QTest::newRow("server error") << 500 << QByteArray("oops") << QString() << "Something went wrong" << "kn login fail";
-    QTest::newRow("not JSON") << 200 << QByteArray("<html>") << QString() << "Something went wrong" << "kn login fail";
+    QTest::newRow("server error") << 500 << QByteArray("oops") << QString() << "Something went wrong"
+                                  << "kn login fail";
+    QTest::newRow("not JSON") << 200 << QByteArray("<html>") << QString() << "Something went wrong"
+                              << "kn login fail";
 }
 
 void TestLogin::serverAnswers()
@@ -476,7 +481,8 @@ void TestLogin::loadingImageLeadsOnOnlyWithAMember()
 
 void TestLogin::restartSignsInSilently()
 {
-    TestEnvironment env({ .desktopSocialNetwork = true, .manualTimers = false, .server = true, .desktopSecureStore = true });
+    TestEnvironment env(
+        { .desktopSocialNetwork = true, .manualTimers = false, .server = true, .desktopSecureStore = true });
     Kestrana *app = env.app();
     LoginView *view = loginView(app);
     QTRY_COMPARE(view->currentState(), QStringLiteral("loggedOut"));

@@ -106,7 +106,7 @@ void TestUiSmoke::everyLookCompiles()
     QQmlEngine engine;
     int looks = 0;
     QDirIterator it(QStringLiteral(":/qt-project.org/imports/Kestrana"), { QStringLiteral("*.qml") }, QDir::Files,
-                    QDirIterator::Subdirectories);
+        QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc") + path));
@@ -146,9 +146,8 @@ void TestUiSmoke::signInOpenAndCloseTheMenu()
     shoot(window, QStringLiteral("02-web-login"));
     tap(window, QStringLiteral("webLoginAccept"));
 
-    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<WelcomeView *>(app->mainNav()->activeView())
-                                 && app->mainNav()->activeView()->isActive(),
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        qobject_cast<WelcomeView *>(app->mainNav()->activeView()) && app->mainNav()->activeView()->isActive(), 10000);
     QCOMPARE(app->mainNav()->length(), 1);
     QVERIFY(Config::getInstance()->me());
     QTRY_VERIFY(app->headerImage()->isVisible());

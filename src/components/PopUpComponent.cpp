@@ -14,8 +14,8 @@ PopUpComponent *PopUpComponent::dialog()
     return g_dialog;
 }
 
-PopUpComponent *PopUpComponent::showDialog(const QString &message, double closeTimeout, Handler closeHandler,
-                                           const QString &closeButtonText)
+PopUpComponent *PopUpComponent::showDialog(
+    const QString &message, double closeTimeout, Handler closeHandler, const QString &closeButtonText)
 {
     if (!g_dialog)
         g_dialog = new PopUpComponent(PopUpManager::instance());

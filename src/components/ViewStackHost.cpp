@@ -153,10 +153,18 @@ void ViewStackHost::startTransition(View *incoming, View *outgoing, const ViewTr
     }
     QPointF span;
     switch (transition.direction) {
-    case ViewTransition::Left: span = QPointF(width(), 0); break;
-    case ViewTransition::Right: span = QPointF(-width(), 0); break;
-    case ViewTransition::Up: span = QPointF(0, height()); break;
-    case ViewTransition::Down: span = QPointF(0, -height()); break;
+    case ViewTransition::Left:
+        span = QPointF(width(), 0);
+        break;
+    case ViewTransition::Right:
+        span = QPointF(-width(), 0);
+        break;
+    case ViewTransition::Up:
+        span = QPointF(0, height());
+        break;
+    case ViewTransition::Down:
+        span = QPointF(0, -height());
+        break;
     }
     m_inFrom = transition.mode == ViewTransition::Uncover ? QPointF() : span;
     m_outTo = transition.mode == ViewTransition::Cover ? QPointF() : -span;

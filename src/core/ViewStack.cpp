@@ -101,8 +101,7 @@ void ViewStack::destroyView(View *view)
     view->deleteLater();
 }
 
-template<class Mutate>
-View *ViewStack::change(const ViewTransition &transition, Mutate &&mutate)
+template <class Mutate> View *ViewStack::change(const ViewTransition &transition, Mutate &&mutate)
 {
     if (m_transition.running)
         finishTransition();
@@ -185,8 +184,8 @@ void ViewStack::completeTransition()
     emit transitionEnd();
 }
 
-View *ViewStack::pushView(const QMetaObject *viewClass, const QVariant &data, const QVariant &context,
-                          const ViewTransition &transition)
+View *ViewStack::pushView(
+    const QMetaObject *viewClass, const QVariant &data, const QVariant &context, const ViewTransition &transition)
 {
     if (!viewClass || !viewClass->inherits(&View::staticMetaObject))
         return nullptr;
@@ -196,8 +195,8 @@ View *ViewStack::pushView(const QMetaObject *viewClass, const QVariant &data, co
     });
 }
 
-View *ViewStack::replaceView(const QMetaObject *viewClass, const QVariant &data, const QVariant &context,
-                             const ViewTransition &transition)
+View *ViewStack::replaceView(
+    const QMetaObject *viewClass, const QVariant &data, const QVariant &context, const ViewTransition &transition)
 {
     if (!viewClass || !viewClass->inherits(&View::staticMetaObject))
         return nullptr;

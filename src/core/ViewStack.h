@@ -33,10 +33,10 @@ public:
     ~ViewStack() override;
 
     View *pushView(const QMetaObject *viewClass, const QVariant &data = {}, const QVariant &context = {},
-                   const ViewTransition &transition = ViewTransition::defaultPush());
+        const ViewTransition &transition = ViewTransition::defaultPush());
     // Replaces the top screen (pushes when the stack is empty).
     View *replaceView(const QMetaObject *viewClass, const QVariant &data = {}, const QVariant &context = {},
-                      const ViewTransition &transition = ViewTransition::defaultPush());
+        const ViewTransition &transition = ViewTransition::defaultPush());
     void popView(const ViewTransition &transition = ViewTransition::defaultPop());
     void popToFirstView(const ViewTransition &transition = ViewTransition::defaultPop());
     void popAll(const ViewTransition &transition = ViewTransition::defaultPop());
@@ -86,8 +86,7 @@ private:
         View *view = nullptr;
     };
 
-    template<class Mutate>
-    View *change(const ViewTransition &transition, Mutate &&mutate);
+    template <class Mutate> View *change(const ViewTransition &transition, Mutate &&mutate);
     View *instantiate(Entry &entry);
     void destroyView(View *view);
     void completeTransition();

@@ -25,9 +25,9 @@ QString FacebookTwitterIconButtonSkin::getImageSourceById(const QString &id)
 QColor EndMatchTabButtonSkin::getFontColorByState(const QString &id)
 {
     static const QStringList on { QStringLiteral("matchinfo_on"), QStringLiteral("feed_on"),
-                                  QStringLiteral("matchchatter_on"), QStringLiteral("matchmonitor_on") };
+        QStringLiteral("matchchatter_on"), QStringLiteral("matchmonitor_on") };
     static const QStringList off { QStringLiteral("matchinfo_off"), QStringLiteral("feed_off"),
-                                   QStringLiteral("matchchatter_off"), QStringLiteral("matchmonitor_off") };
+        QStringLiteral("matchchatter_off"), QStringLiteral("matchmonitor_off") };
     if (on.contains(id))
         return QColor(QRgb(0x777777));
     if (off.contains(id))

@@ -41,8 +41,7 @@ void Theme::loadFonts()
     };
     for (const auto &face : faces) {
         const QString family = QString::fromLatin1(face.family);
-        if (QFontDatabase::hasFamily(family)
-            && QFontDatabase::styles(family).contains(QString::fromLatin1(face.style)))
+        if (QFontDatabase::hasFamily(family) && QFontDatabase::styles(family).contains(QString::fromLatin1(face.style)))
             continue;
         QFontDatabase::addApplicationFont(QString::fromLatin1(face.file));
     }

@@ -164,7 +164,7 @@ void LoginView::checkFacebook()
     if (usesBridge()) {
         ensureBridge();
         FacebookSSO::init(Config::getInstance()->FACEBOOK_APP_ID,
-                          m_accessToken.isEmpty() ? QVariant() : QVariant(m_accessToken), m_accessExpires, QVariant());
+            m_accessToken.isEmpty() ? QVariant() : QVariant(m_accessToken), m_accessExpires, QVariant());
     }
     checkSession(m_accessToken);
 }
@@ -176,7 +176,7 @@ void LoginView::checkSession(const QString &token)
         return;
     const int attempt = m_attempt;
     sn->openSession(Config::getInstance()->FACEBOOK_APP_ID, token, expiryFrom(m_accessExpires), this,
-                    [this, attempt](const SocialNetworkResult &result) { onSessionChecked(attempt, result); });
+        [this, attempt](const SocialNetworkResult &result) { onSessionChecked(attempt, result); });
 }
 
 void LoginView::onSessionChecked(int attempt, const SocialNetworkResult &result)
@@ -241,8 +241,7 @@ void LoginView::onBridgeStatus(const QString &code, const QString &level)
         return;
     }
     static const QStringList ignored { QStringLiteral("loginWithPermissions"), QStringLiteral("fbDidLogin"),
-                                       QStringLiteral("init"), QStringLiteral("initApp"),
-                                       QStringLiteral("logoutComplete") };
+        QStringLiteral("init"), QStringLiteral("initApp"), QStringLiteral("logoutComplete") };
     if (ignored.contains(code))
         return;
     backToLoggedOut();
@@ -272,8 +271,8 @@ void LoginView::facebookLogin()
     if (!sn)
         return;
     const int attempt = m_attempt;
-    sn->webLogin(kPermissions, this,
-                 [this, attempt](const SocialNetworkResult &result) { onWebLogin(attempt, result); });
+    sn->webLogin(
+        kPermissions, this, [this, attempt](const SocialNetworkResult &result) { onWebLogin(attempt, result); });
 }
 
 void LoginView::onWebLogin(int attempt, const SocialNetworkResult &result)
@@ -330,28 +329,28 @@ void LoginView::serverLogin(int attempt)
     app->kestrana()
         ->login(user.email, sn->accessToken())
         ->onResult(this,
-                   [this](const Ref<LoginResult> &answer) {
-                       setBusy(false);
-                       const Ref<Result> result = answer ? answer->result() : Ref<Result>();
-                       if (!result) {
-                           log(QStringLiteral("kn login refused"));
-                           refuseLogin(kSomethingWentWrong);
-                           return;
-                       }
-                       if (result->code() != QLatin1String("0")) {
-                           log(QStringLiteral("kn login refused"));
-                           refuseLogin(result->message());
-                           return;
-                       }
-                       log(QStringLiteral("kn login success"));
-                       if (Kestrana *a = View::app())
-                           a->passCheckPoint(QStringLiteral("LOGIN"));
-                       Config *config = Config::getInstance();
-                       setStatusText(LocalizedStrings::getString(QStringLiteral("GETTING.READY")));
-                       config->setUser_id(result->user_id());
-                       config->setApiToken(result->token());
-                       loadProfile();
-                   })
+            [this](const Ref<LoginResult> &answer) {
+                setBusy(false);
+                const Ref<Result> result = answer ? answer->result() : Ref<Result>();
+                if (!result) {
+                    log(QStringLiteral("kn login refused"));
+                    refuseLogin(kSomethingWentWrong);
+                    return;
+                }
+                if (result->code() != QLatin1String("0")) {
+                    log(QStringLiteral("kn login refused"));
+                    refuseLogin(result->message());
+                    return;
+                }
+                log(QStringLiteral("kn login success"));
+                if (Kestrana *a = View::app())
+                    a->passCheckPoint(QStringLiteral("LOGIN"));
+                Config *config = Config::getInstance();
+                setStatusText(LocalizedStrings::getString(QStringLiteral("GETTING.READY")));
+                config->setUser_id(result->user_id());
+                config->setApiToken(result->token());
+                loadProfile();
+            })
         ->onFault(this, [this]() {
             log(QStringLiteral("kn login fail"));
             backToLoggedOut();
@@ -368,18 +367,18 @@ void LoginView::loadProfile()
     app->kestrana()
         ->getProfile(Config::getInstance()->apiToken())
         ->onResult(this,
-                   [this](const Ref<Member> &member) {
-                       if (!member) {
-                           profileFailed();
-                           return;
-                       }
-                       setBusy(false);
-                       Config::getInstance()->setMe(member);
-                       log(QStringLiteral("got profile"));
-                       setStatusText(LocalizedStrings::getString(QStringLiteral("LOGGED.IN")));
-                       if (Kestrana *a = View::app())
-                           a->goToMain();
-                   })
+            [this](const Ref<Member> &member) {
+                if (!member) {
+                    profileFailed();
+                    return;
+                }
+                setBusy(false);
+                Config::getInstance()->setMe(member);
+                log(QStringLiteral("got profile"));
+                setStatusText(LocalizedStrings::getString(QStringLiteral("LOGGED.IN")));
+                if (Kestrana *a = View::app())
+                    a->goToMain();
+            })
         ->onFault(this, [this]() { profileFailed(); });
 }
 

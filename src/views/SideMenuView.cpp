@@ -72,7 +72,7 @@ void SideMenuView::onActivate()
 {
     updateUI();
     connect(Config::getInstance(), &KestranaEventDispatcher::kestranaEvent, this, &SideMenuView::onKestranaEvent,
-            Qt::UniqueConnection);
+        Qt::UniqueConnection);
 }
 
 void SideMenuView::onDeactivate()
@@ -94,7 +94,7 @@ void SideMenuView::updateUI(const QString &locale)
     const QList<MenuItem *> old = std::exchange(m_menuItems, {});
     for (const Row &row : kRows) {
         m_menuItems.append(new MenuItem(LocalizedStrings::getString(QString::fromLatin1(row.key)),
-                                        QString::fromLatin1(row.view), QString::fromLatin1(row.icon), this));
+            QString::fromLatin1(row.view), QString::fromLatin1(row.icon), this));
     }
     emit menuItemsChanged();
     for (MenuItem *item : old)

@@ -103,11 +103,12 @@ DefaultViewSkin {
         interactive: false
         model: root.view.menuItems
         delegate: MenuItemRenderer {
+            id: row
             required property var modelData
             required property int index
             width: menuList.width
-            item: modelData
-            onTapped: root.view.menuListTapped(index)
+            item: row.modelData
+            onTapped: root.view.menuListTapped(row.index)
         }
     }
 

@@ -1,9 +1,9 @@
 #include "TestEnvironment.h"
 
 #include "Config.h"
-#include "DevServer.h"
 #include "DesktopSecureStore.h"
 #include "DesktopSocialNetwork.h"
+#include "DevServer.h"
 #include "FakeAnalytics.h"
 #include "FakeAppLifecycle.h"
 #include "FakeDeviceInfo.h"

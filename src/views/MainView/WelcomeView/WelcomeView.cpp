@@ -14,6 +14,16 @@
 #if __has_include("TimezoneDialog.h")
 #include "TimezoneDialog.h"
 #define KESTRANA_HAS_TIMEZONE_DIALOG 1
+namespace {
+// Opens the time-zone chooser with no close handler.
+template <class T> void showTimezoneDialog()
+{
+    if constexpr (requires { T::showDialog(); })
+        T::showDialog();
+    else
+        T::showDialog(nullptr);
+}
+} // namespace
 #endif
 
 #include <QUrl>
@@ -68,7 +78,7 @@ void WelcomeView::onActivate()
     const Ref<Member> me = config->me();
 #ifdef KESTRANA_HAS_TIMEZONE_DIALOG
     if (me && me->time_zone().isNull())
-        TimezoneDialog::showDialog();
+        showTimezoneDialog<TimezoneDialog>();
 #endif
     if (Kestrana *app = View::app())
         app->headerImage()->setVisible(true);

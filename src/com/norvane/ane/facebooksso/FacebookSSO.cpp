@@ -49,8 +49,8 @@ void FacebookSSO::onInvoke(const QStringList &arguments)
     callNative(s_state, QStringLiteral("openFacebookURL"), { arguments.constFirst() });
 }
 
-void FacebookSSO::init(const QString &appID, const QVariant &accessToken, const QVariant &expiration,
-                       const QVariant &schemeSuffix)
+void FacebookSSO::init(
+    const QString &appID, const QVariant &accessToken, const QVariant &expiration, const QVariant &schemeSuffix)
 {
     callNative(s_state, QStringLiteral("init"), { appID, accessToken, expiration, schemeSuffix });
 }

@@ -24,7 +24,7 @@ public:
     static bool isSupported();
     // An invalid QVariant is "none".
     static void init(const QString &appID, const QVariant &accessToken = {}, const QVariant &expiration = {},
-                     const QVariant &schemeSuffix = {});
+        const QVariant &schemeSuffix = {});
     static void login(const QStringList &permissions);
     static void logout();
     static void extendAccessToken();

@@ -13,12 +13,11 @@ bool NorvaneGCM::isSupported()
 }
 
 void NorvaneGCM::initializeConfig(const QString &gcmSender, const QString &developmentAppKey,
-                                  const QString &developmentAppSecret, bool inProduction,
-                                  const QString &productionAppKey, const QString &productionAppSecret)
+    const QString &developmentAppSecret, bool inProduction, const QString &productionAppKey,
+    const QString &productionAppSecret)
 {
     callNative(s_state, QStringLiteral("initializeConfig"),
-               { gcmSender, developmentAppKey, developmentAppSecret, inProduction, productionAppKey,
-                 productionAppSecret });
+        { gcmSender, developmentAppKey, developmentAppSecret, inProduction, productionAppKey, productionAppSecret });
 }
 
 void NorvaneGCM::setForegroundMode()

@@ -15,9 +15,8 @@ public:
 
     static bool isSupported();
     static void initializeConfig(const QString &gcmSender, const QString &developmentAppKey,
-                                 const QString &developmentAppSecret, bool inProduction = false,
-                                 const QString &productionAppKey = QString(""),
-                                 const QString &productionAppSecret = QString(""));
+        const QString &developmentAppSecret, bool inProduction = false, const QString &productionAppKey = QString(""),
+        const QString &productionAppSecret = QString(""));
     static void setForegroundMode();
     static void setBackgroundMode();
     static void cancelNotification(int notificationId);
