@@ -8,7 +8,7 @@
 #include <QVariant>
 
 class FacebookSSO;
-class SocialNetworkResult;
+struct SocialNetworkResult;
 namespace services {
 class Kestrana;
 }
