@@ -11,11 +11,6 @@ Item {
     height: 50
     implicitWidth: 0
 
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.accent
-        opacity: row.item.selected ? 0.10 : 0
-    }
     Image {
         id: iconImage
         x: 18
