@@ -40,7 +40,8 @@ Window {
         Image {
             anchors.fill: parent
             source: Kestrana.bgImageSource
-            sourceSize: Qt.size(width * Kestrana.renderScale, height * Kestrana.renderScale)
+            sourceSize.width: width * Kestrana.renderScale
+            sourceSize.height: height * Kestrana.renderScale
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
         }
@@ -86,7 +87,8 @@ Window {
                 width: parent.width
                 height: 44
                 source: Kestrana.headerImage.source
-                sourceSize: Qt.size(width * Kestrana.renderScale, height * Kestrana.renderScale)
+                sourceSize.width: width * Kestrana.renderScale
+                sourceSize.height: height * Kestrana.renderScale
                 asynchronous: true
                 visible: Kestrana.headerImage.visible
             }

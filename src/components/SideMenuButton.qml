@@ -12,7 +12,8 @@ Item {
         id: sideMenuBtn
         anchors.fill: parent
         source: "qrc:/images/sidemenu-button.svg"
-        sourceSize: Qt.size(110, 110)
+        sourceSize.width: 110
+        sourceSize.height: 110
         opacity: area.pressed && area.containsMouse ? 0.5 : 1
     }
     MouseArea {

@@ -7,7 +7,8 @@ Image {
     width: 40
     height: 40
     source: "qrc:/images/spinner.svg"
-    sourceSize: Qt.size(80, 80)
+    sourceSize.width: 80
+    sourceSize.height: 80
     visible: running
 
     RotationAnimator on rotation {

@@ -18,7 +18,8 @@ Item {
         width: 24
         height: 24
         source: row.item.iconSource
-        sourceSize: Qt.size(48, 48)
+        sourceSize.width: 48
+        sourceSize.height: 48
         opacity: row.item.selected ? 1 : 0.85
     }
     Image {
@@ -29,7 +30,8 @@ Item {
         width: 8
         height: 14
         source: "qrc:/images/menu/selected-mark.svg"
-        sourceSize: Qt.size(16, 28)
+        sourceSize.width: 16
+        sourceSize.height: 28
         visible: row.item.selected
     }
     Text {

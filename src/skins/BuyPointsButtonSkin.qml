@@ -11,7 +11,8 @@ SkinButton {
     Image {
         anchors.fill: parent
         source: skin.source
-        sourceSize: Qt.size(556, 84)
+        sourceSize.width: 556
+        sourceSize.height: 84
     }
     Text {
         anchors.fill: parent

@@ -15,6 +15,7 @@ SkinButton {
     Image {
         anchors.fill: parent
         source: skin.source
-        sourceSize: Qt.size(88, 88)
+        sourceSize.width: 88
+        sourceSize.height: 88
     }
 }

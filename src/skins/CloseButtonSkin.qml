@@ -10,6 +10,7 @@ SkinButton {
     Image {
         anchors.fill: parent
         source: skin.source
-        sourceSize: Qt.size(34, 38)
+        sourceSize.width: 34
+        sourceSize.height: 38
     }
 }

@@ -13,6 +13,7 @@ SkinButton {
         id: buttonImg
         anchors.fill: parent
         source: SkinRules.facebookTwitterImageSource(skin.hostId)
-        sourceSize: Qt.size(72, 72)
+        sourceSize.width: 72
+        sourceSize.height: 72
     }
 }

@@ -18,7 +18,8 @@ Item {
         id: bgImage
         anchors.fill: parent
         source: Kestrana.bgImageSource
-        sourceSize: Qt.size(width * Kestrana.renderScale, height * Kestrana.renderScale)
+        sourceSize.width: width * Kestrana.renderScale
+        sourceSize.height: height * Kestrana.renderScale
         fillMode: Image.PreserveAspectCrop
     }
     SideMenuButton {

@@ -16,7 +16,8 @@ SkinButton {
         id: buttonImg
         anchors.fill: parent
         source: SkinRules.leftAndRightImageSource(skin.hostId)
-        sourceSize: Qt.size(88, 88)
+        sourceSize.width: 88
+        sourceSize.height: 88
         opacity: skin.state === "down" ? 0.5 : 1
     }
 }

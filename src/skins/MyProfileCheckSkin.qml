@@ -39,7 +39,8 @@ Item {
         width: 24
         height: 24
         source: skin.boxSource
-        sourceSize: Qt.size(48, 48)
+        sourceSize.width: 48
+        sourceSize.height: 48
     }
     Image {
         id: tick
@@ -48,7 +49,8 @@ Item {
         width: 24
         height: 24
         source: skin.tickSource
-        sourceSize: Qt.size(48, 48)
+        sourceSize.width: 48
+        sourceSize.height: 48
         visible: skin.state.endsWith("AndSelected")
     }
 }

@@ -10,7 +10,8 @@ SkinButton {
     Image {
         anchors.fill: parent
         source: "qrc:/images/pulldown/show-more-back.svg"
-        sourceSize: Qt.size(350, 64)
+        sourceSize.width: 350
+        sourceSize.height: 64
     }
     Text {
         anchors.centerIn: parent
@@ -26,7 +27,8 @@ SkinButton {
         anchors.right: parent.right
         anchors.rightMargin: 14
         source: "qrc:/images/pulldown/show-more-arrow.svg"
-        sourceSize: Qt.size(24, 16)
+        sourceSize.width: 24
+        sourceSize.height: 16
         width: 12
         height: 8
     }

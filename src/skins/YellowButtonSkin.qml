@@ -9,7 +9,8 @@ SkinButton {
     Image {
         anchors.fill: parent
         source: "qrc:/images/match/predict_button_back.svg"
-        sourceSize: Qt.size(556, 84)
+        sourceSize.width: 556
+        sourceSize.height: 84
     }
     Text {
         anchors.fill: parent

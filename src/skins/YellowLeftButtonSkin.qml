@@ -11,7 +11,8 @@ SkinButton {
         id: buttonImg
         anchors.fill: parent
         source: skin.source
-        sourceSize: Qt.size(30, 118)
+        sourceSize.width: 30
+        sourceSize.height: 118
         opacity: skin.state === "down" ? 0.5 : 1
     }
 }

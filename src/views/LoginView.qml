@@ -22,7 +22,8 @@ LoginViewSkin {
     Image {
         anchors.fill: parent
         source: root.view.bgImageSource
-        sourceSize: Qt.size(width * Kestrana.renderScale, height * Kestrana.renderScale)
+        sourceSize.width: width * Kestrana.renderScale
+        sourceSize.height: height * Kestrana.renderScale
         fillMode: Image.PreserveAspectCrop
     }
 
@@ -33,7 +34,8 @@ LoginViewSkin {
         width: 200
         height: 182
         source: "qrc:/images/logo.svg"
-        sourceSize: Qt.size(width * Kestrana.renderScale, height * Kestrana.renderScale)
+        sourceSize.width: width * Kestrana.renderScale
+        sourceSize.height: height * Kestrana.renderScale
 
         MouseArea {
             anchors.fill: parent
@@ -105,7 +107,8 @@ LoginViewSkin {
                 width: 260
                 height: 48
                 source: "qrc:/images/login/login-button.svg"
-                sourceSize: Qt.size(width * Kestrana.renderScale, height * Kestrana.renderScale)
+                sourceSize.width: width * Kestrana.renderScale
+                sourceSize.height: height * Kestrana.renderScale
                 opacity: loginArea.pressed && loginArea.containsMouse ? 0.7 : 1
 
                 MouseArea {
@@ -165,7 +168,8 @@ LoginViewSkin {
                     width: 72
                     height: 72
                     source: "qrc:/images/menu/avatar-placeholder.svg"
-                    sourceSize: Qt.size(144, 144)
+                    sourceSize.width: 144
+                    sourceSize.height: 144
                 }
                 Text {
                     width: parent.width

@@ -18,7 +18,8 @@ DefaultViewSkin {
         id: menuBg
         anchors.fill: parent
         source: "qrc:/images/menu/menu-bg.svg"
-        sourceSize: Qt.size(width * Kestrana.renderScale, height * Kestrana.renderScale)
+        sourceSize.width: width * Kestrana.renderScale
+        sourceSize.height: height * Kestrana.renderScale
         fillMode: Image.PreserveAspectCrop
     }
 
@@ -39,7 +40,8 @@ DefaultViewSkin {
             width: 48
             height: 48
             source: "qrc:/images/menu/avatar-placeholder.svg"
-            sourceSize: Qt.size(96, 96)
+            sourceSize.width: 96
+            sourceSize.height: 96
         }
         Text {
             id: nameLabel

@@ -30,7 +30,8 @@ KestranaViewSkin {
             width: 32
             height: 32
             source: tile.icon
-            sourceSize: Qt.size(64, 64)
+            sourceSize.width: 64
+            sourceSize.height: 64
             opacity: skin.state === "down" ? 0.5 : 1
         }
         WelcomeButtonSkin {
@@ -107,7 +108,8 @@ KestranaViewSkin {
         Image {
             anchors.fill: parent
             source: "qrc:/images/welcome/banner-placeholder.svg"
-            sourceSize: Qt.size(600, 220)
+            sourceSize.width: 600
+            sourceSize.height: 220
             visible: bannerImage.status !== Image.Ready
         }
         Image {
