@@ -977,7 +977,11 @@ static bool isRecordType(const QMetaObject *type)
     return type && type->inherits(&ValueObject::staticMetaObject);
 }
 
-ValueObjectRef ValueObjectDecoder::decodeRecord(const QMetaObject *type, const QByteArray &json, Error *error)
+// The top level of an answer: the one shape the caller declared (an object for a
+// record answer, an array for a list answer), read whole, or a reported error.
+template<class Result, class ReadTop>
+Result ValueObjectDecoder::decodeTop(const QMetaObject *type, const QByteArray &json, Error *error, char opener,
+                                     const QString &wrongShape, ReadTop readTop)
 {
     Error local;
     Error *e = error ? error : &local;
@@ -987,38 +991,29 @@ ValueObjectRef ValueObjectDecoder::decodeRecord(const QMetaObject *type, const Q
         return {};
     }
     Reader reader(json);
-    if (reader.first() == '{') {
-        ValueObjectRef record = reader.readRecord(type);
+    if (reader.first() == opener) {
+        Result result = readTop(reader);
         if (reader.finish())
-            return record;
+            return result;
         e->message = reader.errorText();
         return {};
     }
     reader.skipValue();
-    e->message = reader.finish() ? QStringLiteral("the answer is not a JSON object") : reader.errorText();
+    e->message = reader.finish() ? wrongShape : reader.errorText();
     return {};
+}
+
+ValueObjectRef ValueObjectDecoder::decodeRecord(const QMetaObject *type, const QByteArray &json, Error *error)
+{
+    return decodeTop<ValueObjectRef>(type, json, error, '{', QStringLiteral("the answer is not a JSON object"),
+                                     [type](Reader &reader) { return reader.readRecord(type); });
 }
 
 ValueObjectListRef ValueObjectDecoder::decodeList(const QMetaObject *elementType, const QByteArray &json, Error *error)
 {
-    Error local;
-    Error *e = error ? error : &local;
-    e->message.clear();
-    if (!isRecordType(elementType)) {
-        e->message = QStringLiteral("no such record type");
-        return {};
-    }
-    Reader reader(json);
-    if (reader.first() == '[') {
-        ValueObjectListRef list = reader.readList(elementType);
-        if (reader.finish())
-            return list;
-        e->message = reader.errorText();
-        return {};
-    }
-    reader.skipValue();
-    e->message = reader.finish() ? QStringLiteral("the answer is not a JSON array") : reader.errorText();
-    return {};
+    return decodeTop<ValueObjectListRef>(elementType, json, error, '[',
+                                         QStringLiteral("the answer is not a JSON array"),
+                                         [elementType](Reader &reader) { return reader.readList(elementType); });
 }
 
 ValueObjectRef ValueObjectDecoder::decodeXml(const QMetaObject *type, const QByteArray &xml, Error *error)

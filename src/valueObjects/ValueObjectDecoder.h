@@ -69,6 +69,9 @@ public:
 private:
     class Reader;
     friend class Reader;
+    template<class Result, class ReadTop>
+    static Result decodeTop(const QMetaObject *type, const QByteArray &json, Error *error, char opener,
+                            const QString &wrongShape, ReadTop readTop);
     static ValueObjectRef createForFilling(const QMetaObject *type);
     static void endFilling(ValueObject *record) { record->m_filling = false; }
     static void adoptItems(ValueObjectList *list, QList<ValueObjectRef> &&items) { list->m_items = std::move(items); }
