@@ -1,0 +1,188 @@
+#include "TimezoneDialog.h"
+
+#include "Config.h"
+#include "Kestrana.h"
+#include "Member.h"
+#include "PopUpComponent.h"
+#include "Response.h"
+#include "Timezone.h"
+#include "View.h"
+#include "services/kestrana/Kestrana.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+namespace {
+QPointer<TimezoneDialog> g_dialog;
+std::function<int()> g_offsetSource;
+
+const QString kSomethingWentWrong = QStringLiteral("something went wrong");
+} // namespace
+
+TimezoneDialog::TimezoneDialog(QObject *parent)
+    : ModalDialog(parent)
+{
+    if (::Kestrana *app = View::app())
+        m_kestrana = app->kestrana();
+    if (!m_kestrana)
+        m_kestrana = new services::Kestrana(this);
+}
+
+TimezoneDialog *TimezoneDialog::dialog()
+{
+    return g_dialog;
+}
+
+TimezoneDialog *TimezoneDialog::showDialog(CloseHandler closeHandler)
+{
+    if (!g_dialog)
+        g_dialog = new TimezoneDialog(PopUpManager::instance());
+    TimezoneDialog *d = g_dialog;
+    d->m_closeHandler = std::move(closeHandler);
+    d->load();
+    d->open();
+    return d;
+}
+
+void TimezoneDialog::closeDialog()
+{
+    TimezoneDialog *d = g_dialog;
+    if (!d)
+        return;
+    g_dialog = nullptr;
+    d->m_selectedTz.reset();
+    d->ModalDialog::close();
+    d->deleteLater();
+}
+
+void TimezoneDialog::close()
+{
+    if (g_dialog == this)
+        closeDialog();
+    else
+        ModalDialog::close();
+}
+
+QString TimezoneDialog::offsetText(int minutesEastOfUtc)
+{
+    const int magnitude = minutesEastOfUtc < 0 ? -minutesEastOfUtc : minutesEastOfUtc;
+    const QChar sign = minutesEastOfUtc < 0 ? QLatin1Char('-') : QLatin1Char('+');
+    return sign + QStringLiteral("%1%2").arg(magnitude / 60, 2, 10, QLatin1Char('0')).arg(magnitude % 60, 2, 10, QLatin1Char('0'));
+}
+
+int TimezoneDialog::deviceOffsetMinutes()
+{
+    if (g_offsetSource)
+        return g_offsetSource();
+    return QDateTime::currentDateTime().offsetFromUtc() / 60;
+}
+
+void TimezoneDialog::setDeviceOffsetSource(std::function<int()> source)
+{
+    g_offsetSource = std::move(source);
+}
+
+QStringList TimezoneDialog::timezoneLabels() const
+{
+    QStringList out;
+    out.reserve(m_timezones.size());
+    for (const auto &zone : m_timezones)
+        out.append(QStringLiteral("GMT") + zone->label() + QLatin1Char(' ') + zone->name());
+    return out;
+}
+
+void TimezoneDialog::setSelectedIndex(int index)
+{
+    if (index < -1 || index >= m_timezones.size())
+        index = -1;
+    if (m_selectedIndex == index)
+        return;
+    m_selectedIndex = index;
+    emit selectedIndexChanged();
+}
+
+void TimezoneDialog::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
+}
+
+void TimezoneDialog::load()
+{
+    Config *config = Config::getInstance();
+    setBusy(true);
+    // Only the latest loading's answer is shown when the dialog is reopened while one is out.
+    const quint64 load = ++m_load;
+    m_kestrana->getTimezones(config->apiToken())
+        ->onResult(this,
+            [this, load](const ValueObjectListRef &list) {
+                if (load == m_load)
+                    zonesArrived(list);
+            })
+        ->onFault(this, [this, load](const services::Fault &) {
+            if (load != m_load)
+                return;
+            setBusy(false);
+            QPointer<TimezoneDialog> self(this);
+            PopUpComponent::showDialog(kSomethingWentWrong, -1, [self]() {
+                if (self && g_dialog == self)
+                    closeDialog();
+            });
+        });
+
+    const Ref<Member> me = config->me();
+    if (!me || me->time_zone().isNull())
+        m_strOffset = offsetText(deviceOffsetMinutes());
+    else
+        m_strOffset = QString();
+}
+
+void TimezoneDialog::zonesArrived(const ValueObjectListRef &list)
+{
+    setBusy(false);
+    m_timezones.clear();
+    if (list) {
+        for (int i = 0; i < list->count(); ++i) {
+            if (const auto zone = list->valueAs<Timezone>(i))
+                m_timezones.append(zone);
+        }
+    }
+    m_selectedIndex = -1;
+    emit timezonesChanged();
+
+    const Ref<Member> me = Config::getInstance()->me();
+    const QString memberZone = me ? me->time_zone() : QString();
+    int index = -1;
+    for (int i = 0; i < m_timezones.size() && index < 0; ++i) {
+        if (memberZone.isNull() ? m_timezones[i]->label() == m_strOffset : m_timezones[i]->name() == memberZone)
+            index = i;
+    }
+    m_selectedIndex = -2; // force the notice even when the index stays -1
+    setSelectedIndex(index);
+}
+
+void TimezoneDialog::onOK()
+{
+    if (m_selectedIndex < 0 || m_selectedIndex >= m_timezones.size()) {
+        closeDialog();
+        return;
+    }
+    m_selectedTz = m_timezones[m_selectedIndex];
+    const QString name = m_selectedTz->name();
+    auto refused = []() { PopUpComponent::showDialog(kSomethingWentWrong); };
+    m_kestrana->updateTimezone(Config::getInstance()->apiToken(), name)
+        ->onResult(this,
+            [this, name, refused](const Ref<Response> &response) {
+                if (!response || !response->isSuccess()) {
+                    refused();
+                    return;
+                }
+                if (const Ref<Member> me = Config::getInstance()->me())
+                    me->set_time_zone(name);
+                if (g_dialog == this)
+                    closeDialog();
+            })
+        ->onFault(this, [refused](const services::Fault &) { refused(); });
+}
