@@ -179,6 +179,15 @@ void TestUiSmoke::signInOpenAndCloseTheMenu()
     shoot(window, QStringLiteral("07-busy"));
     busy->close();
 
+    // The match list over the development server's fixtures, its countdowns running.
+    app->pushMainNavTo(QStringLiteral("FeaturedMatchView"));
+    QTRY_VERIFY_WITH_TIMEOUT(app->mainNav()->activeView()
+            && app->mainNav()->activeView()->metaObject()->className() == QByteArray("FeaturedMatchView")
+            && app->mainNav()->activeView()->isActive() && !app->mainNav()->activeView()->busy(),
+        10000);
+    QTest::qWait(1500);
+    shoot(window, QStringLiteral("09-match-list"));
+
     app->logout();
     QTRY_COMPARE(app->mainNav()->activeView()->currentState(), QStringLiteral("loggedOut"));
     shoot(window, QStringLiteral("08-after-logout"));

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "KestranaEvent.h"
+#include "Match.h"
+#include "TimerSource.h"
+
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// One row of the match list. It takes its look from the match's phase and, for a
+// match that has not started, counts down to kick-off once a second from the
+// server's seconds_to_kickoff plus Config's buffer; when the count runs out it
+// switches itself to the live look and dispatches COUNTDOWN_COMPLETE on itself.
+//
+// The countdown runs only while the row is active; its list turns it off when
+// its screen is deactivated.
+class MatchItemRenderer : public KestranaEventDispatcher
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(Match *match READ matchObject WRITE setMatchObject NOTIFY matchChanged)
+    Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
+    Q_PROPERTY(QString currentState READ currentState NOTIFY currentStateChanged)
+    Q_PROPERTY(int seconds_to_kickoff READ seconds_to_kickoff NOTIFY countdownChanged)
+    Q_PROPERTY(int days READ days NOTIFY countdownChanged)
+    Q_PROPERTY(QString hrs READ hrs NOTIFY countdownChanged)
+    Q_PROPERTY(QString mins READ mins NOTIFY countdownChanged)
+    Q_PROPERTY(QString secs READ secs NOTIFY countdownChanged)
+    Q_PROPERTY(bool counting READ isCounting NOTIFY countingChanged)
+    Q_PROPERTY(QString homeTeamName READ homeTeamName NOTIFY displayChanged)
+    Q_PROPERTY(QString visitingTeamName READ visitingTeamName NOTIFY displayChanged)
+    Q_PROPERTY(QString homeBadge READ homeBadge NOTIFY displayChanged)
+    Q_PROPERTY(QString visitingBadge READ visitingBadge NOTIFY displayChanged)
+    Q_PROPERTY(QString dateLabel READ dateLabel NOTIFY displayChanged)
+    Q_PROPERTY(QString hourLabel READ hourLabel NOTIFY displayChanged)
+    Q_PROPERTY(QString homeScore READ homeScore NOTIFY displayChanged)
+    Q_PROPERTY(QString visitingScore READ visitingScore NOTIFY displayChanged)
+    Q_PROPERTY(QString centreLabel READ centreLabel NOTIFY currentStateChanged)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY statusTextChanged)
+    Q_PROPERTY(QString predictionText READ predictionText NOTIFY displayChanged)
+    Q_PROPERTY(QString predictedHomeScore READ predictedHomeScore NOTIFY displayChanged)
+    Q_PROPERTY(QString predictedVisitingScore READ predictedVisitingScore NOTIFY displayChanged)
+public:
+    static constexpr int tickMs = 1000;
+
+    explicit MatchItemRenderer(QObject *parent = nullptr);
+    ~MatchItemRenderer() override;
+
+    Ref<Match> match() const { return m_match; }
+    Match *matchObject() const { return m_match.data(); }
+    void setMatch(const Ref<Match> &match);
+    void setMatchObject(Match *match);
+
+    bool isActive() const { return m_active; }
+    void setActive(bool active);
+
+    QString currentState() const { return m_currentState; }
+    int seconds_to_kickoff() const { return m_seconds_to_kickoff; }
+    int days() const { return m_days; }
+    QString hrs() const { return m_hrs; }
+    QString mins() const { return m_mins; }
+    QString secs() const { return m_secs; }
+    bool isCounting() const { return m_timer != 0; }
+
+    QString homeTeamName() const;
+    QString visitingTeamName() const;
+    QString homeBadge() const;
+    QString visitingBadge() const;
+    QString dateLabel() const;
+    QString hourLabel() const;
+    QString homeScore() const;
+    QString visitingScore() const;
+    QString centreLabel() const;
+    QString statusText() const;
+    // The member's predicted score, "2 - 1"; empty without a prediction.
+    QString predictionText() const;
+    QString predictedHomeScore() const;
+    QString predictedVisitingScore() const;
+
+    void onTimer();
+    void onTimerComplete();
+    void updateTimerLabel(int seconds);
+    static QString updateHrs(int hours) { return twoDigits(hours); }
+    static QString updateMins(int minutes) { return twoDigits(minutes); }
+    static QString updateSeconds(int seconds) { return twoDigits(seconds); }
+    static QString twoDigits(int value);
+
+    // Only web addresses are shown as pictures.
+    static bool isWebAddress(const QString &text);
+
+Q_SIGNALS:
+    void matchChanged();
+    void activeChanged();
+    void currentStateChanged();
+    void countdownChanged();
+    void countingChanged();
+    void displayChanged();
+    void statusTextChanged();
+
+private:
+    void setState(const QString &state);
+    void startTimer();
+    void stopTimer();
+    void scheduleTick();
+
+    Ref<Match> m_match;
+    QString m_currentState = QStringLiteral("matchday");
+    int m_seconds_to_kickoff = 0;
+    int m_days = 0;
+    QString m_hrs = QStringLiteral("00");
+    QString m_mins = QStringLiteral("00");
+    QString m_secs = QStringLiteral("00");
+    TimerSource::Id m_timer = 0;
+    bool m_active = true;
+};

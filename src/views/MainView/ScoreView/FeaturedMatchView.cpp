@@ -1,0 +1,348 @@
+#include "FeaturedMatchView.h"
+
+#include "Config.h"
+#include "HeaderImage.h"
+#include "Kestrana.h"
+#include "Member.h"
+#include "MobileParameter.h"
+#include "Platform.h"
+#include "PopUpComponent.h"
+#include "SocialNetwork.h"
+#include "ViewStack.h"
+#include "services/kestrana/Kestrana.h"
+
+#if __has_include("NotificationsManager.h")
+#include "NotificationsManager.h"
+#define KESTRANA_HAS_PUSH_MANAGER 1
+#endif
+
+#include <QLocale>
+#include <type_traits>
+
+Q_LOGGING_CATEGORY(lcMatchList, "kestrana.matchlist", QtWarningMsg)
+
+namespace {
+QPointer<KestranaEventDispatcher> g_notificationSource;
+bool g_notificationSourceSet = false;
+
+const QString kViewAfter = QStringLiteral("viewAfter");
+const QString kViewAfterParams = QStringLiteral("viewAfterParams");
+
+#ifdef KESTRANA_HAS_PUSH_MANAGER
+template <class T> KestranaEventDispatcher *pushManager()
+{
+    if constexpr (requires { T::getInstance(); }) {
+        if constexpr (std::is_convertible_v<decltype(T::getInstance()), KestranaEventDispatcher *>)
+            return T::getInstance();
+    }
+    return nullptr;
+}
+#endif
+
+// The screen class a navigation value names: a class, or a class name.
+const QMetaObject *screenClass(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<const QMetaObject *>())
+        return value.value<const QMetaObject *>();
+    if (value.metaType() == QMetaType::fromType<QString>())
+        return ViewStack::viewClass(value.toString());
+    return nullptr;
+}
+} // namespace
+
+FeaturedMatchView::FeaturedMatchView(QObject *parent)
+    : View(parent)
+    , m_matches(ValueObjectList::create(&Match::staticMetaObject))
+{
+    if (Kestrana *app = View::app())
+        m_kestrana = app->kestrana();
+    if (!m_kestrana)
+        m_kestrana = new services::Kestrana(this);
+    setCurrentState(QStringLiteral("initial"));
+}
+
+FeaturedMatchView::~FeaturedMatchView()
+{
+    stopRefresh();
+}
+
+KestranaEventDispatcher *FeaturedMatchView::notificationSource()
+{
+    if (g_notificationSourceSet)
+        return g_notificationSource;
+#ifdef KESTRANA_HAS_PUSH_MANAGER
+    return pushManager<NotificationsManager>();
+#else
+    return nullptr;
+#endif
+}
+
+void FeaturedMatchView::setNotificationSource(KestranaEventDispatcher *source)
+{
+    g_notificationSource = source;
+    g_notificationSourceSet = source != nullptr;
+}
+
+QString FeaturedMatchView::myFormatter(int points)
+{
+    return QLocale(Config::getInstance()->locale()).toString(points);
+}
+
+QString FeaturedMatchView::getUserFirstName() const
+{
+    QString name;
+    if (SocialNetwork *social = Platform::instance()->socialNetwork())
+        name = social->sessionUser().name.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    if (name.isEmpty()) {
+        if (const Ref<Member> me = Config::getInstance()->me())
+            name = me->first_name();
+    }
+    return name.toUpper();
+}
+
+void FeaturedMatchView::onActivate()
+{
+    Config *config = Config::getInstance();
+    const Ref<Member> me = config->me();
+    m_currentPoints = me ? myFormatter(me->points_net()) : QString();
+    emit currentPointsChanged();
+
+    getMatches();
+
+    if (KestranaEventDispatcher *source = notificationSource()) {
+        m_listeningTo = source;
+        connect(source, &KestranaEventDispatcher::kestranaEvent, this, &FeaturedMatchView::onPushEvent,
+            Qt::UniqueConnection);
+    }
+    armRefresh();
+
+    if (const Ref<MobileParameter> parameter = config->mobileParameter()) {
+        const QString text = parameter->featured_match_text();
+        if (!text.isEmpty() && text != m_bottomLabel) {
+            m_bottomLabel = text;
+            emit bottomLabelChanged();
+        }
+    }
+    m_watchingScroll = true;
+
+    if (Kestrana *app = View::app())
+        app->headerImage()->setVisible(true);
+}
+
+void FeaturedMatchView::onDeactivate()
+{
+    if (m_listeningTo)
+        disconnect(m_listeningTo, &KestranaEventDispatcher::kestranaEvent, this, &FeaturedMatchView::onPushEvent);
+    m_listeningTo = nullptr;
+    stopRefresh();
+    m_watchingScroll = false;
+    resetPull();
+}
+
+void FeaturedMatchView::armRefresh()
+{
+    stopRefresh();
+    m_matchRefreshIntervalId = TimerSource::instance()->start(refreshIntervalMs, this, [this] {
+        m_matchRefreshIntervalId = 0;
+        getMatches();
+        armRefresh();
+    });
+}
+
+void FeaturedMatchView::stopRefresh()
+{
+    if (!m_matchRefreshIntervalId)
+        return;
+    TimerSource::instance()->cancel(m_matchRefreshIntervalId);
+    m_matchRefreshIntervalId = 0;
+}
+
+void FeaturedMatchView::onPushEvent(const KestranaEvent &event)
+{
+    if (event.type() == KestranaEvent::MATCH_STARTED_NOTIFICATION)
+        onMatchStartedNotification();
+    else if (event.type() == KestranaEvent::MATCH_ENDED_NOTIFICATION)
+        onMatchEndedNotification();
+}
+
+void FeaturedMatchView::onMatchStartedNotification()
+{
+    getMatches();
+}
+
+void FeaturedMatchView::onMatchEndedNotification()
+{
+    getMatches();
+}
+
+void FeaturedMatchView::getMatches(int gameweekNumber)
+{
+    setBusy(true);
+    Config *config = Config::getInstance();
+    m_kestrana->getMatches(config->defaultLeagueId(), config->apiToken(), gameweekNumber)
+        ->onResult(this, [this](const ValueObjectListRef &list) { resultHandler(list); })
+        ->onFault(this, [this](const services::Fault &) { faultHandler(QStringLiteral("getMatches")); });
+}
+
+void FeaturedMatchView::resultHandler(const ValueObjectListRef &list)
+{
+    setBusy(false);
+    m_matches = list ? list : ValueObjectList::create(&Match::staticMetaObject);
+    m_matchIds.clear();
+    emit matchesChanged();
+
+    if (m_matches->isEmpty()) {
+        setNoMatchVisible(true);
+        return;
+    }
+    setNoMatchVisible(false);
+    const Ref<Match> first = m_matches->valueAs<Match>(0);
+    setCurrentState(first && first->is_within_24_hours() ? QStringLiteral("matchday") : QStringLiteral("featured"));
+
+    if (handOff())
+        return;
+    QStringList ids;
+    ids.reserve(m_matches->count());
+    for (const ValueObjectRef &item : m_matches->items()) {
+        if (const Ref<Match> match = item.objectCast<Match>())
+            ids.append(QString::number(match->id()));
+    }
+    m_matchIds = ids.join(QLatin1Char(','));
+    emit matchesChanged();
+    getPredictions(m_matchIds);
+}
+
+bool FeaturedMatchView::handOff()
+{
+    QVariantMap data = View::data().toMap();
+    const QVariant viewAfter = data.value(kViewAfter);
+    if (!viewAfter.isValid() || viewAfter.isNull())
+        return false;
+    const QVariant params = data.value(kViewAfterParams);
+    data.insert(kViewAfter, QVariant());
+    data.insert(kViewAfterParams, QVariant());
+    setData(data);
+
+    const QMetaObject *target = screenClass(viewAfter);
+    ViewStack *stack = navigator();
+    if (!stack) {
+        if (Kestrana *app = View::app())
+            stack = app->mainNav();
+    }
+    if (!target || !stack) {
+        qCInfo(lcMatchList) << "hand-off to a screen that is not available";
+        return false;
+    }
+    stack->pushView(target, params);
+    return true;
+}
+
+void FeaturedMatchView::getPredictions(const QString &matchIds)
+{
+    m_kestrana->getPredictions(Config::getInstance()->apiToken(), matchIds)
+        ->onResult(this, [this](const ValueObjectListRef &list) { getPredictionsResult_resultHandler(list); })
+        ->onFault(this, [this](const services::Fault &) { faultHandler(QStringLiteral("getPredictions")); });
+}
+
+void FeaturedMatchView::getPredictionsResult_resultHandler(const ValueObjectListRef &list)
+{
+    setBusy(false);
+    if (!list)
+        return;
+    for (const ValueObjectRef &item : list->items()) {
+        if (const Ref<Prediction> prediction = item.objectCast<Prediction>())
+            attachPredictionToMatch(prediction);
+    }
+}
+
+void FeaturedMatchView::attachPredictionToMatch(const Ref<Prediction> &prediction)
+{
+    for (const ValueObjectRef &item : m_matches->items()) {
+        const Ref<Match> match = item.objectCast<Match>();
+        if (match && match->id() == prediction->match_id()) {
+            match->set_prediction(prediction);
+            return;
+        }
+    }
+}
+
+void FeaturedMatchView::faultHandler(const QString &fetch)
+{
+    setBusy(false);
+    qCInfo(lcMatchList) << fetch << "failed";
+    PopUpComponent::showDialog(faultMessage);
+    if (Kestrana *app = View::app())
+        app->log(QStringLiteral("FeaturedMatchView ") + fetch + QStringLiteral(" fault"));
+}
+
+void FeaturedMatchView::setNoMatchVisible(bool visible)
+{
+    if (m_noMatchVisible == visible)
+        return;
+    m_noMatchVisible = visible;
+    emit noMatchVisibleChanged();
+}
+
+void FeaturedMatchView::matchesList_clickHandler(int index)
+{
+    if (const Ref<Match> match = m_matches->valueAs<Match>(index))
+        onMatchSelected(match);
+}
+
+void FeaturedMatchView::onMatchSelected(const Ref<Match> &match)
+{
+    showInfo(match);
+}
+
+void FeaturedMatchView::showInfo(const Ref<Match> &match)
+{
+    if (!match)
+        return;
+    const bool open = match->state() == QLatin1String("open");
+    const QMetaObject *target
+        = ViewStack::viewClass(open ? QStringLiteral("ChooseScoreView") : QStringLiteral("ScoreStatsView"));
+    ViewStack *stack = navigator();
+    if (!target || !stack)
+        return;
+    if (!open) {
+        if (Kestrana *app = View::app())
+            app->log(QStringLiteral("FeaturedMatchView showMatchInfo"));
+    }
+    stack->pushView(target, QVariantMap { { QStringLiteral("match"), QVariant::fromValue(ValueObjectRef(match)) } });
+}
+
+void FeaturedMatchView::onPropertyChange(qreal contentY)
+{
+    if (!m_watchingScroll)
+        return;
+    if (contentY < -20) {
+        m_loadingGroupVisible = true;
+        m_loadingGroupOffset = -contentY;
+        if (contentY < -35) {
+            m_arrowRotation = 0;
+            m_loadText = QStringLiteral("Release to refresh...");
+        } else {
+            m_arrowRotation = 180;
+            m_loadText = QStringLiteral("Pull down to refresh");
+        }
+    } else {
+        m_loadingGroupVisible = false;
+        m_loadingGroupOffset = 0;
+    }
+    emit pullChanged();
+}
+
+void FeaturedMatchView::matchesList_mouseUpHandler(qreal contentY)
+{
+    if (m_watchingScroll && contentY < -35)
+        getMatches();
+}
+
+void FeaturedMatchView::resetPull()
+{
+    m_loadingGroupVisible = false;
+    m_loadingGroupOffset = 0;
+    m_arrowRotation = 180;
+    m_loadText = QStringLiteral("Pull down to refresh");
+    emit pullChanged();
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "KestranaEvent.h"
+#include "Match.h"
+#include "Prediction.h"
+#include "TimerSource.h"
+#include "ValueObject.h"
+#include "View.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_DECLARE_LOGGING_CATEGORY(lcMatchList)
+
+namespace services {
+class Kestrana;
+}
+
+// The match list of the member's league: refreshed every 30 s and on match
+// pushes while it is shown, with the member's predictions attached to the listed
+// matches. A tap opens the prediction screen for an open match and the match
+// centre for any other. Navigation data {viewAfter, viewAfterParams} asks for one
+// screen to be pushed over the list as soon as an answer lists a match.
+class FeaturedMatchView : public View
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens are created by their view stack")
+    Q_CLASSINFO("look", "views/MainView/ScoreView/FeaturedMatchView.qml")
+    Q_CLASSINFO("keepAliveWhenCovered", "true")
+    Q_PROPERTY(ValueObjectList *matches READ matchesModel NOTIFY matchesChanged)
+    Q_PROPERTY(QString matchIds READ matchIds NOTIFY matchesChanged)
+    Q_PROPERTY(QString currentPoints READ currentPoints NOTIFY currentPointsChanged)
+    Q_PROPERTY(QString firstName READ getUserFirstName NOTIFY currentPointsChanged)
+    Q_PROPERTY(bool noMatchVisible READ noMatchVisible NOTIFY noMatchVisibleChanged)
+    Q_PROPERTY(QString bottomLabel READ bottomLabel NOTIFY bottomLabelChanged)
+    Q_PROPERTY(bool loadingGroupVisible READ loadingGroupVisible NOTIFY pullChanged)
+    Q_PROPERTY(qreal loadingGroupOffset READ loadingGroupOffset NOTIFY pullChanged)
+    Q_PROPERTY(int arrowRotation READ arrowRotation NOTIFY pullChanged)
+    Q_PROPERTY(QString loadText READ loadText NOTIFY pullChanged)
+public:
+    static constexpr int refreshIntervalMs = 30000;
+    static inline const QString faultMessage = QStringLiteral("We're sorry but something went wrong.");
+    static inline const QString defaultBottomLabel
+        = QStringLiteral("Predict the score, stake your stars and climb the table.");
+
+    Q_INVOKABLE explicit FeaturedMatchView(QObject *parent = nullptr);
+    ~FeaturedMatchView() override;
+
+    ValueObjectListRef matches() const { return m_matches; }
+    ValueObjectList *matchesModel() const { return m_matches.data(); }
+    QString matchIds() const { return m_matchIds; }
+    QString currentPoints() const { return m_currentPoints; }
+    bool noMatchVisible() const { return m_noMatchVisible; }
+    QString bottomLabel() const { return m_bottomLabel; }
+    bool loadingGroupVisible() const { return m_loadingGroupVisible; }
+    qreal loadingGroupOffset() const { return m_loadingGroupOffset; }
+    int arrowRotation() const { return m_arrowRotation; }
+    QString loadText() const { return m_loadText; }
+    bool refreshArmed() const { return m_matchRefreshIntervalId != 0; }
+
+    // The member's stars as the header shows them.
+    static QString myFormatter(int points);
+    // The signed-in social-network user's first name in upper case (the member's
+    // own when the social network gives none).
+    QString getUserFirstName() const;
+
+    Q_INVOKABLE void getMatches(int gameweekNumber = -1);
+    void getPredictions(const QString &matchIds);
+    void resultHandler(const ValueObjectListRef &list);
+    void getPredictionsResult_resultHandler(const ValueObjectListRef &list);
+    void attachPredictionToMatch(const Ref<Prediction> &prediction);
+    void faultHandler(const QString &fetch);
+
+    // A tap on the row at that index.
+    Q_INVOKABLE void matchesList_clickHandler(int index);
+    void onMatchSelected(const Ref<Match> &match);
+    void showInfo(const Ref<Match> &match);
+
+    // The pull-down: the list's vertical content position while it moves, and
+    // when the finger is lifted.
+    Q_INVOKABLE void onPropertyChange(qreal contentY);
+    Q_INVOKABLE void matchesList_mouseUpHandler(qreal contentY);
+
+    // Where the push events come from: the push manager, unless a test put
+    // another source in its place (nullptr restores the push manager).
+    static KestranaEventDispatcher *notificationSource();
+    static void setNotificationSource(KestranaEventDispatcher *source);
+
+public Q_SLOTS:
+    void onPushEvent(const KestranaEvent &event);
+
+Q_SIGNALS:
+    void matchesChanged();
+    void currentPointsChanged();
+    void noMatchVisibleChanged();
+    void bottomLabelChanged();
+    void pullChanged();
+
+protected:
+    void onActivate() override;
+    void onDeactivate() override;
+
+private:
+    void onMatchStartedNotification();
+    void onMatchEndedNotification();
+    void armRefresh();
+    void stopRefresh();
+    void setNoMatchVisible(bool visible);
+    bool handOff();
+    void resetPull();
+
+    services::Kestrana *m_kestrana = nullptr;
+    QPointer<KestranaEventDispatcher> m_listeningTo;
+    ValueObjectListRef m_matches;
+    QString m_matchIds;
+    QString m_currentPoints;
+    QString m_bottomLabel = defaultBottomLabel;
+    bool m_noMatchVisible = false;
+    TimerSource::Id m_matchRefreshIntervalId = 0;
+    bool m_watchingScroll = false;
+    bool m_loadingGroupVisible = false;
+    qreal m_loadingGroupOffset = 0;
+    int m_arrowRotation = 180;
+    QString m_loadText = QStringLiteral("Pull down to refresh");
+};
