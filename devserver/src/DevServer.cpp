@@ -1,4 +1,5 @@
 #include "DevServer.h"
+#include "PushStream.h"
 
 #include "DevState.h"
 #include "FormParser.h"
@@ -34,6 +35,7 @@ namespace {
 const QByteArray kApiPrefix = QByteArrayLiteral("/api/v1/");
 const QByteArray kImagesPrefix = QByteArrayLiteral("/images/");
 const QByteArray kTestPrefix = QByteArrayLiteral("/__test/");
+const QByteArray kPushPrefix = QByteArrayLiteral("/__push/");
 const QString kWildcard = QStringLiteral("*");
 
 QByteArray methodName(QHttpServerRequest::Method method)
@@ -187,6 +189,7 @@ DevServer::DevServer(QObject *parent, const QString &dataDir)
     : QObject(parent)
     , m_backend(std::make_unique<Backend>(this))
     , m_state(std::make_unique<DevState>(dataDir.isEmpty() ? defaultDataDir() : dataDir))
+    , m_push(std::make_unique<PushStream>())
 {
     qRegisterMetaType<devserver::LoggedRequest>();
     const QSettings ini(QDir(m_state->dataDir()).filePath(QStringLiteral("devserver.ini")), QSettings::IniFormat);
@@ -307,6 +310,7 @@ void DevServer::reset()
         if (p->socket)
             p->socket->abort();
     m_held.clear();
+    m_push->reset();
     m_log.clear();
     QString error;
     if (!m_state->load(&error))
@@ -422,7 +426,22 @@ QDateTime DevServer::matchKickoff(int matchId) const
 int DevServer::pushMatchEvent(
     int matchId, int kind, const QString &comments, int minute, int teamId, int playerId, int targetId)
 {
-    return m_state->pushMatchEvent(matchId, kind, comments, minute, teamId, playerId, targetId);
+    const int id = m_state->pushMatchEvent(matchId, kind, comments, minute, teamId, playerId, targetId);
+    pushPayload(PushStream::payload(comments.isEmpty() ? QStringLiteral("Match event") : comments,
+        { { QStringLiteral("type"), QStringLiteral("match_event") },
+            { QStringLiteral("match_id"), QString::number(matchId) },
+            { QStringLiteral("needs_score_update"), QStringLiteral("0") } }));
+    return id;
+}
+
+void DevServer::pushPayload(const QByteArray &androidJson)
+{
+    m_push->push(androidJson);
+}
+
+PushStream &DevServer::pushStream()
+{
+    return *m_push;
 }
 
 int DevServer::addMatchComment(int matchId, const QString &name, const QString &comment)
@@ -462,6 +481,14 @@ void DevServer::dispatch(std::shared_ptr<Pending> pending)
         if (query)
             r.query = *query;
         answerTestHook(pending);
+        return;
+    }
+    if (r.rawPath.startsWith(kPushPrefix)) {
+        // Kept out of the request log: the stream runs beside the API all the time.
+        pending->kind = Pending::Kind::TestHook;
+        if (const auto query = parseForm(r.rawQuery))
+            r.query = *query;
+        answerPush(pending);
         return;
     }
 
@@ -629,6 +656,28 @@ void DevServer::answerImage(const std::shared_ptr<Pending> &pending)
         return;
     }
     send(pending, 200, file.readAll(), relative.endsWith(".png") ? "image/png" : "application/octet-stream");
+}
+
+void DevServer::answerPush(const std::shared_ptr<Pending> &pending)
+{
+    const LoggedRequest &r = pending->request;
+    const QByteArray name = r.rawPath.mid(kPushPrefix.size());
+    if (name == "register" && r.method == "POST") {
+        const QJsonObject o { { QStringLiteral("device_token"), m_push->registerDevice() } };
+        send(pending, 200, QJsonDocument(o).toJson(QJsonDocument::Compact), "application/json");
+    } else if (name == "next" && r.method == "GET") {
+        m_push->next(
+            r.queryValue(QStringLiteral("device_token")),
+            [pending] {
+                return pending->responder && pending->socket
+                    && pending->socket->state() == QAbstractSocket::ConnectedState;
+            },
+            [this, pending](int status, const QByteArray &body) {
+                send(pending, status, body, "application/json");
+            });
+    } else {
+        sendJson(pending, 404, QStringLiteral("404"), QStringLiteral("there is no such push operation"));
+    }
 }
 
 void DevServer::answerTestHook(const std::shared_ptr<Pending> &pending)

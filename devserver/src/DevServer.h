@@ -32,6 +32,7 @@ struct LoggedRequest
 };
 
 class DevState;
+class PushStream;
 
 // The development server: the whole API under /api/v1/ on 127.0.0.1, answered from
 // the fixtures in its data folder and in-memory state, with hooks for tests.
@@ -93,6 +94,10 @@ public:
         int targetId = 0);
     int addMatchComment(int matchId, const QString &name, const QString &comment);
     QList<QPair<int, QString>> registeredDeviceTokens() const;
+    // The push service's stand-in (/__push/register, /__push/next?device_token=):
+    // sends one push, in its JSON form, to every device on the stream.
+    void pushPayload(const QByteArray &androidJson);
+    PushStream &pushStream();
     int feedbackCount() const;
     // The Base64 text of a receipt that verifyReceipt accepts once.
     static QString makeReceipt(const QString &transactionId, const QString &productId, int quantity = 1);
@@ -120,6 +125,7 @@ private:
     void answerApi(const std::shared_ptr<Pending> &pending);
     void answerTestHook(const std::shared_ptr<Pending> &pending);
     void answerImage(const std::shared_ptr<Pending> &pending);
+    void answerPush(const std::shared_ptr<Pending> &pending);
     void send(
         const std::shared_ptr<Pending> &pending, int status, const QByteArray &body, const QByteArray &contentType);
     void sendJson(const std::shared_ptr<Pending> &pending, int status, const QString &code, const QString &message);
@@ -141,6 +147,7 @@ private:
     QHash<QString, Hook> m_hooks;
     QList<std::shared_ptr<Pending>> m_held;
     quint16 m_port = 0;
+    std::unique_ptr<PushStream> m_push;
     quint64 m_generation = 0; // bumped by reset(): delayed answers of before are dropped
 };
 

@@ -4,6 +4,7 @@
 #include "DesktopAppLifecycle.h"
 #include "DesktopDeviceInfo.h"
 #include "DesktopExtensionRegistry.h"
+#include "DesktopPushService.h"
 #include "DesktopSecureStore.h"
 #include "DesktopSocialNetwork.h"
 #include "DesktopUrlOpener.h"
@@ -111,6 +112,18 @@ UrlOpener *Platform::urlOpener()
     return m_urlOpener.get();
 }
 
+PushService *Platform::pushService()
+{
+    if (!m_pushService)
+        m_pushService = std::make_unique<DesktopPushService>();
+    return m_pushService.get();
+}
+
+void Platform::setPushService(PushService *service)
+{
+    m_pushService.reset(service);
+}
+
 void Platform::setDeviceInfo(DeviceInfo *service)
 {
     m_deviceInfo.reset(service);
@@ -159,5 +172,6 @@ void Platform::reset()
     m_extensions.reset();
     m_secureStore.reset();
     m_urlOpener.reset();
+    m_pushService.reset();
     emit servicesChanged();
 }

@@ -12,6 +12,7 @@ class DeviceInfo;
 class ExtensionRegistry;
 class QJSEngine;
 class QQmlEngine;
+class PushService;
 class SecureStore;
 class SocialNetwork;
 class UrlOpener;
@@ -43,6 +44,7 @@ public:
     ExtensionRegistry *extensions();
     SecureStore *secureStore();
     UrlOpener *urlOpener();
+    PushService *pushService();
 
     void setDeviceInfo(DeviceInfo *service);
     void setAnalytics(Analytics *service);
@@ -51,6 +53,7 @@ public:
     void setExtensions(ExtensionRegistry *service);
     void setSecureStore(SecureStore *service);
     void setUrlOpener(UrlOpener *service);
+    void setPushService(PushService *service);
 
     // Drops every service and the configuration; the next use creates desktop ones again.
     void reset();
@@ -72,4 +75,5 @@ private:
     std::unique_ptr<ExtensionRegistry> m_extensions;
     std::unique_ptr<SecureStore> m_secureStore;
     std::unique_ptr<UrlOpener> m_urlOpener;
+    std::unique_ptr<PushService> m_pushService;
 };

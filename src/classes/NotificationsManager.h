@@ -1,0 +1,89 @@
+#pragma once
+
+#include "KestranaEvent.h"
+#include "Notification.h"
+
+#include <QByteArray>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
+
+class NorvaneGCM;
+class PushService;
+
+Q_DECLARE_LOGGING_CATEGORY(lcPush)
+
+// Push messages about trivia questions and live matches, turned into a dialog, a
+// jump to the match centre or an application event ("MATCH_EVENT_NOTIFICATION",
+// "MATCH_COMMENT_NOTIFICATION", "MATCH_STARTED_NOTIFICATION",
+// "MATCH_ENDED_NOTIFICATION", dispatched on the manager with the push's
+// parameters). Registers the device's push address with the server under the
+// session token of the moment it is reported.
+class NotificationsManager : public KestranaEventDispatcher
+{
+    Q_OBJECT
+public:
+    static constexpr int DEVICE_TYPE_IOS = 1;
+    static constexpr int DEVICE_TYPE_ANDROID = 2;
+    // The push sender (project) id at the Android push network.
+    static inline const QString GCM_SENDER = QStringLiteral("584130276915");
+    static constexpr bool UA_IN_PRODUCTION = false;
+    // The push service's credentials: settings ("push/uaDevKey", ...) of the
+    // settings file, with the development values as defaults.
+    static QString UA_DEV_KEY();
+    static QString UA_DEV_SECRET();
+    static QString UA_PROD_KEY();
+    static QString UA_PROD_SECRET();
+
+    // The one instance; while no push facility has been set up, every call tries again.
+    static NotificationsManager *getInstance();
+    static bool isInited() { return s_isInited; }
+    // Drops the instance and its set-up.
+    static void resetForTesting();
+
+    void subscribe();
+    void handleForegroundBackground(bool toBackground);
+    void handleNotification(const Notification &notification);
+    void testShowTrivia();
+
+    // The subscription options: the notification styles asked for.
+    QStringList subscriptionOptions() const { return m_subscriptionOptions; }
+    // Notifications received so far in this run, oldest first (at most kMaxKept).
+    const QList<Notification> &notifications() const { return m_notifications; }
+    static constexpr int kMaxKept = 50;
+
+    // Parsers of the two payload forms; they accept any text and never fail.
+    // The nested-text form: one `key = value;` entry per line.
+    static QVariantMap parsePayload(const QString &text);
+    // An iOS push: its "aps" and "params" parts as texts.
+    static Notification notificationFromIos(const QVariantMap &data);
+    // An Android push: nothing unless a JSON object from GCM_SENDER.
+    static std::optional<Notification> notificationFromAndroid(const QByteArray &json);
+    // An id a push may carry: decimal digits only, at most 10; empty when refused.
+    static QString pushId(const QVariant &value);
+
+    // The acts of a push, reachable for the debug entry and tests.
+    void pushToMatchView(const QString &matchId);
+    void showTrivia(const QString &triviaId);
+
+    ~NotificationsManager() override;
+
+private:
+    NotificationsManager();
+    void initialize();
+    void onToken(const QString &deviceToken, int type);
+    void onIosNotification(const QVariantMap &data);
+    void onAndroidPayload(const QByteArray &json);
+    void onBridgeStatus(const QString &code, const QString &level);
+    void configureDesktopService();
+    void keep(const Notification &notification);
+
+    static inline bool s_isInited = false;
+    QStringList m_subscriptionOptions;
+    QPointer<PushService> m_service;
+    NorvaneGCM *m_bridge = nullptr;
+    QList<Notification> m_notifications;
+};

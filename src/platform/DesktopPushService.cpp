@@ -1,0 +1,186 @@
+#include "DesktopPushService.h"
+
+#include "PlatformLog.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace {
+// A stream answer quicker than this is not held by the server: wait before the
+// next poll so that a server that never holds cannot make a busy loop.
+constexpr qint64 kMinHeldMs = 500;
+constexpr int kMaxPayloadBytes = 64 * 1024;
+
+bool isPlainToken(const QString &token)
+{
+    if (token.isEmpty() || token.size() > 128)
+        return false;
+    for (const QChar c : token) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-' && c != u'_')
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+DesktopPushService::DesktopPushService(QObject *parent)
+    : PushService(parent)
+    , m_network(new QNetworkAccessManager(this))
+{
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, [this] {
+        if (m_token.isEmpty())
+            registerDevice();
+        else
+            poll();
+    });
+}
+
+DesktopPushService::~DesktopPushService()
+{
+    stop();
+}
+
+void DesktopPushService::setServerUrl(const QUrl &url)
+{
+    if (url == m_serverUrl)
+        return;
+    stop();
+    m_serverUrl = url;
+    m_token.clear();
+    m_subscribed = false;
+}
+
+QStringList DesktopPushService::supportedStyles() const
+{
+    if (!m_serverUrl.isValid() || m_serverUrl.isEmpty())
+        return {};
+    return { QStringLiteral("alert"), QStringLiteral("badge"), QStringLiteral("sound") };
+}
+
+void DesktopPushService::setRetryDelays(int firstMs, int maxMs)
+{
+    m_firstDelay = qMax(1, firstMs);
+    m_maxDelay = qMax(m_firstDelay, maxMs);
+    m_nextDelay = m_firstDelay;
+}
+
+void DesktopPushService::subscribe(const QStringList &styles)
+{
+    if (styles.isEmpty() || supportedStyles().isEmpty())
+        return;
+    m_subscribed = true;
+    if (!m_token.isEmpty()) {
+        // A renewed subscription reports the address again, as a phone's service does.
+        emit tokenReceived(m_token);
+        if (!m_poll && !m_retry.isActive())
+            poll();
+        return;
+    }
+    if (!m_register && !m_retry.isActive())
+        registerDevice();
+}
+
+void DesktopPushService::stop()
+{
+    m_retry.stop();
+    if (m_register) {
+        m_register->disconnect(this);
+        m_register->abort();
+        m_register->deleteLater();
+    }
+    if (m_poll) {
+        m_poll->disconnect(this);
+        m_poll->abort();
+        m_poll->deleteLater();
+    }
+    m_register = nullptr;
+    m_poll = nullptr;
+}
+
+void DesktopPushService::retryLater()
+{
+    emit statusChanged(QStringLiteral("retrying"));
+    m_retry.start(m_nextDelay);
+    m_nextDelay = qMin(m_maxDelay, m_nextDelay * 2);
+}
+
+void DesktopPushService::registerDevice()
+{
+    QNetworkRequest request(m_serverUrl.resolved(QUrl(QStringLiteral("__push/register"))));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setTransferTimeout(15000);
+    QNetworkReply *reply = m_network->post(request, QByteArray());
+    m_register = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { onRegisterFinished(reply); });
+}
+
+void DesktopPushService::onRegisterFinished(QNetworkReply *reply)
+{
+    reply->deleteLater();
+    if (m_register == reply)
+        m_register = nullptr;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QJsonObject answer = QJsonDocument::fromJson(reply->read(4096)).object();
+    const QString token = answer.value(QStringLiteral("device_token")).toString();
+    if (reply->error() != QNetworkReply::NoError || status != 200 || !isPlainToken(token)) {
+        qCInfo(lcPlatform) << "push: registration failed, status" << status;
+        retryLater();
+        return;
+    }
+    m_token = token;
+    m_nextDelay = m_firstDelay;
+    emit statusChanged(QStringLiteral("registered"));
+    if (m_subscribed)
+        emit tokenReceived(m_token);
+    poll();
+}
+
+void DesktopPushService::poll()
+{
+    if (m_poll || m_token.isEmpty())
+        return;
+    QUrl url = m_serverUrl.resolved(QUrl(QStringLiteral("__push/next")));
+    // The token is checked to be plain letters, digits, '-' and '_': nothing to encode.
+    url.setQuery(QStringLiteral("device_token=") + m_token);
+    QNetworkRequest request(url);
+    request.setTransferTimeout(m_pollTimeout);
+    QNetworkReply *reply = m_network->get(request);
+    m_poll = reply;
+    const qint64 started = QDateTime::currentMSecsSinceEpoch();
+    connect(reply, &QNetworkReply::finished, this, [this, reply, started] { onPollFinished(reply, started); });
+}
+
+void DesktopPushService::onPollFinished(QNetworkReply *reply, qint64 startedMs)
+{
+    reply->deleteLater();
+    if (m_poll == reply)
+        m_poll = nullptr;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray body = reply->read(kMaxPayloadBytes + 1);
+    if (reply->error() != QNetworkReply::NoError && status != 404) {
+        qCInfo(lcPlatform) << "push: stream interrupted, status" << status;
+        retryLater();
+        return;
+    }
+    if (status == 404) {
+        // The server no longer knows this device (it was restarted): register again.
+        m_token.clear();
+        retryLater();
+        return;
+    }
+    if (status == 200 && body.size() <= kMaxPayloadBytes)
+        emit payloadReceived(body);
+    else if (status != 204 && status != 200)
+        qCInfo(lcPlatform) << "push: unexpected stream answer" << status;
+    m_nextDelay = m_firstDelay;
+    if (status == 204 && QDateTime::currentMSecsSinceEpoch() - startedMs < kMinHeldMs) {
+        m_retry.start(m_firstDelay);
+        return;
+    }
+    poll();
+}
