@@ -594,6 +594,10 @@ void TestMatchList::countdownTicksAndCompletes()
     TestEnvironment env({ .manualTimers = true, .server = false });
     MatchItemRenderer row;
     QSignalSpy events(&row, &KestranaEventDispatcher::kestranaEvent);
+    // What a look bound to both sees at every change of the fields.
+    QList<bool> countingAtChange;
+    connect(&row, &MatchItemRenderer::countdownChanged, &row,
+        [&] { countingAtChange.append(row.isCounting()); });
     row.setMatch(rowMatch(QStringLiteral("open"), 50));
     QCOMPARE(row.seconds_to_kickoff(), 60);
     // Nothing changes before the first tick.
@@ -607,6 +611,8 @@ void TestMatchList::countdownTicksAndCompletes()
     QCOMPARE(row.secs(), QStringLiteral("00"));
     env.advance(58000);
     QCOMPARE(row.secs(), QStringLiteral("02"));
+    QVERIFY(!countingAtChange.isEmpty());
+    QVERIFY(!countingAtChange.contains(false));
     QCOMPARE(row.currentState(), QStringLiteral("matchday"));
     QCOMPARE(events.count(), 0);
     env.advance(1000);

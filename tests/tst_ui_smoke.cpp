@@ -8,8 +8,10 @@
 #include "PopUpComponent.h"
 #include "ProgressDialog.h"
 #include "SideMenuView.h"
+#include "MyProfileView.h"
 #include "TestEnvironment.h"
 #include "Theme.h"
+#include "TimezoneDialog.h"
 #include "View.h"
 #include "ViewStack.h"
 #include "WelcomeView.h"
@@ -151,6 +153,13 @@ void TestUiSmoke::signInOpenAndCloseTheMenu()
     QCOMPARE(app->mainNav()->length(), 1);
     QVERIFY(Config::getInstance()->me());
     QTRY_VERIFY(app->headerImage()->isVisible());
+    // The development member has no time zone yet: the landing screen asks first.
+    TimezoneDialog::setDeviceOffsetSource([] { return 0; });
+    QTRY_VERIFY(TimezoneDialog::dialog() && !TimezoneDialog::dialog()->busy());
+    shoot(window, QStringLiteral("11-timezone"));
+    tap(window, QStringLiteral("timezoneOkButton"));
+    QTRY_VERIFY(!TimezoneDialog::dialog());
+    TimezoneDialog::setDeviceOffsetSource({});
     shoot(window, QStringLiteral("03-welcome"));
 
     tap(window, QStringLiteral("sideMenuButton"));
@@ -171,6 +180,17 @@ void TestUiSmoke::signInOpenAndCloseTheMenu()
     QTest::qWait(Kestrana::sideMenuDuration);
     shoot(window, QStringLiteral("05-menu-closed"));
 
+    app->pushMainNavTo(QStringLiteral("MyProfileView"));
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<MyProfileView *>(app->mainNav()->activeView())
+            && !qobject_cast<MyProfileView *>(app->mainNav()->activeView())->currentPoints().isNull(),
+        10000);
+    shoot(window, QStringLiteral("12-profile"));
+    tap(window, QStringLiteral("favTeamGroup"));
+    QTRY_VERIFY(qobject_cast<MyProfileView *>(app->mainNav()->activeView())->spinnerVisible());
+    shoot(window, QStringLiteral("13-team-picker"));
+    tap(window, QStringLiteral("selectButton"));
+    QTRY_VERIFY(!ProgressDialog::dialog() || !ProgressDialog::dialog()->isOpen());
+
     PopUpComponent::showDialog(QStringLiteral("Product Redemption error:\nOut of stock"));
     shoot(window, QStringLiteral("06-message"));
     tap(window, QStringLiteral("popUpButton"));
@@ -187,6 +207,11 @@ void TestUiSmoke::signInOpenAndCloseTheMenu()
         10000);
     QTest::qWait(1500);
     shoot(window, QStringLiteral("09-match-list"));
+    QQuickItem *list = findItem(window->contentItem(), QStringLiteral("matchesList"));
+    QVERIFY(list);
+    QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtEnd"));
+    QTest::qWait(1200);
+    shoot(window, QStringLiteral("10-match-list-upcoming"));
 
     app->logout();
     QTRY_COMPARE(app->mainNav()->activeView()->currentState(), QStringLiteral("loggedOut"));

@@ -101,10 +101,9 @@ void MatchItemRenderer::startTimer()
 
 void MatchItemRenderer::scheduleTick()
 {
-    m_timer = TimerSource::instance()->start(tickMs, this, [this] {
-        m_timer = 0;
-        onTimer();
-    });
+    // The handle stays set through the tick, so the row reads as counting while
+    // its fields change.
+    m_timer = TimerSource::instance()->start(tickMs, this, [this] { onTimer(); });
 }
 
 void MatchItemRenderer::stopTimer()
@@ -125,6 +124,7 @@ void MatchItemRenderer::onTimer()
         scheduleTick();
         return;
     }
+    m_timer = 0;
     emit countingChanged();
     onTimerComplete();
 }

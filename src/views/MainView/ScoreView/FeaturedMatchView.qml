@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Kestrana
 
@@ -65,7 +67,7 @@ KestranaViewSkin {
         x: 16
         anchors.top: header.bottom
         anchors.topMargin: 8
-        width: parent.width - 32
+        width: parent.width - 60
         text: root.view.currentState === "featured" ? "CHAMPIONS LEAGUE FINALS" : "THIS WEEK'S MATCHES"
         textFormat: Text.PlainText
         color: Theme.paper
@@ -73,6 +75,15 @@ KestranaViewSkin {
         font.pixelSize: 30
         font.letterSpacing: 1
         elide: Text.ElideRight
+    }
+    // A refresh while rows are shown: a small indicator beside the heading.
+    Spinner {
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        anchors.verticalCenter: lbl.verticalCenter
+        width: 20
+        height: 20
+        running: root.view.busy && matchesList.count > 0
     }
     Text {
         id: furtherLabel
@@ -145,9 +156,10 @@ KestranaViewSkin {
             spacing: 2
             boundsBehavior: Flickable.DragOverBounds
             delegate: MatchRow {
-                width: ListView.view.width
+                id: row
+                width: matchesList.width
                 active: root.view.isActive
-                onTapped: root.view.matchesList_clickHandler(index)
+                onTapped: root.view.matchesList_clickHandler(row.index)
             }
             onContentYChanged: root.view.onPropertyChange(contentY - originY)
             onDraggingChanged: if (!dragging) root.view.matchesList_mouseUpHandler(contentY - originY)
