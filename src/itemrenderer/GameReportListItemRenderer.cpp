@@ -1,0 +1,53 @@
+#include "GameReportListItemRenderer.h"
+
+#include "MatchReportDetailedView.h"
+#include "ViewStack.h"
+
+GameReportListItemRenderer::GameReportListItemRenderer(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void GameReportListItemRenderer::setReportObject(MatchReport *report)
+{
+    setReport(report ? ValueObject::sharedFrom(report).objectCast<MatchReport>() : Ref<MatchReport>());
+}
+
+void GameReportListItemRenderer::setReport(const Ref<MatchReport> &report)
+{
+    if (m_report == report)
+        return;
+    if (m_report)
+        disconnect(m_report.data(), nullptr, this, nullptr);
+    m_report = report;
+    if (m_report)
+        connect(m_report.data(), &ValueObject::changed, this, &GameReportListItemRenderer::reportChanged);
+    Q_EMIT reportChanged();
+}
+
+QString GameReportListItemRenderer::preview(const QString &reportText)
+{
+    if (reportText.size() > previewLength)
+        return reportText.left(previewLength) + QStringLiteral("...");
+    return reportText.isNull() ? QStringLiteral("") : reportText;
+}
+
+QString GameReportListItemRenderer::getText() const
+{
+    return m_report ? preview(m_report->report_text()) : QString();
+}
+
+QString GameReportListItemRenderer::headline() const
+{
+    if (!m_report)
+        return {};
+    return m_report->title().isNull() ? QStringLiteral("UPDATE") : m_report->title();
+}
+
+QString GameReportListItemRenderer::pictureSource() const
+{
+    if (!m_report)
+        return {};
+    const QString thumb = m_report->report_picture_thumb();
+    return MatchReportDetailedView::isWebAddress(thumb) ? thumb : QString();
+}

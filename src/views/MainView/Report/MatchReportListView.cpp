@@ -1,0 +1,99 @@
+#include "MatchReportListView.h"
+
+#include "Config.h"
+#include "InfiniteListGroup.h"
+#include "Kestrana.h"
+#include "MatchReport.h"
+#include "MatchReportDetailedView.h"
+#include "PopUpComponent.h"
+#include "ViewStack.h"
+#include "services/kestrana/Fault.h"
+#include "services/kestrana/Kestrana.h"
+
+Q_LOGGING_CATEGORY(lcReports, "kestrana.reports", QtWarningMsg)
+
+MatchReportListView::MatchReportListView(QObject *parent)
+    : View(parent)
+    , m_matchReportList(new InfiniteListGroup(this))
+{
+    if (Kestrana *application = app())
+        m_kestrana = application->kestrana();
+    if (!m_kestrana)
+        m_kestrana = new services::Kestrana(this);
+    m_matchReportList->setLoadCallback([this] { loadNext(); });
+    connect(m_matchReportList, &InfiniteListGroup::clicked, this, &MatchReportListView::matchReportList_clickHandler);
+}
+
+MatchReportListView::~MatchReportListView() = default;
+
+void MatchReportListView::onActivate()
+{
+    if (m_reports)
+        return;
+    getMatchReports(0, LIMIT);
+}
+
+void MatchReportListView::getMatchReports(int offset, int limit)
+{
+    m_matchReportList->setIsLoading(true);
+    Config *config = Config::getInstance();
+    const int leagueId = config->defaultLeagueId();
+    if (offset == 0) {
+        m_reports = ValueObjectList::create(&MatchReport::staticMetaObject);
+        m_matchReportList->setDataProvider(m_reports.data());
+        Q_EMIT reportsChanged();
+    }
+    qCDebug(lcReports) << "reports from" << offset << "limit" << limit;
+    m_kestrana->getMatchReportsWithOffsetAndLimit(offset, limit, config->apiToken(), leagueId)
+        ->onResult(this, [this](const ValueObjectListRef &list) { getMatchReportsResult_resultHandler(list); })
+        ->onFault(this, [this](const services::Fault &fault) { getMatchReportsResult_faultHandler(fault); });
+}
+
+void MatchReportListView::loadNext()
+{
+    getMatchReports(m_reports ? m_reports->count() : 0, LIMIT);
+}
+
+void MatchReportListView::getMatchReportsResult_resultHandler(const ValueObjectListRef &list)
+{
+    m_matchReportList->setIsLoading(false);
+    if (!m_reports) {
+        m_reports = ValueObjectList::create(&MatchReport::staticMetaObject);
+        m_matchReportList->setDataProvider(m_reports.data());
+        Q_EMIT reportsChanged();
+    }
+    if (list) {
+        QList<ValueObjectRef> rows;
+        for (const ValueObjectRef &item : list->items()) {
+            if (item.objectCast<MatchReport>())
+                rows.append(item);
+        }
+        m_reports->append(rows);
+    }
+    if (m_reports->isEmpty() && !m_noReportsVisible) {
+        m_noReportsVisible = true;
+        Q_EMIT noReportsVisibleChanged();
+    }
+}
+
+void MatchReportListView::getMatchReportsResult_faultHandler(const services::Fault &fault)
+{
+    Q_UNUSED(fault);
+    m_matchReportList->setIsLoading(false);
+    PopUpComponent::showDialog(failMessage);
+    if (Kestrana *application = app())
+        application->log(QStringLiteral("MatchReportListView get reports fail"));
+}
+
+void MatchReportListView::matchReportList_clickHandler()
+{
+    auto *report = qobject_cast<MatchReport *>(m_matchReportList->selectedItem());
+    if (!report)
+        return;
+    const Ref<MatchReport> ref = ValueObject::sharedFrom(report);
+    if (ViewStack *stack = navigator())
+        stack->pushView(&MatchReportDetailedView::staticMetaObject,
+            QVariantMap { { QStringLiteral("report"), QVariant::fromValue(ValueObjectRef(ref)) } });
+    if (Kestrana *application = app())
+        application->log(QStringLiteral("MatchReportListView report item clicked"));
+}

@@ -1,0 +1,374 @@
+// The match-report list and report screen: paging against the development
+// server, faults, the list living on under a report, the report's text reduced to
+// the markup the screen renders, and the back controls.
+#include "Config.h"
+#include "DevServer.h"
+#include "FakeUrlOpener.h"
+#include "GameReportListItemRenderer.h"
+#include "InfiniteListGroup.h"
+#include "Kestrana.h"
+#include "MatchReport.h"
+#include "MatchReportDetailedView.h"
+#include "MatchReportListView.h"
+#include "PopUpComponent.h"
+#include "TestEnvironment.h"
+#include "ViewStack.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+const QString route = QStringLiteral("GET matches/reports");
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name && root->isVisible())
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *hit = findItem(child, name))
+            return hit;
+    }
+    return nullptr;
+}
+
+// Signed in, on the report list with its first answer in.
+MatchReportListView *openList(TestEnvironment &env, Kestrana *app, bool waitForAnswer = true)
+{
+    Config *config = Config::getInstance();
+    config->setApiToken(env.server().issueTokenForTests());
+    config->setDefaultLeagueId(devserver::DevServer::kLeagueId);
+    env.server().clearLog();
+    app->pushMainNavTo(QStringLiteral("MatchReportListView"));
+    auto *view = qobject_cast<MatchReportListView *>(app->mainNav()->activeView());
+    if (view && waitForAnswer && !QTest::qWaitFor([view] { return view->reports() && !view->matchReportList()->isLoading(); }))
+        return nullptr;
+    return view;
+}
+
+// The drag pushes the rows more than 60 px past their end.
+void overScroll(MatchReportListView *view)
+{
+    view->matchReportList()->scrollPositionChanged(65 * view->reports()->count() + 61, 65 * view->reports()->count(), 0);
+}
+
+QPair<QString, QString> offsetAndLimit(const devserver::LoggedRequest &r)
+{
+    return { r.queryValue(QStringLiteral("offset")), r.queryValue(QStringLiteral("limit")) };
+}
+
+Ref<MatchReport> report(const QString &title, const QString &text)
+{
+    auto r = ValueObject::create<MatchReport>();
+    r->set_title(title);
+    r->set_report_text(text);
+    return r;
+}
+} // namespace
+
+class TestReports : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { PopUpComponent::closeDialog(); }
+
+    void pagesThroughTheLeaguesReports();
+    void noSecondRequestWhileLoading();
+    void faultKeepsRowsAndStopsLoading();
+    void emptyFirstAnswer();
+    void listLivesOnUnderAReport();
+    void preview_data();
+    void preview();
+    void sanitizedText_data();
+    void sanitizedText();
+    void reportScreenShowsOnlyTheSubset();
+    void missingTitle_data();
+    void missingTitle();
+    void linksOpenOnlyWebAddresses();
+    void shareButtons();
+    void backControlsPopTheReport();
+};
+
+void TestReports::pagesThroughTheLeaguesReports()
+{
+    TestEnvironment env;
+    Kestrana *app = env.app();
+    MatchReportListView *view = openList(env, app);
+    QVERIFY(view);
+
+    auto sent = env.server().requestsFor(route);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(offsetAndLimit(sent.at(0)), qMakePair(QStringLiteral("0"), QStringLiteral("10")));
+    QCOMPARE(sent.at(0).queryValue(QStringLiteral("league_id")), QString::number(devserver::DevServer::kLeagueId));
+    QCOMPARE(view->reports()->count(), 10);
+    const Ref<MatchReport> first = view->reports()->valueAs<MatchReport>(0);
+
+    // Each page starts at the number of rows held and is appended; there is no
+    // end-of-list mark, so past the 23rd report a further over-scroll still asks.
+    const QList<QPair<int, int>> pages { { 10, 20 }, { 20, 23 }, { 23, 23 } };
+    for (const auto &[offset, total] : pages) {
+        overScroll(view);
+        QVERIFY(view->matchReportList()->isLoading());
+        QTRY_VERIFY(!view->matchReportList()->isLoading());
+        sent = env.server().requestsFor(route);
+        QCOMPARE(offsetAndLimit(sent.last()), qMakePair(QString::number(offset), QStringLiteral("10")));
+        QCOMPARE(view->reports()->count(), total);
+    }
+    QCOMPARE(sent.size(), 4);
+    QCOMPARE(view->reports()->valueAs<MatchReport>(0), first);
+    QVERIFY(!view->noReportsVisible());
+    QVERIFY(!PopUpComponent::dialog() || !PopUpComponent::dialog()->isOpen());
+}
+
+void TestReports::noSecondRequestWhileLoading()
+{
+    TestEnvironment env;
+    Kestrana *app = env.app();
+    MatchReportListView *view = openList(env, app);
+    env.server().setNoAnswer(route);
+    overScroll(view);
+    overScroll(view);
+    view->matchReportList()->mouseUp();
+    QTRY_COMPARE(env.server().heldRequestCount(), 1);
+    QTest::qWait(50);
+    QCOMPARE(env.server().requestsFor(route).size(), 2);
+    QVERIFY(view->matchReportList()->isLoading());
+}
+
+void TestReports::faultKeepsRowsAndStopsLoading()
+{
+    TestEnvironment env;
+    Kestrana *app = env.app();
+    MatchReportListView *view = openList(env, app);
+    env.server().setForcedStatus(route, 500);
+    overScroll(view);
+    QTRY_VERIFY(!view->matchReportList()->isLoading());
+    QVERIFY(PopUpComponent::dialog() && PopUpComponent::dialog()->isOpen());
+    QCOMPARE(PopUpComponent::dialog()->messageText(), QStringLiteral("We're sorry but something went wrong."));
+    QVERIFY(env.events().contains(QStringLiteral("MatchReportListView get reports fail")));
+    QCOMPARE(view->reports()->count(), 10);
+    QVERIFY(!view->noReportsVisible());
+
+    // The same page can be asked for again.
+    PopUpComponent::closeDialog();
+    env.server().reset();
+    overScroll(view);
+    QTRY_VERIFY(!view->matchReportList()->isLoading());
+    QCOMPARE(offsetAndLimit(env.server().requestsFor(route).last()), qMakePair(QStringLiteral("10"), QStringLiteral("10")));
+    QCOMPARE(view->reports()->count(), 20);
+}
+
+void TestReports::emptyFirstAnswer()
+{
+    TestEnvironment env;
+    Kestrana *app = env.app();
+    env.server().setForcedBody(route, "[]");
+    MatchReportListView *view = openList(env, app);
+    QVERIFY(view->noReportsVisible());
+    QCOMPARE(view->reports()->count(), 0);
+    overScroll(view);
+    view->matchReportList()->scrollPositionChanged(500, 0, 400);
+    QVERIFY(!view->matchReportList()->isLoading());
+    QCOMPARE(env.server().requestsFor(route).size(), 1);
+}
+
+void TestReports::listLivesOnUnderAReport()
+{
+    TestEnvironment env;
+    Kestrana *app = env.app();
+    MatchReportListView *view = openList(env, app);
+    QPointer<MatchReportListView> alive(view);
+    const Ref<MatchReport> third = view->reports()->valueAs<MatchReport>(2);
+
+    view->matchReportList()->rowClicked(2);
+    auto *detail = qobject_cast<MatchReportDetailedView *>(app->mainNav()->activeView());
+    QVERIFY(detail);
+    QTRY_VERIFY(detail->isActive());
+    QCOMPARE(detail->report(), third); // the list's own record
+    QVERIFY(env.events().contains(QStringLiteral("MatchReportListView report item clicked")));
+
+    app->mainNav()->popView(ViewTransition::immediate());
+    env.settle();
+    QVERIFY(alive);
+    QCOMPARE(app->mainNav()->activeView(), view);
+    QCOMPARE(view->reports()->count(), 10);
+    QCOMPARE(env.server().requestsFor(route).size(), 1);
+}
+
+void TestReports::preview_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const QString fifty = QString(50, QLatin1Char('x'));
+    QTest::newRow("50 whole") << fifty << fifty;
+    QTest::newRow("51 cut") << fifty + QLatin1Char('y') << fifty + QStringLiteral("...");
+    QTest::newRow("markup cut as stored") << QStringLiteral("<p>") + fifty << QStringLiteral("<p>") + QString(47, QLatin1Char('x')) + QStringLiteral("...");
+    QTest::newRow("none") << QString() << QString();
+}
+
+void TestReports::preview()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    GameReportListItemRenderer row;
+    row.setReport(report(QStringLiteral("T"), text));
+    QCOMPARE(row.getText(), expected);
+}
+
+void TestReports::sanitizedText_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("kept markup") << QStringLiteral("<p>A <b>bold</b> <EM>move</EM><br>on</p>")
+                                 << QStringLiteral("<p>A <b>bold</b> <em>move</em><br/>on</p>");
+    QTest::newRow("script and content dropped") << QStringLiteral("Hi<script>alert('x')</script>!")
+                                                << QStringLiteral("Hi!");
+    QTest::newRow("style dropped") << QStringLiteral("<style>p{color:red}</style>ok") << QStringLiteral("ok");
+    QTest::newRow("remote picture dropped") << QStringLiteral("a<img src=\"http://evil.example/t.png\">b")
+                                            << QStringLiteral("ab");
+    QTest::newRow("script link loses its link")
+        << QStringLiteral("<a href=\"javascript:alert(1)\">tap</a>") << QStringLiteral("tap");
+    QTest::newRow("web link kept, attributes dropped")
+        << QStringLiteral("<a onclick=\"x()\" href='https://club.example/r?id=1'>more</a>")
+        << QStringLiteral("<a href=\"https://club.example/r?id=1\">more</a>");
+    QTest::newRow("unknown tag keeps its text") << QStringLiteral("<div class=\"x\">Goal</div>") << QStringLiteral("Goal");
+    QTest::newRow("attributes on kept tags dropped")
+        << QStringLiteral("<p style=\"background:url(http://x/y)\">x</p>") << QStringLiteral("<p>x</p>");
+    QTest::newRow("entities kept, stray ampersand escaped") << QStringLiteral("Smith &amp; Jones & co &eacute;")
+                                                            << QStringLiteral("Smith &amp; Jones &amp; co &eacute;");
+    QTest::newRow("comment dropped") << QStringLiteral("a<!-- <img src=x> -->b") << QStringLiteral("ab");
+    QTest::newRow("unclosed tag is text") << QStringLiteral("3 < 4 <b") << QStringLiteral("3 &lt; 4 &lt;b");
+    QTest::newRow("open link closed") << QStringLiteral("<a href=\"http://a.example/\">x") << QStringLiteral("<a href=\"http://a.example/\">x</a>");
+}
+
+void TestReports::sanitizedText()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, expected);
+    QCOMPARE(MatchReportDetailedView::sanitizeHtml(html), expected);
+}
+
+void TestReports::reportScreenShowsOnlyTheSubset()
+{
+    TestEnvironment env;
+    Kestrana *app = env.app();
+    const Ref<MatchReport> r = report(QStringLiteral("Derby"),
+        QStringLiteral("<p>Win</p><script>steal()</script><img src=\"https://cdn.example/p.png\">"
+                       "<a href=\"javascript:steal()\">x</a>"));
+    r->set_report_picture_medium(QStringLiteral("file:///etc/passwd"));
+    app->mainNav()->pushView(&MatchReportDetailedView::staticMetaObject,
+        QVariantMap { { QStringLiteral("report"), QVariant::fromValue(ValueObjectRef(r)) } }, {}, ViewTransition::immediate());
+    auto *detail = qobject_cast<MatchReportDetailedView *>(app->mainNav()->activeView());
+    QVERIFY(detail);
+    QVERIFY(detail->textAreaVisible());
+    const QString shown = detail->formattedText();
+    QCOMPARE(shown, QStringLiteral("<p>Win</p>x"));
+    QVERIFY(detail->pictureSource().isEmpty());
+}
+
+void TestReports::missingTitle_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("null becomes UPDATE") << QString() << QStringLiteral("UPDATE");
+    QTest::newRow("empty stays empty") << QStringLiteral("") << QStringLiteral("");
+}
+
+void TestReports::missingTitle()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, shown);
+    TestEnvironment env;
+    Kestrana *app = env.app();
+    const Ref<MatchReport> r = report(title, QString());
+    app->mainNav()->pushView(&MatchReportDetailedView::staticMetaObject,
+        QVariantMap { { QStringLiteral("report"), QVariant::fromValue(ValueObjectRef(r)) } }, {}, ViewTransition::immediate());
+    auto *detail = qobject_cast<MatchReportDetailedView *>(app->mainNav()->activeView());
+    QVERIFY(detail);
+    QCOMPARE(detail->reportTitle(), shown);
+    QCOMPARE(r->title(), shown);
+    QVERIFY(!r->title().isNull());
+    QCOMPARE(detail->formattedText(), QString());
+}
+
+void TestReports::linksOpenOnlyWebAddresses()
+{
+    TestEnvironment env;
+    env.app();
+    MatchReportDetailedView detail;
+    detail.linkActivated(QStringLiteral("javascript:alert(1)"));
+    detail.linkActivated(QStringLiteral("file:///etc/passwd"));
+    detail.linkActivated(QStringLiteral("https://club.example/report"));
+    QCOMPARE(env.urls->openedUrls(), QList<QUrl> { QUrl(QStringLiteral("https://club.example/report")) });
+}
+
+void TestReports::shareButtons()
+{
+    TestEnvironment env;
+    env.app();
+    MatchReportDetailedView detail;
+    detail.twitter_clickHandler();
+    QVERIFY(env.events().contains(QStringLiteral("MatchReportDetailedView tweet clicked")));
+    QVERIFY(!PopUpComponent::dialog() || !PopUpComponent::dialog()->isOpen());
+    detail.facebook_clickHandler();
+    QVERIFY(PopUpComponent::dialog() && PopUpComponent::dialog()->isOpen());
+    QCOMPARE(PopUpComponent::dialog()->messageText(), QStringLiteral("COMING SOON"));
+    QVERIFY(env.events().contains(QStringLiteral("MatchReportDetailedView facebook clicked")));
+}
+
+// Through the looks: a tap on a row opens its report, the back control pops it on
+// its press, the lower back button on its click.
+void TestReports::backControlsPopTheReport()
+{
+    TestEnvironment env;
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    app->watchEngine(&engine);
+    engine.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Kestrana/KestranaWindow.qml")));
+    QCOMPARE(engine.rootObjects().size(), 1);
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QVERIFY(window && QTest::qWaitForWindowExposed(window));
+    app->start();
+    MatchReportListView *view = openList(env, app);
+    QVERIFY(view);
+    QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("reportPreview")));
+    QTest::qWait(400);
+    window->grabWindow().save(QCoreApplication::applicationDirPath() + QStringLiteral("/reports-list.png"));
+
+    for (const QString &control : { QStringLiteral("backButton"), QStringLiteral("backBtn") }) {
+        QQuickItem *row = findItem(window->contentItem(), QStringLiteral("reportPreview"));
+        QVERIFY(row);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+            row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        QTRY_VERIFY(qobject_cast<MatchReportDetailedView *>(app->mainNav()->activeView()));
+        QTRY_VERIFY(!app->mainNav()->transitionRunning());
+        QTRY_VERIFY(findItem(window->contentItem(), control));
+        if (control == QLatin1String("backButton")) {
+            window->grabWindow().save(QCoreApplication::applicationDirPath() + QStringLiteral("/reports-detail.png"));
+            QQuickItem *back = findItem(window->contentItem(), control);
+            // The press alone pops.
+            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier,
+                back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
+            QTRY_COMPARE(app->mainNav()->activeView(), view);
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier,
+                back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
+        } else {
+            QQuickItem *back = findItem(window->contentItem(), control);
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
+            QTRY_COMPARE(app->mainNav()->activeView(), view);
+            QVERIFY(env.events().contains(QStringLiteral("MatchReportDetailedView back")));
+        }
+        QTRY_VERIFY(!app->mainNav()->transitionRunning());
+        QCOMPARE(app->mainNav()->length(), 1);
+    }
+    QCOMPARE(env.server().requestsFor(route).size(), 1);
+}
+
+QTEST_MAIN(TestReports)
+#include "tst_reports.moc"
