@@ -670,6 +670,7 @@ void TestNotifications::desktopStreamSurvivesTheServerGoing()
     TestEnvironment env;
     auto own = std::make_unique<devserver::DevServer>();
     QVERIFY(own->listen(0));
+    const quint16 port = own->port();
     Config::getInstance()->setBaseUrlLocal(own->host());
     Config::getInstance()->setApiToken(own->issueTokenForTests());
     auto *desktop = new DesktopPushService;
@@ -679,6 +680,7 @@ void TestNotifications::desktopStreamSurvivesTheServerGoing()
 
     NotificationsManager::getInstance()->subscribe();
     QTRY_COMPARE(own->pushStream().waitingCount(), 1);
+    const QString firstToken = desktop->deviceToken();
     own.reset();
     QTRY_VERIFY(statuses.count() >= 2);
     QCOMPARE(statuses.at(1).at(0).toString(), QStringLiteral("retrying"));
@@ -686,13 +688,18 @@ void TestNotifications::desktopStreamSurvivesTheServerGoing()
     QTest::qWait(1000);
     QVERIFY2(statuses.count() < 15, qPrintable(QString::number(statuses.count())));
 
-    // A server on the address again: the device registers anew and the stream resumes.
-    Config::getInstance()->setBaseUrlLocal(env.server().host());
-    Config::getInstance()->setApiToken(env.server().issueTokenForTests());
+    // The server comes back on its address knowing no device: the client registers
+    // anew, the new token is registered with the server, and the stream resumes.
+    own = std::make_unique<devserver::DevServer>();
+    if (!own->listen(port))
+        QSKIP("the port was taken in between");
+    QTRY_COMPARE_WITH_TIMEOUT(own->pushStream().waitingCount(), 1, 10000);
+    QVERIFY(desktop->deviceToken() != firstToken);
+    QTRY_COMPARE(own->requestsFor(kRegisterRoute).size(), 1);
+    QCOMPARE(own->requestsFor(kRegisterRoute).constFirst().formValue(QStringLiteral("device_token")),
+        desktop->deviceToken());
     EventLog log;
-    NotificationsManager::getInstance()->subscribe();
-    QTRY_COMPARE(env.server().pushStream().waitingCount(), 1);
-    env.server().pushPayload(devserver::PushStream::payload(
+    own->pushPayload(devserver::PushStream::payload(
         QStringLiteral("x"), { { QStringLiteral("type"), QStringLiteral("match_started") } }));
     QTRY_COMPARE(log.events.size(), 1);
 }
