@@ -20,7 +20,27 @@ void ModalDialog::open()
 
 void ModalDialog::close()
 {
+    stopCloseTimer();
     PopUpManager::instance()->remove(this);
+}
+
+void ModalDialog::startCloseTimer(double seconds, std::function<void()> fn)
+{
+    stopCloseTimer();
+    const quint64 showing = m_showing;
+    m_closeTimer = TimerSource::instance()->start(int(seconds * 1000), this, [this, showing, fn = std::move(fn)]() {
+        m_closeTimer = 0;
+        if (m_showing == showing && isOpen())
+            fn();
+    });
+}
+
+void ModalDialog::stopCloseTimer()
+{
+    if (m_closeTimer)
+        TimerSource::instance()->cancel(m_closeTimer);
+    m_closeTimer = 0;
+    ++m_showing;
 }
 
 QString ModalDialog::lookOf(const QMetaObject *dialogClass)

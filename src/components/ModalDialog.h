@@ -5,6 +5,10 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
+#include "TimerSource.h"
+
 // The base of the modal pop-ups. An open dialog is shown by the application's
 // pop-up layer over everything else, centred, with the input beneath it blocked;
 // dialogs opened later lie above earlier ones. Its look is the QML file named by
@@ -30,9 +34,18 @@ public:
 Q_SIGNALS:
     void isOpenChanged();
 
+protected:
+    // The optional time-out of one showing: fn runs after the given seconds unless
+    // the dialog is closed or shown again first.
+    void startCloseTimer(double seconds, std::function<void()> fn);
+    // Ends the current showing: its pending time-out no longer fires.
+    void stopCloseTimer();
+
 private:
     friend class PopUpManager;
     bool m_open = false;
+    quint64 m_showing = 0;
+    TimerSource::Id m_closeTimer = 0;
 };
 
 // The open dialogs, in the order they were opened.

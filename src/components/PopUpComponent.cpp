@@ -20,10 +20,7 @@ PopUpComponent *PopUpComponent::showDialog(
     if (!g_dialog)
         g_dialog = new PopUpComponent(PopUpManager::instance());
     PopUpComponent *d = g_dialog;
-    if (d->m_timer)
-        TimerSource::instance()->cancel(d->m_timer);
-    d->m_timer = 0;
-    const quint64 showing = ++d->m_showing;
+    d->stopCloseTimer();
 
     if (d->m_messageText != message) {
         d->m_messageText = message;
@@ -39,23 +36,13 @@ PopUpComponent *PopUpComponent::showDialog(
     }
     d->m_closeHandler = std::move(closeHandler);
     d->open();
-
-    if (closeTimeout >= 0) {
-        d->m_timer = TimerSource::instance()->start(int(closeTimeout * 1000), d, [d, showing]() {
-            d->m_timer = 0;
-            if (d->m_showing == showing && d->isOpen())
-                closeDialog();
-        });
-    }
+    if (closeTimeout >= 0)
+        d->startCloseTimer(closeTimeout, [] { closeDialog(); });
     return d;
 }
 
 PopUpComponent::Handler PopUpComponent::endShowing()
 {
-    if (m_timer)
-        TimerSource::instance()->cancel(m_timer);
-    m_timer = 0;
-    ++m_showing;
     close();
     return std::exchange(m_closeHandler, {});
 }

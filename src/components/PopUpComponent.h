@@ -52,6 +52,4 @@ private:
     QString m_closeButtonText = QStringLiteral("OK");
     double m_closeTimeout = -1;
     Handler m_closeHandler;
-    quint64 m_showing = 0;
-    TimerSource::Id m_timer = 0;
 };

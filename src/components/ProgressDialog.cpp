@@ -19,10 +19,7 @@ ProgressDialog *ProgressDialog::showDialog(const QString &message, double closeT
     if (!g_dialog)
         g_dialog = new ProgressDialog(PopUpManager::instance());
     ProgressDialog *d = g_dialog;
-    if (d->m_timer)
-        TimerSource::instance()->cancel(d->m_timer);
-    d->m_timer = 0;
-    const quint64 showing = ++d->m_showing;
+    d->stopCloseTimer();
     if (d->m_messageText != message) {
         d->m_messageText = message;
         emit d->messageTextChanged();
@@ -32,23 +29,9 @@ ProgressDialog *ProgressDialog::showDialog(const QString &message, double closeT
         emit d->closeTimeoutChanged();
     }
     d->open();
-    if (closeTimeout >= 0) {
-        d->m_timer = TimerSource::instance()->start(int(closeTimeout * 1000), d, [d, showing]() {
-            d->m_timer = 0;
-            if (d->m_showing == showing && d->isOpen())
-                closeDialog();
-        });
-    }
+    if (closeTimeout >= 0)
+        d->startCloseTimer(closeTimeout, [] { closeDialog(); });
     return d;
-}
-
-void ProgressDialog::close()
-{
-    if (m_timer)
-        TimerSource::instance()->cancel(m_timer);
-    m_timer = 0;
-    ++m_showing;
-    ModalDialog::close();
 }
 
 void ProgressDialog::closeDialog()

@@ -26,9 +26,6 @@ public:
     QString messageText() const { return m_messageText; }
     double closeTimeout() const { return m_closeTimeout; }
 
-    // Closes this showing; the instance stays for the next showDialog.
-    Q_INVOKABLE void close() override;
-
 Q_SIGNALS:
     void messageTextChanged();
     void closeTimeoutChanged();
@@ -38,6 +35,4 @@ private:
 
     QString m_messageText;
     double m_closeTimeout = -1;
-    quint64 m_showing = 0;
-    TimerSource::Id m_timer = 0;
 };
