@@ -20,6 +20,11 @@
 #include "ViewStack.h"
 #include "WelcomeView.h"
 
+#if __has_include("NotificationsManager.h")
+#include "NotificationsManager.h"
+#define HAVE_PUSH_MANAGER 1
+#endif
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -132,6 +137,7 @@ private slots:
     void refreshesEvery30sOnlyWhileActive();
     void pushEventsReloadOnlyWhileActive();
     void overlappingAnswersApplyInArrivalOrder();
+    void pushManagerEventsReachTheList();
 
     // Faults
     void faultLeavesNoSpinner_data();
@@ -374,6 +380,23 @@ void TestMatchList::pushEventsReloadOnlyWhileActive()
     QTRY_COMPARE(f.matchRequests(), 5);
     QTest::qWait(100);
     QCOMPARE(f.matchRequests(), 5);
+}
+
+void TestMatchList::pushManagerEventsReachTheList()
+{
+#ifndef HAVE_PUSH_MANAGER
+    QSKIP("no push manager in this build");
+#else
+    MatchListFixture f;
+    FeaturedMatchView::setNotificationSource(nullptr);
+    KestranaEventDispatcher *manager = NotificationsManager::getInstance();
+    QCOMPARE(FeaturedMatchView::notificationSource(), manager);
+    FeaturedMatchView *v = f.open();
+    QTRY_VERIFY(f.settled(v));
+    QCOMPARE(f.matchRequests(), 1);
+    manager->dispatchEvent(KestranaEvent::MATCH_ENDED_NOTIFICATION);
+    QTRY_COMPARE(f.matchRequests(), 2);
+#endif
 }
 
 void TestMatchList::overlappingAnswersApplyInArrivalOrder()
