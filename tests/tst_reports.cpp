@@ -91,6 +91,7 @@ private Q_SLOTS:
     void linksOpenOnlyWebAddresses();
     void shareButtons();
     void backControlsPopTheReport();
+    void scrollingPastTheEndInTheLookLoads();
 };
 
 void TestReports::pagesThroughTheLeaguesReports()
@@ -368,6 +369,36 @@ void TestReports::backControlsPopTheReport()
         QCOMPARE(app->mainNav()->length(), 1);
     }
     QCOMPARE(env.server().requestsFor(route).size(), 1);
+}
+
+// Through the look: the inner list's scroll position reaches the group, so rows
+// held past their end ask for the next page (the position is set as a drag would).
+void TestReports::scrollingPastTheEndInTheLookLoads()
+{
+    TestEnvironment env;
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    app->watchEngine(&engine);
+    engine.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Kestrana/KestranaWindow.qml")));
+    QCOMPARE(engine.rootObjects().size(), 1);
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QVERIFY(window && QTest::qWaitForWindowExposed(window));
+    app->start();
+    MatchReportListView *view = openList(env, app);
+    QVERIFY(view);
+    QQuickItem *list = nullptr;
+    QTRY_VERIFY((list = findItem(window->contentItem(), QStringLiteral("theList"))));
+    QTRY_COMPARE(list->property("contentHeight").toReal(), 650.0);
+    const qreal end = 650 - list->height();
+
+    list->setProperty("contentY", end + 60);
+    QTest::qWait(50);
+    QCOMPARE(env.server().requestsFor(route).size(), 1);
+    list->setProperty("contentY", end + 61);
+    QVERIFY(view->matchReportList()->isLoading());
+    QTRY_COMPARE(view->reports()->count(), 20);
+    QCOMPARE(offsetAndLimit(env.server().requestsFor(route).last()), qMakePair(QStringLiteral("10"), QStringLiteral("10")));
+    QTRY_VERIFY(!findItem(window->contentItem(), QStringLiteral("loadingGroup")));
 }
 
 QTEST_MAIN(TestReports)
