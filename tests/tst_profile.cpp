@@ -307,9 +307,10 @@ void TestProfile::faults_data()
     QTest::addColumn<QString>("route");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("event");
-    QTest::newRow("teams") << kTeamsRoute << "something went wrong" << "MyProfileView getTeamsFail";
-    QTest::newRow("favourite update")
-        << kFavouriteRoute << "Something went wrong" << "MyProfileView updateFavoriteTeamFail";
+    QTest::newRow("teams") << kTeamsRoute << "something went wrong"
+                           << "MyProfileView getTeamsFail";
+    QTest::newRow("favourite update") << kFavouriteRoute << "Something went wrong"
+                                      << "MyProfileView updateFavoriteTeamFail";
 }
 
 void TestProfile::faults()

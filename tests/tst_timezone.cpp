@@ -194,7 +194,8 @@ void TestTimezone::update()
     QCOMPARE(d->selectedTz()->name(), QStringLiteral("Adelaide"));
 
     QTRY_COMPARE(env.server().requestsFor(route).size(), 1);
-    QCOMPARE(env.server().requestsFor(route).first().formValue(QStringLiteral("time_zone")), QStringLiteral("Adelaide"));
+    QCOMPARE(
+        env.server().requestsFor(route).first().formValue(QStringLiteral("time_zone")), QStringLiteral("Adelaide"));
     if (stored) {
         QTRY_VERIFY(!d || !d->isOpen());
         QCOMPARE(TimezoneDialog::dialog(), nullptr);

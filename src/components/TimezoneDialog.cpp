@@ -67,7 +67,10 @@ QString TimezoneDialog::offsetText(int minutesEastOfUtc)
 {
     const int magnitude = minutesEastOfUtc < 0 ? -minutesEastOfUtc : minutesEastOfUtc;
     const QChar sign = minutesEastOfUtc < 0 ? QLatin1Char('-') : QLatin1Char('+');
-    return sign + QStringLiteral("%1%2").arg(magnitude / 60, 2, 10, QLatin1Char('0')).arg(magnitude % 60, 2, 10, QLatin1Char('0'));
+    return sign
+        + QStringLiteral("%1%2")
+              .arg(magnitude / 60, 2, 10, QLatin1Char('0'))
+              .arg(magnitude % 60, 2, 10, QLatin1Char('0'));
 }
 
 int TimezoneDialog::deviceOffsetMinutes()
