@@ -14,6 +14,7 @@
 #include "TestEnvironment.h"
 #include "ViewStack.h"
 
+#include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -21,6 +22,15 @@
 
 namespace {
 const QString route = QStringLiteral("GET matches/reports");
+
+QString shotPath(const QString &name)
+{
+    QString folder = qEnvironmentVariable("KESTRANA_SCREENSHOTS");
+    if (folder.isEmpty())
+        folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshots"));
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(name + QStringLiteral(".png"));
+}
 
 QQuickItem *findItem(QQuickItem *root, const QString &name)
 {
@@ -44,7 +54,8 @@ MatchReportListView *openList(TestEnvironment &env, Kestrana *app, bool waitForA
     env.server().clearLog();
     app->pushMainNavTo(QStringLiteral("MatchReportListView"));
     auto *view = qobject_cast<MatchReportListView *>(app->mainNav()->activeView());
-    if (view && waitForAnswer && !QTest::qWaitFor([view] { return view->reports() && !view->matchReportList()->isLoading(); }))
+    if (view && waitForAnswer
+        && !QTest::qWaitFor([view] { return view->reports() && !view->matchReportList()->isLoading(); }))
         return nullptr;
     return view;
 }
@@ -52,7 +63,8 @@ MatchReportListView *openList(TestEnvironment &env, Kestrana *app, bool waitForA
 // The drag pushes the rows more than 60 px past their end.
 void overScroll(MatchReportListView *view)
 {
-    view->matchReportList()->scrollPositionChanged(65 * view->reports()->count() + 61, 65 * view->reports()->count(), 0);
+    view->matchReportList()->scrollPositionChanged(
+        65 * view->reports()->count() + 61, 65 * view->reports()->count(), 0);
 }
 
 QPair<QString, QString> offsetAndLimit(const devserver::LoggedRequest &r)
@@ -159,7 +171,8 @@ void TestReports::faultKeepsRowsAndStopsLoading()
     env.server().reset();
     overScroll(view);
     QTRY_VERIFY(!view->matchReportList()->isLoading());
-    QCOMPARE(offsetAndLimit(env.server().requestsFor(route).last()), qMakePair(QStringLiteral("10"), QStringLiteral("10")));
+    QCOMPARE(
+        offsetAndLimit(env.server().requestsFor(route).last()), qMakePair(QStringLiteral("10"), QStringLiteral("10")));
     QCOMPARE(view->reports()->count(), 20);
 }
 
@@ -207,7 +220,8 @@ void TestReports::preview_data()
     const QString fifty = QString(50, QLatin1Char('x'));
     QTest::newRow("50 whole") << fifty << fifty;
     QTest::newRow("51 cut") << fifty + QLatin1Char('y') << fifty + QStringLiteral("...");
-    QTest::newRow("markup cut as stored") << QStringLiteral("<p>") + fifty << QStringLiteral("<p>") + QString(47, QLatin1Char('x')) + QStringLiteral("...");
+    QTest::newRow("markup cut as stored") << QStringLiteral("<p>")
+            + fifty << QStringLiteral("<p>") + QString(47, QLatin1Char('x')) + QStringLiteral("...");
     QTest::newRow("none") << QString() << QString();
 }
 
@@ -227,24 +241,26 @@ void TestReports::sanitizedText_data()
 
     QTest::newRow("kept markup") << QStringLiteral("<p>A <b>bold</b> <EM>move</EM><br>on</p>")
                                  << QStringLiteral("<p>A <b>bold</b> <em>move</em><br/>on</p>");
-    QTest::newRow("script and content dropped") << QStringLiteral("Hi<script>alert('x')</script>!")
-                                                << QStringLiteral("Hi!");
+    QTest::newRow("script and content dropped")
+        << QStringLiteral("Hi<script>alert('x')</script>!") << QStringLiteral("Hi!");
     QTest::newRow("style dropped") << QStringLiteral("<style>p{color:red}</style>ok") << QStringLiteral("ok");
-    QTest::newRow("remote picture dropped") << QStringLiteral("a<img src=\"http://evil.example/t.png\">b")
-                                            << QStringLiteral("ab");
+    QTest::newRow("remote picture dropped")
+        << QStringLiteral("a<img src=\"http://evil.example/t.png\">b") << QStringLiteral("ab");
     QTest::newRow("script link loses its link")
         << QStringLiteral("<a href=\"javascript:alert(1)\">tap</a>") << QStringLiteral("tap");
     QTest::newRow("web link kept, attributes dropped")
         << QStringLiteral("<a onclick=\"x()\" href='https://club.example/r?id=1'>more</a>")
         << QStringLiteral("<a href=\"https://club.example/r?id=1\">more</a>");
-    QTest::newRow("unknown tag keeps its text") << QStringLiteral("<div class=\"x\">Goal</div>") << QStringLiteral("Goal");
+    QTest::newRow("unknown tag keeps its text")
+        << QStringLiteral("<div class=\"x\">Goal</div>") << QStringLiteral("Goal");
     QTest::newRow("attributes on kept tags dropped")
         << QStringLiteral("<p style=\"background:url(http://x/y)\">x</p>") << QStringLiteral("<p>x</p>");
-    QTest::newRow("entities kept, stray ampersand escaped") << QStringLiteral("Smith &amp; Jones & co &eacute;")
-                                                            << QStringLiteral("Smith &amp; Jones &amp; co &eacute;");
+    QTest::newRow("entities kept, stray ampersand escaped")
+        << QStringLiteral("Smith &amp; Jones & co &eacute;") << QStringLiteral("Smith &amp; Jones &amp; co &eacute;");
     QTest::newRow("comment dropped") << QStringLiteral("a<!-- <img src=x> -->b") << QStringLiteral("ab");
     QTest::newRow("unclosed tag is text") << QStringLiteral("3 < 4 <b") << QStringLiteral("3 &lt; 4 &lt;b");
-    QTest::newRow("open link closed") << QStringLiteral("<a href=\"http://a.example/\">x") << QStringLiteral("<a href=\"http://a.example/\">x</a>");
+    QTest::newRow("open link closed") << QStringLiteral("<a href=\"http://a.example/\">x")
+                                      << QStringLiteral("<a href=\"http://a.example/\">x</a>");
 }
 
 void TestReports::sanitizedText()
@@ -263,7 +279,8 @@ void TestReports::reportScreenShowsOnlyTheSubset()
                        "<a href=\"javascript:steal()\">x</a>"));
     r->set_report_picture_medium(QStringLiteral("file:///etc/passwd"));
     app->mainNav()->pushView(&MatchReportDetailedView::staticMetaObject,
-        QVariantMap { { QStringLiteral("report"), QVariant::fromValue(ValueObjectRef(r)) } }, {}, ViewTransition::immediate());
+        QVariantMap { { QStringLiteral("report"), QVariant::fromValue(ValueObjectRef(r)) } }, {},
+        ViewTransition::immediate());
     auto *detail = qobject_cast<MatchReportDetailedView *>(app->mainNav()->activeView());
     QVERIFY(detail);
     QVERIFY(detail->textAreaVisible());
@@ -288,7 +305,8 @@ void TestReports::missingTitle()
     Kestrana *app = env.app();
     const Ref<MatchReport> r = report(title, QString());
     app->mainNav()->pushView(&MatchReportDetailedView::staticMetaObject,
-        QVariantMap { { QStringLiteral("report"), QVariant::fromValue(ValueObjectRef(r)) } }, {}, ViewTransition::immediate());
+        QVariantMap { { QStringLiteral("report"), QVariant::fromValue(ValueObjectRef(r)) } }, {},
+        ViewTransition::immediate());
     auto *detail = qobject_cast<MatchReportDetailedView *>(app->mainNav()->activeView());
     QVERIFY(detail);
     QCOMPARE(detail->reportTitle(), shown);
@@ -339,7 +357,7 @@ void TestReports::backControlsPopTheReport()
     QVERIFY(view);
     QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("reportPreview")));
     QTest::qWait(400);
-    window->grabWindow().save(QCoreApplication::applicationDirPath() + QStringLiteral("/reports-list.png"));
+    window->grabWindow().save(shotPath(QStringLiteral("reports-list")));
 
     for (const QString &control : { QStringLiteral("backButton"), QStringLiteral("backBtn") }) {
         QQuickItem *row = findItem(window->contentItem(), QStringLiteral("reportPreview"));
@@ -350,7 +368,7 @@ void TestReports::backControlsPopTheReport()
         QTRY_VERIFY(!app->mainNav()->transitionRunning());
         QTRY_VERIFY(findItem(window->contentItem(), control));
         if (control == QLatin1String("backButton")) {
-            window->grabWindow().save(QCoreApplication::applicationDirPath() + QStringLiteral("/reports-detail.png"));
+            window->grabWindow().save(shotPath(QStringLiteral("reports-detail")));
             QQuickItem *back = findItem(window->contentItem(), control);
             // The press alone pops.
             QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier,
@@ -397,7 +415,8 @@ void TestReports::scrollingPastTheEndInTheLookLoads()
     list->setProperty("contentY", end + 61);
     QVERIFY(view->matchReportList()->isLoading());
     QTRY_COMPARE(view->reports()->count(), 20);
-    QCOMPARE(offsetAndLimit(env.server().requestsFor(route).last()), qMakePair(QStringLiteral("10"), QStringLiteral("10")));
+    QCOMPARE(
+        offsetAndLimit(env.server().requestsFor(route).last()), qMakePair(QStringLiteral("10"), QStringLiteral("10")));
     QTRY_VERIFY(!findItem(window->contentItem(), QStringLiteral("loadingGroup")));
 }
 
