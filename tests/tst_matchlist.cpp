@@ -48,11 +48,10 @@ const QString kPredictions = QStringLiteral("GET predictions");
 
 QByteArray matchJson(int id, bool within24, const QString &state = QStringLiteral("open"), double kickoff = 3600)
 {
-    return QJsonDocument(QJsonObject { { QStringLiteral("id"), id },
-                             { QStringLiteral("state"), state },
-                             { QStringLiteral("is_within_24_hours"), within24 },
-                             { QStringLiteral("seconds_to_kickoff"), kickoff },
-                             { QStringLiteral("match_datetime"), QStringLiteral("2026-12-27T15:00:00Z") } })
+    return QJsonDocument(
+        QJsonObject { { QStringLiteral("id"), id }, { QStringLiteral("state"), state },
+            { QStringLiteral("is_within_24_hours"), within24 }, { QStringLiteral("seconds_to_kickoff"), kickoff },
+            { QStringLiteral("match_datetime"), QStringLiteral("2026-12-27T15:00:00Z") } })
         .toJson(QJsonDocument::Compact);
 }
 
@@ -63,9 +62,9 @@ QByteArray listJson(const QList<QByteArray> &items)
 
 QByteArray predictionJson(int matchId, int home, int visiting)
 {
-    return QJsonDocument(QJsonObject { { QStringLiteral("match_id"), matchId },
-                             { QStringLiteral("home_team_score"), home },
-                             { QStringLiteral("visiting_team_score"), visiting } })
+    return QJsonDocument(
+        QJsonObject { { QStringLiteral("match_id"), matchId }, { QStringLiteral("home_team_score"), home },
+            { QStringLiteral("visiting_team_score"), visiting } })
         .toJson(QJsonDocument::Compact);
 }
 
@@ -197,17 +196,17 @@ void TestMatchList::loadsTheLeagueAndAttachesPredictions()
 void TestMatchList::predictionsGoToTheFirstMatchWithThatId()
 {
     MatchListFixture f;
-    f.env.server().setForcedBody(kMatches,
-        listJson({ matchJson(3, true), matchJson(5, false), matchJson(3, false), matchJson(9, false) }));
+    f.env.server().setForcedBody(
+        kMatches, listJson({ matchJson(3, true), matchJson(5, false), matchJson(3, false), matchJson(9, false) }));
     f.env.server().setForcedBody(kPredictions,
-        listJson({ predictionJson(3, 1, 0), predictionJson(7, 4, 4), predictionJson(9, 2, 2),
-            predictionJson(9, 3, 1) }));
+        listJson(
+            { predictionJson(3, 1, 0), predictionJson(7, 4, 4), predictionJson(9, 2, 2), predictionJson(9, 3, 1) }));
     FeaturedMatchView *v = f.open();
     QTRY_COMPARE(f.predictionRequests(), 1);
     QTRY_VERIFY(v->matches()->valueAs<Match>(3)->prediction());
     QCOMPARE(v->matchIds(), QStringLiteral("3,5,3,9"));
-    QCOMPARE(queryOf(f.env.server().requestsFor(kPredictions)[0], QStringLiteral("match_ids")),
-        QStringLiteral("3,5,3,9"));
+    QCOMPARE(
+        queryOf(f.env.server().requestsFor(kPredictions)[0], QStringLiteral("match_ids")), QStringLiteral("3,5,3,9"));
 
     const ValueObjectListRef m = v->matches();
     QCOMPARE(m->valueAs<Match>(0)->prediction()->home_team_score(), 1);
@@ -273,8 +272,8 @@ void TestMatchList::viewAfterIsPushedOnceThenCleared()
     QFETCH(QString, pushedClass);
     MatchListFixture f;
     const QVariantMap params { { QStringLiteral("matchId"), QStringLiteral("12") } };
-    FeaturedMatchView *v = f.open(QVariantMap {
-        { QStringLiteral("viewAfter"), viewAfter }, { QStringLiteral("viewAfterParams"), params } });
+    FeaturedMatchView *v = f.open(
+        QVariantMap { { QStringLiteral("viewAfter"), viewAfter }, { QStringLiteral("viewAfterParams"), params } });
     ViewStack *nav = f.app->mainNav();
     QTRY_COMPARE(nav->length(), 2);
     f.env.advance(300);
@@ -298,8 +297,8 @@ void TestMatchList::emptyAnswerLeavesViewAfterWaiting()
 {
     MatchListFixture f;
     f.env.server().setForcedBody(kMatches, "[]");
-    FeaturedMatchView *v = f.open(QVariantMap { { QStringLiteral("viewAfter"),
-                                                    QVariant::fromValue(&ProbeScreen::staticMetaObject) },
+    FeaturedMatchView *v = f.open(QVariantMap {
+        { QStringLiteral("viewAfter"), QVariant::fromValue(&ProbeScreen::staticMetaObject) },
         { QStringLiteral("viewAfterParams"), QVariantMap { { QStringLiteral("matchId"), QStringLiteral("12") } } } });
     QTRY_VERIFY(f.settled(v));
     QVERIFY(v->noMatchVisible());
@@ -465,11 +464,16 @@ void TestMatchList::tapRoutesByState_data()
 {
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("screen");
-    QTest::newRow("open") << "open" << "ChooseScoreView";
-    QTest::newRow("Open is not open") << "Open" << "ScoreStatsView";
-    QTest::newRow("in-progress") << "in-progress" << "ScoreStatsView";
-    QTest::newRow("finished") << "finished" << "ScoreStatsView";
-    QTest::newRow("postponed") << "postponed" << "ScoreStatsView";
+    QTest::newRow("open") << "open"
+                          << "ChooseScoreView";
+    QTest::newRow("Open is not open") << "Open"
+                                      << "ScoreStatsView";
+    QTest::newRow("in-progress") << "in-progress"
+                                 << "ScoreStatsView";
+    QTest::newRow("finished") << "finished"
+                              << "ScoreStatsView";
+    QTest::newRow("postponed") << "postponed"
+                               << "ScoreStatsView";
 }
 
 void TestMatchList::tapRoutesByState()
@@ -490,7 +494,11 @@ void TestMatchList::tapRoutesByState()
         return;
     }
     QCOMPARE(f.app->mainNav()->activeViewClass(), target);
-    const auto match = f.app->mainNav()->activeView()->data().toMap().value(QStringLiteral("match"))
+    const auto match = f.app->mainNav()
+                           ->activeView()
+                           ->data()
+                           .toMap()
+                           .value(QStringLiteral("match"))
                            .value<ValueObjectRef>()
                            .objectCast<Match>();
     QCOMPARE(match, v->matches()->valueAs<Match>(0));
@@ -554,12 +562,26 @@ void TestMatchList::rowStateByMatchState_data()
     QTest::addColumn<QString>("centre");
     QTest::addColumn<QString>("statusKey");
     QTest::addColumn<bool>("counting");
-    QTest::newRow("open") << "open" << "matchday" << "VS" << QString() << true;
-    QTest::newRow("no state") << QString() << "matchday" << "VS" << QString() << true;
-    QTest::newRow("Open") << "Open" << "matchday" << "VS" << QString() << true;
-    QTest::newRow("in-progress") << "in-progress" << "matchdayLive" << "-" << "MATCH.IN.PROGRESS" << false;
-    QTest::newRow("finishing") << "finishing" << "matchdayFinished" << "-" << "END.OF.MATCH" << false;
-    QTest::newRow("finished") << "finished" << "matchdayFinished" << "-" << "END.OF.MATCH" << false;
+    QTest::newRow("open") << "open"
+                          << "matchday"
+                          << "VS" << QString() << true;
+    QTest::newRow("no state") << QString() << "matchday"
+                              << "VS" << QString() << true;
+    QTest::newRow("Open") << "Open"
+                          << "matchday"
+                          << "VS" << QString() << true;
+    QTest::newRow("in-progress") << "in-progress"
+                                 << "matchdayLive"
+                                 << "-"
+                                 << "MATCH.IN.PROGRESS" << false;
+    QTest::newRow("finishing") << "finishing"
+                               << "matchdayFinished"
+                               << "-"
+                               << "END.OF.MATCH" << false;
+    QTest::newRow("finished") << "finished"
+                              << "matchdayFinished"
+                              << "-"
+                              << "END.OF.MATCH" << false;
 }
 
 void TestMatchList::rowStateByMatchState()
@@ -586,14 +608,30 @@ void TestMatchList::countdownFields_data()
     QTest::addColumn<QString>("hrs");
     QTest::addColumn<QString>("mins");
     QTest::addColumn<QString>("secs");
-    QTest::newRow("90 000") << 90000 << 1 << "01" << "00" << "00";
-    QTest::newRow("exactly a day") << 86400 << 0 << "24" << "00" << "00";
-    QTest::newRow("a day and a second") << 86401 << 1 << "00" << "00" << "01";
-    QTest::newRow("3 605") << 3605 << 0 << "01" << "00" << "05";
-    QTest::newRow("3 599") << 3599 << 0 << "00" << "59" << "59";
-    QTest::newRow("one minute") << 60 << 0 << "00" << "01" << "00";
-    QTest::newRow("one second") << 1 << 0 << "00" << "00" << "01";
-    QTest::newRow("ten days") << 864000 << 10 << "00" << "00" << "00";
+    QTest::newRow("90 000") << 90000 << 1 << "01"
+                            << "00"
+                            << "00";
+    QTest::newRow("exactly a day") << 86400 << 0 << "24"
+                                   << "00"
+                                   << "00";
+    QTest::newRow("a day and a second") << 86401 << 1 << "00"
+                                        << "00"
+                                        << "01";
+    QTest::newRow("3 605") << 3605 << 0 << "01"
+                           << "00"
+                           << "05";
+    QTest::newRow("3 599") << 3599 << 0 << "00"
+                           << "59"
+                           << "59";
+    QTest::newRow("one minute") << 60 << 0 << "00"
+                                << "01"
+                                << "00";
+    QTest::newRow("one second") << 1 << 0 << "00"
+                                << "00"
+                                << "01";
+    QTest::newRow("ten days") << 864000 << 10 << "00"
+                              << "00"
+                              << "00";
 }
 
 void TestMatchList::countdownFields()
@@ -619,8 +657,7 @@ void TestMatchList::countdownTicksAndCompletes()
     QSignalSpy events(&row, &KestranaEventDispatcher::kestranaEvent);
     // What a look bound to both sees at every change of the fields.
     QList<bool> countingAtChange;
-    connect(&row, &MatchItemRenderer::countdownChanged, &row,
-        [&] { countingAtChange.append(row.isCounting()); });
+    connect(&row, &MatchItemRenderer::countdownChanged, &row, [&] { countingAtChange.append(row.isCounting()); });
     row.setMatch(rowMatch(QStringLiteral("open"), 50));
     QCOMPARE(row.seconds_to_kickoff(), 60);
     // Nothing changes before the first tick.

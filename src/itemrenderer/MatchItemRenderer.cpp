@@ -19,8 +19,8 @@ const QString kFinished = QStringLiteral("matchdayFinished");
 MatchItemRenderer::MatchItemRenderer(QObject *parent)
     : KestranaEventDispatcher(parent)
 {
-    connect(LocalizedStrings::instance(), &LocalizedStrings::revisionChanged, this,
-        &MatchItemRenderer::statusTextChanged);
+    connect(
+        LocalizedStrings::instance(), &LocalizedStrings::revisionChanged, this, &MatchItemRenderer::statusTextChanged);
 }
 
 MatchItemRenderer::~MatchItemRenderer()
@@ -43,8 +43,8 @@ void MatchItemRenderer::setMatch(const Ref<Match> &match)
         connect(m_match.data(), &ValueObject::changed, this, &MatchItemRenderer::displayChanged);
     stopTimer();
 
-    const double total = (m_match ? m_match->seconds_to_kickoff() : 0.0)
-        + Config::getInstance()->matchStartSecondsBuffer();
+    const double total
+        = (m_match ? m_match->seconds_to_kickoff() : 0.0) + Config::getInstance()->matchStartSecondsBuffer();
     const double whole = std::floor(total);
     // The count is a 32-bit number; a value beyond it from the server is clamped.
     if (std::isnan(whole))
@@ -191,8 +191,7 @@ QString MatchItemRenderer::homeBadge() const
 
 QString MatchItemRenderer::visitingBadge() const
 {
-    const QString address
-        = m_match && m_match->visiting_team() ? m_match->visiting_team()->picture_thumb() : QString();
+    const QString address = m_match && m_match->visiting_team() ? m_match->visiting_team()->picture_thumb() : QString();
     return isWebAddress(address) ? address : QString();
 }
 
