@@ -83,7 +83,6 @@ Item {
         radius: 8
         color: "#CC0B1F14"
         border.color: renderer.currentState === "matchdayLive" ? Theme.accent : "#2E5A40"
-        opacity: tapArea.pressed ? 0.7 : 1
     }
 
     TeamSide {
