@@ -9,6 +9,7 @@
 #include "IOSTwitter.h"
 #include "LoginView.h"
 #include "Member.h"
+#include "NotificationsManager.h"
 #include "Platform.h"
 #include "SecureStore.h"
 #include "SideMenuEffect.h"
@@ -19,23 +20,6 @@
 #include "WelcomeView.h"
 #include "services/kestrana/Kestrana.h"
 
-#if __has_include("NotificationsManager.h")
-#include "NotificationsManager.h"
-#define KESTRANA_HAS_PUSH 1
-#endif
-
-#ifdef KESTRANA_HAS_PUSH
-namespace {
-// The push manager's class-wide flag, whether it is a field or an accessor.
-template <class T> bool pushInited()
-{
-    if constexpr (requires { T::isInited(); })
-        return T::isInited();
-    else
-        return T::isInited;
-}
-} // namespace
-#endif
 
 #include <QQmlEngine>
 #include <QRegularExpression>
@@ -216,9 +200,7 @@ void Kestrana::goToMain()
         m_mainNav->pushView(matches, empty, {}, slide);
     else
         m_mainNav->pushView(&WelcomeView::staticMetaObject, empty, {}, slide);
-#ifdef KESTRANA_HAS_PUSH
     NotificationsManager::getInstance()->subscribe();
-#endif
 }
 
 void Kestrana::pushMainNavTo(
@@ -342,28 +324,24 @@ void Kestrana::logout()
 
 void Kestrana::onActivate()
 {
-#ifdef KESTRANA_HAS_PUSH
-    if (!pushInited<NotificationsManager>())
+    if (!NotificationsManager::isInited())
         return;
     if (m_isInBackground) {
         m_isInBackground = false;
         emit isInBackgroundChanged();
     }
     NotificationsManager::getInstance()->handleForegroundBackground(false);
-#endif
 }
 
 void Kestrana::onDeactivate()
 {
-#ifdef KESTRANA_HAS_PUSH
-    if (!pushInited<NotificationsManager>())
+    if (!NotificationsManager::isInited())
         return;
     if (!m_isInBackground) {
         m_isInBackground = true;
         emit isInBackgroundChanged();
     }
     NotificationsManager::getInstance()->handleForegroundBackground(true);
-#endif
 }
 
 bool Kestrana::debugButtonVisible() const
@@ -376,9 +354,7 @@ void Kestrana::debugButtonClicked()
 {
     if (!debugButtonVisible())
         return;
-#ifdef KESTRANA_HAS_PUSH
     NotificationsManager::getInstance()->testShowTrivia();
-#endif
 }
 
 void Kestrana::setApplicationSize(const QSize &size)

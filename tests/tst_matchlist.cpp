@@ -20,10 +20,7 @@
 #include "ViewStack.h"
 #include "WelcomeView.h"
 
-#if __has_include("NotificationsManager.h")
 #include "NotificationsManager.h"
-#define HAVE_PUSH_MANAGER 1
-#endif
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -383,9 +380,6 @@ void TestMatchList::pushEventsReloadOnlyWhileActive()
 
 void TestMatchList::pushManagerEventsReachTheList()
 {
-#ifndef HAVE_PUSH_MANAGER
-    QSKIP("no push manager in this build");
-#else
     MatchListFixture f;
     FeaturedMatchView::setNotificationSource(nullptr);
     KestranaEventDispatcher *manager = NotificationsManager::getInstance();
@@ -395,7 +389,6 @@ void TestMatchList::pushManagerEventsReachTheList()
     QCOMPARE(f.matchRequests(), 1);
     manager->dispatchEvent(KestranaEvent::MATCH_ENDED_NOTIFICATION);
     QTRY_COMPARE(f.matchRequests(), 2);
-#endif
 }
 
 void TestMatchList::overlappingAnswersApplyInArrivalOrder()

@@ -14,6 +14,7 @@
 
 namespace {
 QPointer<TimezoneDialog> g_dialog;
+
 std::function<int()> g_offsetSource;
 
 const QString kSomethingWentWrong = QStringLiteral("something went wrong");
@@ -22,10 +23,6 @@ const QString kSomethingWentWrong = QStringLiteral("something went wrong");
 TimezoneDialog::TimezoneDialog(QObject *parent)
     : ModalDialog(parent)
 {
-    if (::Kestrana *app = View::app())
-        m_kestrana = app->kestrana();
-    if (!m_kestrana)
-        m_kestrana = new services::Kestrana(this);
 }
 
 TimezoneDialog *TimezoneDialog::dialog()
@@ -118,7 +115,7 @@ void TimezoneDialog::load()
     setBusy(true);
     // Only the latest loading's answer is shown when the dialog is reopened while one is out.
     const quint64 load = ++m_load;
-    m_kestrana->getTimezones(config->apiToken())
+    service()->getTimezones(config->apiToken())
         ->onResult(this,
             [this, load](const ValueObjectListRef &list) {
                 if (load == m_load)
@@ -175,7 +172,7 @@ void TimezoneDialog::onOK()
     m_selectedTz = m_timezones[m_selectedIndex];
     const QString name = m_selectedTz->name();
     auto refused = []() { PopUpComponent::showDialog(kSomethingWentWrong); };
-    m_kestrana->updateTimezone(Config::getInstance()->apiToken(), name)
+    service()->updateTimezone(Config::getInstance()->apiToken(), name)
         ->onResult(this,
             [this, name, refused](const Ref<Response> &response) {
                 if (!response || !response->isSuccess()) {
@@ -188,4 +185,17 @@ void TimezoneDialog::onOK()
                     closeDialog();
             })
         ->onFault(this, [refused](const services::Fault &) { refused(); });
+}
+
+services::Kestrana *TimezoneDialog::service()
+{
+    // The dialog outlives any one application object (it belongs to the pop-up
+    // layer), so the server interface is looked up again once its owner is gone.
+    if (!m_kestrana) {
+        if (::Kestrana *app = View::app())
+            m_kestrana = app->kestrana();
+        if (!m_kestrana)
+            m_kestrana = new services::Kestrana(this);
+    }
+    return m_kestrana;
 }

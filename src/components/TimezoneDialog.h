@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include "ModalDialog.h"
 #include "ValueObject.h"
 
@@ -71,7 +73,8 @@ private:
     void zonesArrived(const ValueObjectListRef &list);
     void setBusy(bool busy);
 
-    services::Kestrana *m_kestrana = nullptr;
+    services::Kestrana *service();
+    QPointer<services::Kestrana> m_kestrana;
     CloseHandler m_closeHandler;
     QList<QSharedPointer<Timezone>> m_timezones;
     QString m_strOffset;

@@ -7,17 +7,13 @@
 #include "MobileParameter.h"
 #include "Platform.h"
 #include "PopUpComponent.h"
+#include "NotificationsManager.h"
 #include "SocialNetwork.h"
 #include "ViewStack.h"
 #include "services/kestrana/Kestrana.h"
 
-#if __has_include("NotificationsManager.h")
-#include "NotificationsManager.h"
-#define KESTRANA_HAS_PUSH_MANAGER 1
-#endif
 
 #include <QLocale>
-#include <type_traits>
 
 Q_LOGGING_CATEGORY(lcMatchList, "kestrana.matchlist", QtWarningMsg)
 
@@ -28,16 +24,6 @@ bool g_notificationSourceSet = false;
 const QString kViewAfter = QStringLiteral("viewAfter");
 const QString kViewAfterParams = QStringLiteral("viewAfterParams");
 
-#ifdef KESTRANA_HAS_PUSH_MANAGER
-template <class T> KestranaEventDispatcher *pushManager()
-{
-    if constexpr (requires { T::getInstance(); }) {
-        if constexpr (std::is_convertible_v<decltype(T::getInstance()), KestranaEventDispatcher *>)
-            return T::getInstance();
-    }
-    return nullptr;
-}
-#endif
 
 // The screen class a navigation value names: a class, or a class name.
 const QMetaObject *screenClass(const QVariant &value)
@@ -70,11 +56,7 @@ KestranaEventDispatcher *FeaturedMatchView::notificationSource()
 {
     if (g_notificationSourceSet)
         return g_notificationSource;
-#ifdef KESTRANA_HAS_PUSH_MANAGER
-    return pushManager<NotificationsManager>();
-#else
-    return nullptr;
-#endif
+    return NotificationsManager::getInstance();
 }
 
 void FeaturedMatchView::setNotificationSource(KestranaEventDispatcher *source)

@@ -8,23 +8,10 @@
 #include "Platform.h"
 #include "SideMenuView.h"
 #include "SocialNetwork.h"
+#include "TimezoneDialog.h"
 #include "UrlOpener.h"
 #include "services/kestrana/Kestrana.h"
 
-#if __has_include("TimezoneDialog.h")
-#include "TimezoneDialog.h"
-#define KESTRANA_HAS_TIMEZONE_DIALOG 1
-namespace {
-// Opens the time-zone chooser with no close handler.
-template <class T> void showTimezoneDialog()
-{
-    if constexpr (requires { T::showDialog(); })
-        T::showDialog();
-    else
-        T::showDialog(nullptr);
-}
-} // namespace
-#endif
 
 #include <QUrl>
 
@@ -76,10 +63,9 @@ void WelcomeView::onActivate()
 {
     Config *config = Config::getInstance();
     const Ref<Member> me = config->me();
-#ifdef KESTRANA_HAS_TIMEZONE_DIALOG
+    // The landing screen passes no close handler.
     if (me && me->time_zone().isNull())
-        showTimezoneDialog<TimezoneDialog>();
-#endif
+        TimezoneDialog::showDialog();
     if (Kestrana *app = View::app())
         app->headerImage()->setVisible(true);
     emit memberChanged();
