@@ -1,0 +1,305 @@
+// The prize screen: what each activation loads, the carousel's left and right,
+// which prize confirm offers, the redemption's answers and faults, and the
+// confirmation dialog's life.
+#include "Config.h"
+#include "DevServer.h"
+#include "FakeAnalytics.h"
+#include "Kestrana.h"
+#include "Member.h"
+#include "ModalDialog.h"
+#include "PopUpComponent.h"
+#include "PrizesView.h"
+#include "Product.h"
+#include "ProgressDialog.h"
+#include "RedeemDialog.h"
+#include "SideMenuView.h"
+#include "TestEnvironment.h"
+#include "TimezoneDialog.h"
+#include "ViewStack.h"
+
+#include <QTest>
+
+namespace {
+const QString kProductsRoute = QStringLiteral("GET products");
+const QString kRedeemRoute = QStringLiteral("POST products/redeem");
+const QString kProfileRoute = QStringLiteral("GET members/profile");
+
+Ref<Member> member(int pointsNet)
+{
+    auto m = ValueObject::create<Member>();
+    m->set_first_name(QStringLiteral("Alex"));
+    m->set_points_net(pointsNet);
+    m->set_time_zone(QStringLiteral("London"));
+    return m;
+}
+
+PrizesView *openPrizes(TestEnvironment &env, int pointsNet)
+{
+    Kestrana *app = env.app();
+    Config *config = Config::getInstance();
+    config->setApiToken(env.server().issueTokenForTests());
+    env.server().setMemberPoints(pointsNet, pointsNet);
+    config->setMe(member(pointsNet));
+    app->goToMain();
+    env.advance(100);
+    TimezoneDialog::closeDialog();
+    env.server().clearLog();
+    app->pushMainNavTo(QStringLiteral("PrizesView"));
+    env.advance(100);
+    return qobject_cast<PrizesView *>(app->mainNav()->activeView());
+}
+
+bool loaded(PrizesView *view)
+{
+    return QTest::qWaitFor([view] { return view->productCount() > 0 && !view->busy(); }, 5000);
+}
+
+QString messageShown()
+{
+    PopUpComponent *p = PopUpComponent::dialog();
+    return p && p->isOpen() ? p->messageText() : QString();
+}
+
+bool submittingShown()
+{
+    ProgressDialog *d = ProgressDialog::dialog();
+    return d && d->isOpen();
+}
+} // namespace
+
+class TestPrizes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void activationLoadsPrizesAndPoints();
+    void leftAndRight_data();
+    void leftAndRight();
+    void confirmOffersTheLowestPrizeInView_data();
+    void confirmOffersTheLowestPrizeInView();
+    void confirmWithoutPrizesDoesNothing();
+
+    void successfulRedemption();
+    void refusedRedemption();
+    void cancelSendsNothing();
+    void okOnlyOnce();
+    void faults_data();
+    void faults();
+};
+
+void TestPrizes::cleanup()
+{
+    RedeemDialog::closeDialog();
+    PopUpComponent::closeDialog();
+    ProgressDialog::closeDialog();
+    TimezoneDialog::closeDialog();
+    TestEnvironment::settle();
+}
+
+void TestPrizes::activationLoadsPrizesAndPoints()
+{
+    TestEnvironment env;
+    PrizesView *view = openPrizes(env, 12345);
+    QVERIFY(view);
+    QCOMPARE(view->selectedIndex(), -1);
+    QCOMPARE(view->currentPoints(), SideMenuView::formatPoints(12345));
+    QVERIFY(loaded(view));
+    const auto requests = env.server().requestsFor(kProductsRoute);
+    QCOMPARE(requests.size(), 1);
+    QVERIFY(requests.first().query.contains(qMakePair(QStringLiteral("product_category"), QStringLiteral("0"))));
+    QCOMPARE(view->products().first()->name(), QStringLiteral("Club scarf"));
+}
+
+void TestPrizes::leftAndRight_data()
+{
+    QTest::addColumn<QString>("moves"); // l / r, from no selection
+    QTest::addColumn<int>("expected"); // -2: the last prize
+    QTest::newRow("left without selection") << "l" << -1;
+    QTest::newRow("right without selection") << "r" << 0;
+    QTest::newRow("left on the first") << "rl" << 0;
+    QTest::newRow("right then back") << "rrl" << 0;
+    QTest::newRow("right past the last") << "rrrrrrrrrrrrrrrrrrrr" << -2;
+}
+
+void TestPrizes::leftAndRight()
+{
+    QFETCH(QString, moves);
+    QFETCH(int, expected);
+    TestEnvironment env;
+    PrizesView *view = openPrizes(env, 100);
+    QVERIFY(view && loaded(view));
+    QVERIFY(view->productCount() >= 4);
+    for (QChar c : moves)
+        c == QLatin1Char('l') ? view->left() : view->right();
+    QCOMPARE(view->selectedIndex(), expected == -2 ? view->productCount() - 1 : expected);
+}
+
+void TestPrizes::confirmOffersTheLowestPrizeInView_data()
+{
+    QTest::addColumn<double>("viewportX"); // in pages
+    QTest::addColumn<int>("rights");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("start") << 0.0 << 0 << 0;
+    QTest::newRow("second page exactly") << 1.0 << 0 << 1;
+    QTest::newRow("two partly in view") << 1.4 << 0 << 1;
+    QTest::newRow("two partly in view, other selected") << 1.4 << 3 << 1;
+    QTest::newRow("back from a later selection") << 0.0 << 2 << 0;
+}
+
+void TestPrizes::confirmOffersTheLowestPrizeInView()
+{
+    QFETCH(double, viewportX);
+    QFETCH(int, rights);
+    QFETCH(int, expected);
+    TestEnvironment env;
+    PrizesView *view = openPrizes(env, 100);
+    QVERIFY(view && loaded(view));
+    for (int i = 0; i < rights; ++i)
+        view->right();
+    view->setPageWidth(360);
+    view->setViewportX(viewportX * 360);
+    view->confirm();
+    QCOMPARE(view->selectedIndex(), expected);
+    QCOMPARE(view->selectedProduct(), view->products().at(expected));
+    QVERIFY(RedeemDialog::dialog() && RedeemDialog::dialog()->isOpen());
+    QCOMPARE(RedeemDialog::dialog()->product(), view->products().at(expected));
+    QCOMPARE(env.server().requestsFor(kRedeemRoute).size(), 0);
+}
+
+void TestPrizes::confirmWithoutPrizesDoesNothing()
+{
+    TestEnvironment env;
+    env.server().setForcedBody(kProductsRoute, "[]");
+    PrizesView *view = openPrizes(env, 100);
+    QVERIFY(view);
+    QTRY_VERIFY(!view->busy());
+    view->confirm();
+    QVERIFY(!RedeemDialog::dialog());
+    QCOMPARE(view->selectedIndex(), -1);
+}
+
+void TestPrizes::successfulRedemption()
+{
+    TestEnvironment env;
+    PrizesView *view = openPrizes(env, 5000);
+    QVERIFY(view && loaded(view));
+    const Ref<Product> first = view->products().first();
+    env.server().setDelay(kProfileRoute, 300);
+    view->confirm();
+    RedeemDialog *dialog = RedeemDialog::dialog();
+    QVERIFY(dialog);
+    dialog->onOK();
+    QVERIFY(!RedeemDialog::dialog());
+    QVERIFY(submittingShown());
+    QCOMPARE(ProgressDialog::dialog()->messageText(), QStringLiteral("Submitting.."));
+    QTRY_COMPARE(messageShown(), QStringLiteral("Product successfully redeemed"));
+    QVERIFY(!submittingShown());
+    const auto redeem = env.server().requestsFor(kRedeemRoute);
+    QCOMPARE(redeem.size(), 1);
+    QVERIFY(redeem.first().form.contains(qMakePair(QStringLiteral("product_id"), QString::number(first->id()))));
+    // The stars shown follow the profile answer, not the redemption answer.
+    QCOMPARE(view->currentPoints(), SideMenuView::formatPoints(5000));
+    const int left = 5000 - first->points_required();
+    QTRY_COMPARE(view->currentPoints(), SideMenuView::formatPoints(left));
+    QCOMPARE(Config::getInstance()->me()->points_net(), left);
+    const QStringList events = env.events();
+    QVERIFY(events.contains(QStringLiteral("PrizesView confirm clicked")));
+    QVERIFY(events.contains(QStringLiteral("PrizesView redeem success")));
+    QVERIFY(events.contains(QStringLiteral("checkPoint_REDEEMED_PRODUCT")));
+    // No reload of the prizes until the next activation.
+    QCOMPARE(env.server().requestsFor(kProductsRoute).size(), 1);
+}
+
+void TestPrizes::refusedRedemption()
+{
+    TestEnvironment env;
+    PrizesView *view = openPrizes(env, 10);
+    QVERIFY(view && loaded(view));
+    view->confirm();
+    RedeemDialog::dialog()->onOK();
+    QTRY_VERIFY(messageShown().startsWith(QStringLiteral("Product Redemption error:\n")));
+    const QStringList lines = messageShown().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.at(1).contains(QStringLiteral("stars")));
+    QVERIFY(!submittingShown());
+    QVERIFY(env.events().contains(QStringLiteral("PrizesView redeem error")));
+    QVERIFY(!env.events().contains(QStringLiteral("checkPoint_REDEEMED_PRODUCT")));
+    QCOMPARE(env.server().memberPointsNet(), 10);
+    QTest::qWait(100);
+    QCOMPARE(env.server().requestsFor(kProfileRoute).size(), 0);
+    QCOMPARE(view->currentPoints(), SideMenuView::formatPoints(10));
+}
+
+void TestPrizes::cancelSendsNothing()
+{
+    TestEnvironment env;
+    PrizesView *view = openPrizes(env, 5000);
+    QVERIFY(view && loaded(view));
+    env.analytics->clear();
+    view->confirm();
+    QPointer<RedeemDialog> first = RedeemDialog::dialog();
+    QVERIFY(first);
+    first->onCancel();
+    QVERIFY(!RedeemDialog::dialog());
+    TestEnvironment::settle();
+    QVERIFY(!first); // forgotten: the next confirm builds a fresh one
+    QVERIFY(PopUpManager::instance()->openCount() == 0);
+    view->confirm();
+    QVERIFY(RedeemDialog::dialog());
+    RedeemDialog::closeDialog();
+    QTest::qWait(100);
+    QCOMPARE(env.server().requestsFor(kRedeemRoute).size(), 0);
+    QVERIFY(env.events().isEmpty());
+}
+
+void TestPrizes::okOnlyOnce()
+{
+    TestEnvironment env;
+    PrizesView *view = openPrizes(env, 5000);
+    QVERIFY(view && loaded(view));
+    view->confirm();
+    RedeemDialog *dialog = RedeemDialog::dialog();
+    dialog->onOK();
+    dialog->onOK();
+    QTRY_COMPARE(messageShown(), QStringLiteral("Product successfully redeemed"));
+    QTest::qWait(100);
+    QCOMPARE(env.server().requestsFor(kRedeemRoute).size(), 1);
+}
+
+void TestPrizes::faults_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::newRow("prizes") << kProductsRoute;
+    QTest::newRow("redemption") << kRedeemRoute;
+}
+
+void TestPrizes::faults()
+{
+    QFETCH(QString, route);
+    TestEnvironment env;
+    env.server().setForcedStatus(route, 500);
+    const bool load = route == kProductsRoute;
+    // Another screen's busy text stays when the prize load fails.
+    if (load)
+        ProgressDialog::showDialog(QStringLiteral("Elsewhere.."));
+    PrizesView *view = openPrizes(env, 5000);
+    QVERIFY(view);
+    if (!load) {
+        QVERIFY(loaded(view));
+        view->confirm();
+        RedeemDialog::dialog()->onOK();
+    }
+    QTRY_COMPARE(messageShown(), QStringLiteral("We're sorry but something went wrong."));
+    QVERIFY(!view->busy());
+    QCOMPARE(submittingShown(), load);
+    bool logged = false;
+    for (const QString &e : env.events())
+        logged = logged || e.startsWith(QStringLiteral("PrizesView fail "));
+    QVERIFY(logged);
+    QCOMPARE(view->currentPoints(), SideMenuView::formatPoints(5000));
+}
+
+QTEST_MAIN(TestPrizes)
+#include "tst_prizes.moc"
