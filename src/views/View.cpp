@@ -1,6 +1,10 @@
 #include "View.h"
 
+#include "Config.h"
 #include "Kestrana.h"
+#include "Member.h"
+#include "Platform.h"
+#include "SocialNetwork.h"
 
 #include <QMetaClassInfo>
 
@@ -84,4 +88,16 @@ QString View::lookOf(const QMetaObject *viewClass)
 bool View::keepsAliveWhenCovered(const QMetaObject *viewClass)
 {
     return classInfo(viewClass, "keepAliveWhenCovered") == QLatin1String("true");
+}
+
+QString View::signedInFirstName()
+{
+    QString name;
+    if (SocialNetwork *social = Platform::instance()->socialNetwork())
+        name = social->sessionUser().name.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    if (name.isEmpty()) {
+        if (const Ref<Member> me = Config::getInstance()->me())
+            name = me->first_name();
+    }
+    return name.toUpper();
 }

@@ -67,6 +67,10 @@ Q_SIGNALS:
     void viewDeactivate();
 
 protected:
+    // The signed-in person's first name in upper case, for headers: from the
+    // social-network session, else from the member's profile.
+    static QString signedInFirstName();
+
     // Run when the screen becomes the active screen, and when it stops being it.
     virtual void onActivate() { }
     virtual void onDeactivate() { }

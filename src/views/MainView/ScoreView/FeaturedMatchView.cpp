@@ -72,14 +72,7 @@ QString FeaturedMatchView::myFormatter(int points)
 
 QString FeaturedMatchView::getUserFirstName() const
 {
-    QString name;
-    if (SocialNetwork *social = Platform::instance()->socialNetwork())
-        name = social->sessionUser().name.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
-    if (name.isEmpty()) {
-        if (const Ref<Member> me = Config::getInstance()->me())
-            name = me->first_name();
-    }
-    return name.toUpper();
+    return signedInFirstName();
 }
 
 void FeaturedMatchView::onActivate()

@@ -35,14 +35,7 @@ bool WelcomeView::isWebAddress(const QString &text)
 
 QString WelcomeView::getFirstName() const
 {
-    QString name;
-    if (SocialNetwork *social = Platform::instance()->socialNetwork())
-        name = social->sessionUser().name.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
-    if (name.isEmpty()) {
-        if (const Ref<Member> me = Config::getInstance()->me())
-            name = me->first_name();
-    }
-    return name.toUpper();
+    return signedInFirstName();
 }
 
 QString WelcomeView::memberName() const
