@@ -17,6 +17,10 @@
 #include "TimezoneDialog.h"
 #include "ViewStack.h"
 
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 namespace {
@@ -65,6 +69,41 @@ bool submittingShown()
     ProgressDialog *d = ProgressDialog::dialog();
     return d && d->isOpen();
 }
+QString shotPath(const QString &name)
+{
+    QString folder = qEnvironmentVariable("KESTRANA_SCREENSHOTS");
+    if (folder.isEmpty())
+        folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshots"));
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(name + QStringLiteral(".png"));
+}
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name && root->isVisible())
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *hit = findItem(child, name))
+            return hit;
+    }
+    return nullptr;
+}
+
+QPoint centreOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+QStringList g_qmlWarnings;
+QtMessageHandler g_previous = nullptr;
+void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && (message.contains(QLatin1String(".qml")) || QByteArray(context.category) == "qml"))
+        g_qmlWarnings.append(message);
+    g_previous(type, context, message);
+}
 } // namespace
 
 class TestPrizes : public QObject
@@ -87,6 +126,8 @@ private slots:
     void okOnlyOnce();
     void faults_data();
     void faults();
+
+    void throughTheLooks();
 };
 
 void TestPrizes::cleanup()
@@ -299,6 +340,52 @@ void TestPrizes::faults()
         logged = logged || e.startsWith(QStringLiteral("PrizesView fail "));
     QVERIFY(logged);
     QCOMPARE(view->currentPoints(), SideMenuView::formatPoints(5000));
+}
+
+// The controls of the look: the arrows act on the press, confirm on the click,
+// OK of the dialog redeems; no look warns on the way.
+void TestPrizes::throughTheLooks()
+{
+    g_qmlWarnings.clear();
+    g_previous = qInstallMessageHandler(recordWarnings);
+    TestEnvironment env;
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    app->watchEngine(&engine);
+    engine.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Kestrana/KestranaWindow.qml")));
+    QCOMPARE(engine.rootObjects().size(), 1);
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QVERIFY(window && QTest::qWaitForWindowExposed(window));
+    app->start();
+    PrizesView *view = openPrizes(env, 5000);
+    QVERIFY(view && loaded(view));
+    QTRY_VERIFY(!app->mainNav()->transitionRunning());
+    QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("nameLabel")));
+    QTest::qWait(400);
+    window->grabWindow().save(shotPath(QStringLiteral("prizes")));
+
+    QQuickItem *right = findItem(window->contentItem(), QStringLiteral("right"));
+    QVERIFY(right);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, centreOf(right));
+    QCOMPARE(view->selectedIndex(), 0);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centreOf(right));
+    QCOMPARE(view->selectedIndex(), 0);
+
+    QQuickItem *confirm = findItem(window->contentItem(), QStringLiteral("confirmButton"));
+    QVERIFY(confirm);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(confirm));
+    QVERIFY(RedeemDialog::dialog());
+    QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("redeemOkButton")));
+    QTest::qWait(400);
+    window->grabWindow().save(shotPath(QStringLiteral("prizes-redeem-dialog")));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+        centreOf(findItem(window->contentItem(), QStringLiteral("redeemOkButton"))));
+    QTRY_COMPARE(messageShown(), QStringLiteral("Product successfully redeemed"));
+    QTRY_COMPARE(view->currentPoints(), SideMenuView::formatPoints(5000 - view->products().first()->points_required()));
+    QTest::qWait(300);
+    window->grabWindow().save(shotPath(QStringLiteral("prizes-redeemed")));
+    qInstallMessageHandler(g_previous);
+    QVERIFY2(g_qmlWarnings.isEmpty(), qPrintable(g_qmlWarnings.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestPrizes)

@@ -74,7 +74,7 @@ Item {
         anchors.bottom: descriptionLabel.top
         anchors.bottomMargin: 6
         width: parent.width - 40
-        text: (renderer.modelData ? Qt.locale().toString(renderer.modelData.points_required, 'f', 0) : "") + " STARS"
+        text: (renderer.modelData ? Number(renderer.modelData.points_required).toLocaleString(Qt.locale(), 'f', 0) : "") + " STARS"
         textFormat: Text.PlainText
         color: Theme.accent
         font.family: Theme.displayFont

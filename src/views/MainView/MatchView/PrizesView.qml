@@ -39,23 +39,24 @@ KestranaViewSkin {
 
     Text {
         id: heading
-        x: 60
-        y: 14
+        x: 24
+        y: 60
         text: "PRIZES"
         textFormat: Text.PlainText
-        color: Theme.paper
+        color: Theme.muted
         font.family: Theme.displayFont
         font.weight: Font.Bold
-        font.pixelSize: 30
+        font.pixelSize: 22
         font.letterSpacing: 1.5
     }
     Item {
         id: starsCard
         objectName: "pointsGroup"
         x: 10
-        y: 60
+        anchors.top: heading.bottom
+        anchors.topMargin: 6
         width: parent.width - 20
-        height: 64
+        height: 56
         Rectangle {
             anchors.fill: parent
             radius: 8
@@ -91,7 +92,7 @@ KestranaViewSkin {
         id: carousel
         x: 0
         anchors.top: starsCard.bottom
-        anchors.topMargin: 16
+        anchors.topMargin: 10
         width: parent.width
         anchors.bottom: redeemButton.top
         anchors.bottomMargin: 16
