@@ -1,0 +1,26 @@
+#include "FacebookSettingsView.h"
+
+#include "Kestrana.h"
+#include "ViewStack.h"
+
+FacebookSettingsView::FacebookSettingsView(QObject *parent)
+    : View(parent)
+{
+}
+
+void FacebookSettingsView::logoutClicked()
+{
+    setBusy(true);
+    // The logout empties the view stack, which takes this screen with it.
+    ::Kestrana *app = View::app();
+    if (!app)
+        return;
+    app->logout();
+    app->log(QStringLiteral("FacebookSettingsView logout"));
+}
+
+void FacebookSettingsView::backPressed()
+{
+    if (navigator())
+        navigator()->popView();
+}
