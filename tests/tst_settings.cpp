@@ -72,12 +72,13 @@ void tap(SettingsView *view, const QString &tag)
     view->listTapped();
 }
 
-template<typename T> T *pushOver(TestEnvironment &env, SettingsView *settings, const QString &tag)
+template <typename T> T *pushOver(TestEnvironment &env, SettingsView *settings, const QString &tag)
 {
     tap(settings, tag);
     ViewStack *nav = Kestrana::instance()->mainNav();
     env.advance(100);
-    if (!QTest::qWaitFor([nav] { return !nav->transitionRunning() && nav->activeView() && nav->activeView()->isActive(); }, 5000))
+    if (!QTest::qWaitFor(
+            [nav] { return !nav->transitionRunning() && nav->activeView() && nav->activeView()->isActive(); }, 5000))
         return nullptr;
     return qobject_cast<T *>(nav->activeView());
 }
@@ -253,10 +254,18 @@ void TestSettings::rowActions_data()
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QString>("event");
 
-    QTest::newRow("profile") << "profile" << "MyProfileView" << "SettingsView myProfile";
-    QTest::newRow("language") << "language" << "LanguageView" << "SettingsView language";
-    QTest::newRow("feedback") << "feedback" << "FeedbackView" << "SettingsView clicked [class FeedbackView]";
-    QTest::newRow("facebook") << "facebook" << "FacebookSettingsView" << "SettingsView facebook";
+    QTest::newRow("profile") << "profile"
+                             << "MyProfileView"
+                             << "SettingsView myProfile";
+    QTest::newRow("language") << "language"
+                              << "LanguageView"
+                              << "SettingsView language";
+    QTest::newRow("feedback") << "feedback"
+                              << "FeedbackView"
+                              << "SettingsView clicked [class FeedbackView]";
+    QTest::newRow("facebook") << "facebook"
+                              << "FacebookSettingsView"
+                              << "SettingsView facebook";
 }
 
 void TestSettings::rowActions()
@@ -305,7 +314,7 @@ void TestSettings::tapRepeatsTheSelectedRow()
 
     for (const QString &tag : { QStringLiteral("notification"), QStringLiteral("invite") }) {
         if (ViewStack::viewClass(tag == QLatin1String("invite") ? QStringLiteral("InviteFriendsView")
-                                                                 : QStringLiteral("NotificationSettingsView")))
+                                                                : QStringLiteral("NotificationSettingsView")))
             continue;
         tap(view, tag);
         env.advance(100);
@@ -421,8 +430,8 @@ void TestSettings::choosingALanguageAppliesEverywhereAndPersists()
 
     // Listeners of the announcement already read the new language.
     QString heardText;
-    QObject::connect(Config::getInstance(), &KestranaEventDispatcher::kestranaEvent, view,
-        [&heardText](const KestranaEvent &e) {
+    QObject::connect(
+        Config::getInstance(), &KestranaEventDispatcher::kestranaEvent, view, [&heardText](const KestranaEvent &e) {
             if (e.type() == QLatin1String("LOCALE_CHANGED"))
                 heardText = LocalizedStrings::getString(QStringLiteral("SETTINGS"));
         });
@@ -464,11 +473,21 @@ void TestSettings::feedbackChecks_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("key");
 
-    QTest::newRow("both empty") << "" << "" << "SUBJECT.REQUIRED";
-    QTest::newRow("subject of spaces") << "   " << "Hello" << "SUBJECT.REQUIRED";
-    QTest::newRow("subject of spaces and breaks, blank message") << " \n\t " << "  " << "SUBJECT.REQUIRED";
-    QTest::newRow("empty message") << "Hi" << "" << "FEEDBACK.MESSAGE.REQUIRED";
-    QTest::newRow("message of breaks") << "Hi" << "\n\r\n \t" << "FEEDBACK.MESSAGE.REQUIRED";
+    QTest::newRow("both empty") << ""
+                                << ""
+                                << "SUBJECT.REQUIRED";
+    QTest::newRow("subject of spaces") << "   "
+                                       << "Hello"
+                                       << "SUBJECT.REQUIRED";
+    QTest::newRow("subject of spaces and breaks, blank message") << " \n\t "
+                                                                 << "  "
+                                                                 << "SUBJECT.REQUIRED";
+    QTest::newRow("empty message") << "Hi"
+                                   << ""
+                                   << "FEEDBACK.MESSAGE.REQUIRED";
+    QTest::newRow("message of breaks") << "Hi"
+                                       << "\n\r\n \t"
+                                       << "FEEDBACK.MESSAGE.REQUIRED";
 }
 
 void TestSettings::feedbackChecks()

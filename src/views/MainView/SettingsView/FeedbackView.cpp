@@ -69,7 +69,8 @@ void FeedbackView::submit()
         PopUpComponent::showDialog(LocalizedStrings::getString(QStringLiteral("FEEDBACK.MESSAGE.REQUIRED")));
         return;
     }
-    m_dialog = ProgressDialog::showDialog(LocalizedStrings::getString(QStringLiteral("SUBMITTING")) + QStringLiteral(".."));
+    m_dialog
+        = ProgressDialog::showDialog(LocalizedStrings::getString(QStringLiteral("SUBMITTING")) + QStringLiteral(".."));
     m_kestrana->postFeedback(Config::getInstance()->apiToken(), m_subject, m_message)
         ->onResult(this,
             [this](Ref<Response>) {
