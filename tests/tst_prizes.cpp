@@ -124,6 +124,7 @@ private slots:
     void refusedRedemption();
     void cancelSendsNothing();
     void okOnlyOnce();
+    void okAfterTheScreenWentSendsNothing();
     void faults_data();
     void faults();
 
@@ -307,6 +308,24 @@ void TestPrizes::okOnlyOnce()
     QTRY_COMPARE(messageShown(), QStringLiteral("Product successfully redeemed"));
     QTest::qWait(100);
     QCOMPARE(env.server().requestsFor(kRedeemRoute).size(), 1);
+}
+
+void TestPrizes::okAfterTheScreenWentSendsNothing()
+{
+    TestEnvironment env;
+    PrizesView *view = openPrizes(env, 5000);
+    QVERIFY(view && loaded(view));
+    view->confirm();
+    QPointer<RedeemDialog> dialog = RedeemDialog::dialog();
+    QPointer<PrizesView> watched = view;
+    env.app()->mainNav()->replaceView(ViewStack::viewClass(QStringLiteral("MyProfileView")));
+    QTRY_VERIFY((TestEnvironment::settle(), !watched));
+    QVERIFY(dialog);
+    dialog->onOK();
+    QVERIFY(!RedeemDialog::dialog());
+    QTest::qWait(100);
+    QCOMPARE(env.server().requestsFor(kRedeemRoute).size(), 0);
+    QVERIFY(!submittingShown());
 }
 
 void TestPrizes::faults_data()

@@ -144,7 +144,11 @@ void PrizesView::confirm()
         return;
     select(index);
     m_selectedProduct = m_products.at(index);
-    RedeemDialog::showDialog(m_selectedProduct, [this] { redeem(); });
+    // The screen may be gone (a push can change screens) before OK is tapped.
+    RedeemDialog::showDialog(m_selectedProduct, [self = QPointer<PrizesView>(this)] {
+        if (self)
+            self->redeem();
+    });
 }
 
 void PrizesView::redeem()
@@ -166,13 +170,12 @@ void PrizesView::redeemAnswered(const QSharedPointer<Response> &response)
         log(QStringLiteral("PrizesView redeem success"));
         if (::Kestrana *app = View::app())
             app->passCheckPoint(QStringLiteral("REDEEMED_PRODUCT"));
-        m_kestrana->getProfile(Config::getInstance()->apiToken())
-            ->onResult(this, [this](const Ref<Member> &member) {
-                if (!member)
-                    return;
-                Config::getInstance()->setMe(member);
-                updateCurrentPoints();
-            });
+        m_kestrana->getProfile(Config::getInstance()->apiToken())->onResult(this, [this](const Ref<Member> &member) {
+            if (!member)
+                return;
+            Config::getInstance()->setMe(member);
+            updateCurrentPoints();
+        });
         return;
     }
     PopUpComponent::showDialog(
