@@ -654,11 +654,11 @@ void TestSettings::looks()
     QVERIFY(language);
     QQuickItem *back = findItem(window->contentItem(), QStringLiteral("backButton"));
     QVERIFY(back);
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier,
-        back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
+    // The look goes with the popped screen, so the point is taken before the press.
+    const QPoint backPoint = back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, backPoint);
     QTRY_VERIFY(settings->isActive());
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier,
-        back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, backPoint);
     QTRY_VERIFY(!app->mainNav()->transitionRunning());
 
     shoot(QStringLiteral("feedback"), QStringLiteral("subjectField"), QStringLiteral("settings-feedback"));
