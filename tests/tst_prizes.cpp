@@ -1,6 +1,7 @@
 // The prize screen: what each activation loads, the carousel's left and right,
 // which prize confirm offers, the redemption's answers and faults, and the
 // confirmation dialog's life.
+#include "LookHelpers.h"
 #include "Config.h"
 #include "DevServer.h"
 #include "FakeAnalytics.h"
@@ -24,6 +25,9 @@
 #include <QTest>
 
 namespace {
+using looks::shotPath;
+using looks::findItem;
+
 const QString kProductsRoute = QStringLiteral("GET products");
 const QString kRedeemRoute = QStringLiteral("POST products/redeem");
 const QString kProfileRoute = QStringLiteral("GET members/profile");
@@ -69,28 +73,6 @@ bool submittingShown()
     ProgressDialog *d = ProgressDialog::dialog();
     return d && d->isOpen();
 }
-QString shotPath(const QString &name)
-{
-    QString folder = qEnvironmentVariable("KESTRANA_SCREENSHOTS");
-    if (folder.isEmpty())
-        folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshots"));
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name + QStringLiteral(".png"));
-}
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name && root->isVisible())
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *hit = findItem(child, name))
-            return hit;
-    }
-    return nullptr;
-}
-
 QPoint centreOf(QQuickItem *item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();

@@ -1,6 +1,7 @@
 // The match-report list and report screen: paging against the development
 // server, faults, the list living on under a report, the report's text reduced to
 // the markup the screen renders, and the back controls.
+#include "LookHelpers.h"
 #include "Config.h"
 #include "DevServer.h"
 #include "FakeUrlOpener.h"
@@ -21,29 +22,10 @@
 #include <QTest>
 
 namespace {
+using looks::shotPath;
+using looks::findItem;
+
 const QString route = QStringLiteral("GET matches/reports");
-
-QString shotPath(const QString &name)
-{
-    QString folder = qEnvironmentVariable("KESTRANA_SCREENSHOTS");
-    if (folder.isEmpty())
-        folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshots"));
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name + QStringLiteral(".png"));
-}
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name && root->isVisible())
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *hit = findItem(child, name))
-            return hit;
-    }
-    return nullptr;
-}
 
 // Signed in, on the report list with its first answer in.
 MatchReportListView *openList(TestEnvironment &env, Kestrana *app, bool waitForAnswer = true)

@@ -1,6 +1,7 @@
 // The settings menu and the screens it leads to: the rows in the current
 // language and what each does, the store's rating page, the language choice,
 // the feedback form with its checks and faults, and the logout.
+#include "LookHelpers.h"
 #include "Config.h"
 #include "DevServer.h"
 #include "FacebookSettingsView.h"
@@ -31,6 +32,9 @@
 #include <QTest>
 
 namespace {
+using looks::shotPath;
+using looks::findItem;
+
 Ref<Member> member()
 {
     auto m = ValueObject::create<Member>();
@@ -142,28 +146,6 @@ bool busyShown()
 {
     ProgressDialog *d = ProgressDialog::dialog();
     return d && d->isOpen();
-}
-
-QString shotPath(const QString &name)
-{
-    QString folder = qEnvironmentVariable("KESTRANA_SCREENSHOTS");
-    if (folder.isEmpty())
-        folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshots"));
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name + QStringLiteral(".png"));
-}
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name && root->isVisible())
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 const QString kFeedbackRoute = QStringLiteral("POST member_feedbacks");

@@ -1,6 +1,7 @@
 // Every look loads without a warning; the app, started offscreen, signs in as the
 // development account, opens and closes the side menu; a screenshot of each
 // screen goes under the build folder.
+#include "LookHelpers.h"
 #include "Config.h"
 #include "DevServer.h"
 #include "Kestrana.h"
@@ -25,6 +26,9 @@
 #include <QTest>
 
 namespace {
+using looks::screenshotFolder;
+using looks::findItem;
+
 QStringList g_warnings;
 QtMessageHandler g_previous = nullptr;
 
@@ -39,27 +43,6 @@ void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QSt
         g_previous(type, context, message);
 }
 
-QString screenshotFolder()
-{
-    QString folder = qEnvironmentVariable("KESTRANA_SCREENSHOTS");
-    if (folder.isEmpty())
-        folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshots"));
-    QDir().mkpath(folder);
-    return folder;
-}
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name && root->isVisible())
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *hit = findItem(child, name))
-            return hit;
-    }
-    return nullptr;
-}
 } // namespace
 
 class TestUiSmoke : public QObject
