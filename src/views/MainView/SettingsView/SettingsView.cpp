@@ -78,9 +78,9 @@ void SettingsView::onLocaleUpdated(const KestranaEvent &event)
 QList<SettingsRow *> SettingsView::buildItems()
 {
     QList<SettingsRow *> rows;
-    for (const RowSpec &spec : kRows)
-        rows.append(new SettingsRow(LocalizedStrings::getString(QString::fromLatin1(spec.key)),
-            QString::fromLatin1(spec.tag), QString(), this));
+    for (const RowSpec &row : kRows)
+        rows.append(new SettingsRow(LocalizedStrings::getString(QString::fromLatin1(row.key)),
+            QString::fromLatin1(row.tag), QString(), this));
     return rows;
 }
 
