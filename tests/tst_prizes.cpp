@@ -352,11 +352,8 @@ void TestPrizes::throughTheLooks()
     TestEnvironment env;
     Kestrana *app = env.app(false);
     QQmlApplicationEngine engine;
-    app->watchEngine(&engine);
-    engine.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Kestrana/KestranaWindow.qml")));
-    QCOMPARE(engine.rootObjects().size(), 1);
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    QVERIFY(window && QTest::qWaitForWindowExposed(window));
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
     app->start();
     PrizesView *view = openPrizes(env, 5000);
     QVERIFY(view && loaded(view));

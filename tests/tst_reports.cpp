@@ -329,11 +329,8 @@ void TestReports::backControlsPopTheReport()
     TestEnvironment env;
     Kestrana *app = env.app(false);
     QQmlApplicationEngine engine;
-    app->watchEngine(&engine);
-    engine.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Kestrana/KestranaWindow.qml")));
-    QCOMPARE(engine.rootObjects().size(), 1);
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    QVERIFY(window && QTest::qWaitForWindowExposed(window));
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
     app->start();
     MatchReportListView *view = openList(env, app);
     QVERIFY(view);
@@ -378,11 +375,8 @@ void TestReports::scrollingPastTheEndInTheLookLoads()
     TestEnvironment env;
     Kestrana *app = env.app(false);
     QQmlApplicationEngine engine;
-    app->watchEngine(&engine);
-    engine.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Kestrana/KestranaWindow.qml")));
-    QCOMPARE(engine.rootObjects().size(), 1);
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    QVERIFY(window && QTest::qWaitForWindowExposed(window));
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
     app->start();
     MatchReportListView *view = openList(env, app);
     QVERIFY(view);

@@ -609,11 +609,8 @@ void TestSettings::looks()
     TestEnvironment env;
     Kestrana *app = env.app(false);
     QQmlApplicationEngine engine;
-    app->watchEngine(&engine);
-    engine.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Kestrana/KestranaWindow.qml")));
-    QCOMPARE(engine.rootObjects().size(), 1);
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    QVERIFY(window && QTest::qWaitForWindowExposed(window));
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
     app->start();
     Config::getInstance()->setLocale(QStringLiteral("en_US"));
     LocalizedStrings::setLocaleChain({ QStringLiteral("en_US") });

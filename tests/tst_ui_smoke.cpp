@@ -114,12 +114,8 @@ void TestUiSmoke::signInOpenAndCloseTheMenu()
     TestEnvironment env;
     Kestrana *app = env.app(false);
     QQmlApplicationEngine engine;
-    app->watchEngine(&engine);
-    engine.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Kestrana/KestranaWindow.qml")));
-    QCOMPARE(engine.rootObjects().size(), 1);
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QQuickWindow *window = looks::showAppWindow(app, engine);
     QVERIFY(window);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
     app->start();
 
     // No stored session: the silent login ends with the button.

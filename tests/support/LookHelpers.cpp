@@ -2,7 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include "Kestrana.h"
 
 namespace looks {
 
@@ -31,6 +36,18 @@ QQuickItem *findItem(QQuickItem *root, const QString &name)
             return hit;
     }
     return nullptr;
+}
+
+QQuickWindow *showAppWindow(Kestrana *app, QQmlApplicationEngine &engine)
+{
+    app->watchEngine(&engine);
+    engine.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Kestrana/KestranaWindow.qml")));
+    if (engine.rootObjects().size() != 1)
+        return nullptr;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    if (!window || !QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    return window;
 }
 
 } // namespace looks

@@ -2,7 +2,10 @@
 
 #include <QString>
 
+class Kestrana;
+class QQmlApplicationEngine;
 class QQuickItem;
+class QQuickWindow;
 
 // Small helpers for tests that drive the real window.
 namespace looks {
@@ -11,4 +14,7 @@ QString screenshotFolder();
 QString shotPath(const QString &name);
 // The first visible item of that object name below root, depth first.
 QQuickItem *findItem(QQuickItem *root, const QString &name);
+// Loads the application's window into engine, watched by app, and waits until it
+// is shown; null when it did not load as the one window or was never exposed.
+QQuickWindow *showAppWindow(Kestrana *app, QQmlApplicationEngine &engine);
 } // namespace looks
