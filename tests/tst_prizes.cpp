@@ -27,6 +27,7 @@
 
 namespace {
 using looks::findItem;
+using looks::saveShot;
 using looks::shotPath;
 
 const QString kProductsRoute = QStringLiteral("GET products");
@@ -252,7 +253,7 @@ void TestPrizes::refusedRedemption()
     QVERIFY(env.events().contains(QStringLiteral("PrizesView redeem error")));
     QVERIFY(!env.events().contains(QStringLiteral("checkPoint_REDEEMED_PRODUCT")));
     QCOMPARE(env.server().memberPointsNet(), 10);
-    QTest::qWait(100);
+    QVERIFY(env.drainNetwork());
     QCOMPARE(env.server().requestsFor(kProfileRoute).size(), 0);
     QCOMPARE(view->currentPoints(), Helpers::formatPoints(10));
 }
@@ -274,7 +275,7 @@ void TestPrizes::cancelSendsNothing()
     view->confirm();
     QVERIFY(RedeemDialog::dialog());
     RedeemDialog::closeDialog();
-    QTest::qWait(100);
+    QVERIFY(env.drainNetwork());
     QCOMPARE(env.server().requestsFor(kRedeemRoute).size(), 0);
     QVERIFY(env.events().isEmpty());
 }
@@ -289,7 +290,7 @@ void TestPrizes::okOnlyOnce()
     dialog->onOK();
     dialog->onOK();
     QTRY_COMPARE(messageShown(), QStringLiteral("Product successfully redeemed"));
-    QTest::qWait(100);
+    QVERIFY(env.drainNetwork());
     QCOMPARE(env.server().requestsFor(kRedeemRoute).size(), 1);
 }
 
@@ -306,7 +307,7 @@ void TestPrizes::okAfterTheScreenWentSendsNothing()
     QVERIFY(dialog);
     dialog->onOK();
     QVERIFY(!RedeemDialog::dialog());
-    QTest::qWait(100);
+    QVERIFY(env.drainNetwork());
     QCOMPARE(env.server().requestsFor(kRedeemRoute).size(), 0);
     QVERIFY(!submittingShown());
 }
@@ -360,8 +361,7 @@ void TestPrizes::throughTheLooks()
     QVERIFY(view && loaded(view));
     QTRY_VERIFY(!app->mainNav()->transitionRunning());
     QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("nameLabel")));
-    QTest::qWait(400);
-    window->grabWindow().save(shotPath(QStringLiteral("prizes")));
+    QVERIFY(saveShot(window, QStringLiteral("prizes")));
 
     QQuickItem *right = findItem(window->contentItem(), QStringLiteral("right"));
     QVERIFY(right);
@@ -375,14 +375,12 @@ void TestPrizes::throughTheLooks()
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(confirm));
     QVERIFY(RedeemDialog::dialog());
     QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("redeemOkButton")));
-    QTest::qWait(400);
-    window->grabWindow().save(shotPath(QStringLiteral("prizes-redeem-dialog")));
+    QVERIFY(saveShot(window, QStringLiteral("prizes-redeem-dialog")));
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
         centreOf(findItem(window->contentItem(), QStringLiteral("redeemOkButton"))));
     QTRY_COMPARE(messageShown(), QStringLiteral("Product successfully redeemed"));
     QTRY_COMPARE(view->currentPoints(), Helpers::formatPoints(5000 - view->products().first()->points_required()));
-    QTest::qWait(300);
-    window->grabWindow().save(shotPath(QStringLiteral("prizes-redeemed")));
+    QVERIFY(saveShot(window, QStringLiteral("prizes-redeemed")));
     qInstallMessageHandler(g_previous);
     QVERIFY2(g_qmlWarnings.isEmpty(), qPrintable(g_qmlWarnings.join(QLatin1Char('\n'))));
 }

@@ -28,6 +28,7 @@
 namespace {
 using looks::screenshotFolder;
 using looks::findItem;
+using looks::waitUntilStill;
 
 QStringList g_warnings;
 QtMessageHandler g_previous = nullptr;
@@ -69,8 +70,7 @@ private:
 
 void TestUiSmoke::shoot(QQuickWindow *window, const QString &name)
 {
-    // Two frames, so animations that just started have drawn.
-    QTest::qWait(300);
+    QVERIFY(waitUntilStill(window));
     const QImage image = window->grabWindow();
     QVERIFY(!image.isNull());
     QVERIFY(image.save(QDir(screenshotFolder()).filePath(name + QStringLiteral(".png"))));
@@ -144,7 +144,6 @@ void TestUiSmoke::signInOpenAndCloseTheMenu()
     tap(window, QStringLiteral("sideMenuButton"));
     QVERIFY(app->sideMenuOpen());
     QTRY_VERIFY(!app->showSideMenuEffect()->isPlaying());
-    QTest::qWait(Kestrana::sideMenuDuration);
     auto *menu = qobject_cast<SideMenuView *>(app->menuNav()->activeView());
     QVERIFY(menu);
     QCOMPARE(menu->menuItems().size(), 6);
@@ -156,7 +155,6 @@ void TestUiSmoke::signInOpenAndCloseTheMenu()
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, strip);
     QTRY_VERIFY(!app->sideMenuOpen());
     QTRY_VERIFY(!app->menuNavVisible());
-    QTest::qWait(Kestrana::sideMenuDuration);
     shoot(window, QStringLiteral("05-menu-closed"));
 
     app->pushMainNavTo(QStringLiteral("MyProfileView"));
@@ -184,12 +182,10 @@ void TestUiSmoke::signInOpenAndCloseTheMenu()
             && app->mainNav()->activeView()->metaObject()->className() == QByteArray("FeaturedMatchView")
             && app->mainNav()->activeView()->isActive() && !app->mainNav()->activeView()->busy(),
         10000);
-    QTest::qWait(1500);
     shoot(window, QStringLiteral("09-match-list"));
     QQuickItem *list = findItem(window->contentItem(), QStringLiteral("matchesList"));
     QVERIFY(list);
     QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtEnd"));
-    QTest::qWait(1200);
     shoot(window, QStringLiteral("10-match-list-upcoming"));
 
     app->logout();
