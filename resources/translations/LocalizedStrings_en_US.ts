@@ -79,6 +79,62 @@
         <source>You cannot bet 0 stars.</source>
         <translation>You cannot bet 0 stars.</translation>
     </message>
+    <message id="CANCEL">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="COUNT">
+        <source>Count</source>
+        <translation>Count</translation>
+    </message>
+    <message id="EVENT.PREDICTIONS">
+        <source>EVENT PREDICTIONS</source>
+        <translation>EVENT PREDICTIONS</translation>
+    </message>
+    <message id="MINUTE">
+        <source>Minute</source>
+        <translation>Minute</translation>
+    </message>
+    <message id="MULTIPLIER.BOTH">
+        <source>Exact score</source>
+        <translation>Exact score</translation>
+    </message>
+    <message id="MULTIPLIER.ONE">
+        <source>One team's score right</source>
+        <translation>One team's score right</translation>
+    </message>
+    <message id="MULTIPLIER.WINNER">
+        <source>Right winner</source>
+        <translation>Right winner</translation>
+    </message>
+    <message id="OK">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="SELECT">
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message id="STAKE">
+        <source>Stake</source>
+        <translation>Stake</translation>
+    </message>
+    <message id="STAKE.YOUR.STARS">
+        <source>STAKE YOUR STARS</source>
+        <translation>STAKE YOUR STARS</translation>
+    </message>
+    <message id="STARS.TO.STAKE">
+        <source>STARS TO STAKE</source>
+        <translation>STARS TO STAKE</translation>
+    </message>
+    <message id="SUBMIT">
+        <source>Submit</source>
+        <translation>Submit</translation>
+    </message>
+    <message id="YOUR.SCORE">
+        <source>YOUR SCORE PREDICTION</source>
+        <translation>YOUR SCORE PREDICTION</translation>
+    </message>
     <message id="MY.PROFILE">
         <source>My Profile</source>
         <translation>My Profile</translation>

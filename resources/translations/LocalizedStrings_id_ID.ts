@@ -79,6 +79,62 @@
         <source>You cannot bet 0 stars.</source>
         <translation>Anda tidak dapat memasang 0 bintang.</translation>
     </message>
+    <message id="CANCEL">
+        <source>Cancel</source>
+        <translation>Batal</translation>
+    </message>
+    <message id="COUNT">
+        <source>Count</source>
+        <translation>Jumlah</translation>
+    </message>
+    <message id="EVENT.PREDICTIONS">
+        <source>EVENT PREDICTIONS</source>
+        <translation>TEBAKAN KEJADIAN</translation>
+    </message>
+    <message id="MINUTE">
+        <source>Minute</source>
+        <translation>Menit</translation>
+    </message>
+    <message id="MULTIPLIER.BOTH">
+        <source>Exact score</source>
+        <translation>Skor tepat</translation>
+    </message>
+    <message id="MULTIPLIER.ONE">
+        <source>One team's score right</source>
+        <translation>Skor satu tim tepat</translation>
+    </message>
+    <message id="MULTIPLIER.WINNER">
+        <source>Right winner</source>
+        <translation>Pemenang tepat</translation>
+    </message>
+    <message id="OK">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="SELECT">
+        <source>Select</source>
+        <translation>Pilih</translation>
+    </message>
+    <message id="STAKE">
+        <source>Stake</source>
+        <translation>Taruhan</translation>
+    </message>
+    <message id="STAKE.YOUR.STARS">
+        <source>STAKE YOUR STARS</source>
+        <translation>PASANG BINTANG ANDA</translation>
+    </message>
+    <message id="STARS.TO.STAKE">
+        <source>STARS TO STAKE</source>
+        <translation>BINTANG YANG DIPASANG</translation>
+    </message>
+    <message id="SUBMIT">
+        <source>Submit</source>
+        <translation>Kirim</translation>
+    </message>
+    <message id="YOUR.SCORE">
+        <source>YOUR SCORE PREDICTION</source>
+        <translation>TEBAKAN SKOR ANDA</translation>
+    </message>
     <message id="MY.PROFILE">
         <source>My Profile</source>
         <translation>Profil Saya</translation>
