@@ -22,6 +22,7 @@
 #include "Prediction.h"
 #include "PredictionEventGroup.h"
 #include "ProgressDialog.h"
+#include "Screens.h"
 #include "SideMenuEffect.h"
 #include "TestEnvironment.h"
 #include "TimezoneDialog.h"
@@ -113,7 +114,7 @@ struct PredictionFixture
 
     ChooseScoreView *open(const Ref<Match> &match)
     {
-        View *v = app->mainNav()->pushView(ViewStack::viewClass(QStringLiteral("ChooseScoreView")),
+        View *v = app->mainNav()->pushView(ViewStack::viewClass(Screens::ChooseScoreView),
             QVariantMap { { QStringLiteral("match"), QVariant::fromValue(ValueObjectRef(match)) } });
         auto *view = qobject_cast<ChooseScoreView *>(v);
         if (view && !QTest::qWaitFor([view] { return view->isActive(); }, 5000))
@@ -423,7 +424,7 @@ void TestPrediction::leavingDuringTheLoadClosesTheBusyDialog()
     QPointer<ChooseScoreView> view = f.open(DevServer::kOpenMatchId);
     QVERIFY(view);
     QVERIFY(progressShown());
-    f.app->pushMainNavTo(QStringLiteral("PrizesView"));
+    f.app->pushMainNavTo(Screens::PrizesView);
     QTRY_VERIFY((TestEnvironment::settle(), !view));
     QVERIFY(!progressShown());
     f.env.server().reset(); // the held answer goes nowhere
@@ -981,13 +982,13 @@ void TestPrediction::answerAfterTheScreenWentIsDropped()
     QPointer<ChooseScoreView> watched = view;
     view->submitBtn_clickHandler();
     QVERIFY(progressShown());
-    f.app->pushMainNavTo(QStringLiteral("PrizesView"));
+    f.app->pushMainNavTo(Screens::PrizesView);
     QTRY_VERIFY((TestEnvironment::settle(), !watched));
     QVERIFY(!progressShown());
     QTest::qWait(500);
     QVERIFY(messageShown().isEmpty());
     QCOMPARE(f.requests(kProfile), 0);
-    QCOMPARE(f.app->mainNav()->activeViewClass(), ViewStack::viewClass(QStringLiteral("PrizesView")));
+    QCOMPARE(f.app->mainNav()->activeViewClass(), ViewStack::viewClass(Screens::PrizesView));
 }
 
 // The server's own refusal of a match that kicks off within five minutes.
@@ -1083,7 +1084,7 @@ void TestPrediction::throughTheWindow()
         QTRY_VERIFY(item(QStringLiteral("webLoginAccept")));
         tap(QStringLiteral("webLoginAccept"));
         QTRY_VERIFY_WITH_TIMEOUT(
-            app->mainNav()->activeViewClass() == ViewStack::viewClass(QStringLiteral("FeaturedMatchView")), 10000);
+            app->mainNav()->activeViewClass() == ViewStack::viewClass(Screens::FeaturedMatchView), 10000);
         // The row of the open match without a prediction, scrolled into view.
         auto openMatchRow = [&]() -> QQuickItem * {
             auto *list = item(QStringLiteral("matchesList"));
@@ -1197,7 +1198,7 @@ void TestPrediction::throughTheWindow()
         QTRY_VERIFY(!app->sideMenuOpen());
 
         // Open again: the prediction as saved.
-        QTRY_VERIFY(app->mainNav()->activeViewClass() == ViewStack::viewClass(QStringLiteral("FeaturedMatchView")));
+        QTRY_VERIFY(app->mainNav()->activeViewClass() == ViewStack::viewClass(Screens::FeaturedMatchView));
         QTRY_VERIFY(!app->mainNav()->transitionRunning());
         QTRY_VERIFY((rowItem = openMatchRow()));
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(rowItem));

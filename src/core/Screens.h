@@ -15,7 +15,7 @@
 #define KESTRANA_SCREENS(X)                                                                                            \
     X(AboutView, NotBuilt)                                                                                             \
     X(BuyPointsView, NotBuilt)                                                                                         \
-    X(ChooseScoreView, NotBuilt)                                                                                       \
+    X(ChooseScoreView, Built)                                                                                          \
     X(EditProfileView, NotBuilt)                                                                                       \
     X(FacebookSettingsView, Built)                                                                                     \
     X(FeaturedMatchView, Built)                                                                                        \

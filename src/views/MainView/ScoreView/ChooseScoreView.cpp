@@ -6,6 +6,7 @@
 #include "Kestrana.h"
 #include "LocalizedStrings.h"
 #include "Member.h"
+#include "Messages.h"
 #include "PopUpComponent.h"
 #include "PredictEventCountDialog.h"
 #include "PredictionEventGroup.h"
@@ -46,11 +47,7 @@ std::optional<QString> codeOf(const QJsonObject &answer)
 ChooseScoreView::ChooseScoreView(QObject *parent)
     : View(parent)
 {
-    if (::Kestrana *app = View::app())
-        m_kestrana = app->kestrana();
-    if (!m_kestrana)
-        m_kestrana = new services::Kestrana(this);
-    if (const Ref<Member> me = Config::getInstance()->me())
+    if (const Ref<Member> me = session()->me())
         m_points = me->points();
 }
 
@@ -63,11 +60,6 @@ ChooseScoreView::~ChooseScoreView()
         m_submitReply->deleteLater();
     }
     closeProgress();
-}
-
-services::Kestrana *ChooseScoreView::kestrana() const
-{
-    return m_kestrana;
 }
 
 QString ChooseScoreView::homeTeamName() const
@@ -115,20 +107,22 @@ void ChooseScoreView::onActivate()
 {
     m_match = View::data().toMap().value(QStringLiteral("match")).value<ValueObjectRef>().objectCast<Match>();
     emit matchChanged();
-    m_dialog = ProgressDialog::showDialog(loadingMessage);
+    m_dialog = ProgressDialog::showDialog(Messages::loading);
 
-    const QString token = Config::getInstance()->apiToken();
+    const QString token = session()->apiToken();
     const int matchId = m_match ? m_match->id() : 0;
-    m_kestrana->getMultipliers(token)->onResult(
+    api()->getMultipliers(token)->onResult(
         this, [this](const Ref<Multiplier> &multiplier) { m_multiplier = multiplier; });
-    m_kestrana->getPrediction(matchId, token)
+    api()
+        ->getPrediction(matchId, token)
         ->onResult(this, [this](const ValueObjectListRef &list) { getPredictionResult(list); })
         ->onFault(this, [this] { loadFault(QStringLiteral("getPrediction")); });
-    m_kestrana->getEventPredictionTypes(token)
+    api()
+        ->getEventPredictionTypes(token)
         ->onResult(this, [this](const ValueObjectListRef &list) { getEventPredictionTypesResult(list); })
         ->onFault(this, [this] { loadFault(QStringLiteral("getEventPredictionTypes")); });
 
-    if (const Ref<Member> me = Config::getInstance()->me())
+    if (const Ref<Member> me = session()->me())
         m_pointsOnBet = qint64(me->points()) - qint64(me->points_net());
 }
 
@@ -143,7 +137,7 @@ void ChooseScoreView::getPredictionResult(const ValueObjectListRef &list)
     Ref<Prediction> prediction = list ? list->valueAs<Prediction>(0) : Ref<Prediction>();
     if (!prediction) {
         prediction = ValueObject::create<Prediction>();
-        prediction->set_user_id(Config::getInstance()->user_id());
+        prediction->set_user_id(session()->user_id());
         prediction->set_match_id(m_match ? m_match->id() : 0);
         prediction->set_home_team_score(0);
         prediction->set_visiting_team_score(0);
@@ -171,7 +165,8 @@ void ChooseScoreView::getEventPredictionTypesResult(const ValueObjectListRef &li
     }
     emit eventRowsChanged();
 
-    m_kestrana->getEventPredictions(Config::getInstance()->apiToken(), QString::number(m_match ? m_match->id() : 0))
+    api()
+        ->getEventPredictions(session()->apiToken(), QString::number(m_match ? m_match->id() : 0))
         ->onResult(this, [this](const ValueObjectListRef &l) { getEventPredictionsResult(l); })
         ->onFault(this, [this] { loadFault(QStringLiteral("getEventPredictions")); });
     checkDone();
@@ -445,20 +440,22 @@ void ChooseScoreView::submitBtn_clickHandler()
 
 void ChooseScoreView::sendPredictionForm()
 {
-    Config *config = Config::getInstance();
-    const QUrl url(config->apiUrl() + QStringLiteral("predictions"));
+    Config *config = session();
+    // The same base and mode as every other call: the form is sent beside the
+    // server interface, not through it.
+    const QUrl url(api()->baseUrl() + QStringLiteral("predictions"));
     // The token travels in the body: never over plain HTTP outside the local mode.
-    if (!url.isValid() || (url.scheme() != QLatin1String("https") && !config->localMode())) {
+    if (!url.isValid() || (url.scheme() != QLatin1String("https") && !api()->localMode())) {
         qCWarning(lcPrediction) << "the prediction form was not sent: the server address is not secure";
         submitFault();
         return;
     }
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    request.setTransferTimeout(m_kestrana->transferTimeout());
+    request.setTransferTimeout(api()->transferTimeout());
     const QByteArray body = predictionForm(
         config->apiToken(), *m_prediction, m_eventPredictionsDict.value_or(QMap<int, Ref<EventPrediction>>()));
-    QNetworkReply *reply = m_kestrana->networkAccessManager()->post(request, body);
+    QNetworkReply *reply = api()->networkAccessManager()->post(request, body);
     m_submitReply = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { predictionAnswered(reply); });
 }
@@ -512,11 +509,12 @@ void ChooseScoreView::submitFault()
 // still ends the submission, which the server has accepted by then.
 void ChooseScoreView::reloadProfile()
 {
-    m_kestrana->getProfile(Config::getInstance()->apiToken())
+    api()
+        ->getProfile(session()->apiToken())
         ->onResult(this,
             [this](const Ref<Member> &member) {
                 if (member)
-                    Config::getInstance()->setMe(member);
+                    session()->setMe(member);
                 submissionDone();
             })
         ->onFault(this, [this] { submissionDone(); });

@@ -3,6 +3,7 @@
 #include "EventPrediction.h"
 #include "EventPredictionType.h"
 #include "Match.h"
+#include "Messages.h"
 #include "Multiplier.h"
 #include "Prediction.h"
 #include "PredictionEventGroup.h"
@@ -21,9 +22,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcPrediction)
 
 class ProgressDialog;
 class QNetworkReply;
-namespace services {
-class Kestrana;
-}
 
 // The prediction game for one open match: the final score (0 to 10 a side) with
 // a stake of stars, and a count (or minute) with a stake for each event kind.
@@ -51,9 +49,9 @@ class ChooseScoreView : public View
     Q_PROPERTY(int selectedScore READ selectedScore NOTIFY spinnerChanged)
     Q_PROPERTY(bool isDirty READ isDirty NOTIFY isDirtyChanged)
 public:
-    static inline const QString faultMessage = QStringLiteral("We're sorry but something went wrong");
-    static inline const QString loadingMessage = QStringLiteral("Loading..");
-    static inline const QString submittingMessage = QStringLiteral(" Submitting..");
+    static inline const QString faultMessage = Messages::weAreSorryNoPeriod;
+    // With its leading blank, as the busy dialog shows it here.
+    static inline const QString submittingMessage = QLatin1Char(' ') + Messages::submitting;
     static constexpr int closingSeconds = 5 * 60;
     static constexpr int highestScore = 10;
 
@@ -133,7 +131,6 @@ protected:
     void onDeactivate() override;
 
 private:
-    services::Kestrana *kestrana() const;
     void setDirty();
     void openPicker(bool home);
     void writeSelectedScore(int score);
@@ -155,7 +152,6 @@ private:
     void closeProgress();
     void log(const QString &text);
 
-    services::Kestrana *m_kestrana = nullptr;
     Ref<Match> m_match;
     Ref<Prediction> m_prediction;
     std::optional<QList<Ref<EventPredictionType>>> m_eventPredictionTypes;
