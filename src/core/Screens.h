@@ -27,6 +27,7 @@
     X(MatchReportListView, Built)                                                                                      \
     X(MyProfileView, Built)                                                                                            \
     X(NotificationSettingsView, NotBuilt)                                                                              \
+    X(PredictEventsView, Built)                                                                                        \
     X(PrizesView, Built)                                                                                               \
     X(ScoreStatsView, NotBuilt)                                                                                        \
     X(SettingsView, Built)                                                                                             \
