@@ -3,7 +3,6 @@
 #include "BetDialog.h"
 #include "Config.h"
 #include "ConfirmDialog.h"
-#include "Kestrana.h"
 #include "LocalizedStrings.h"
 #include "Member.h"
 #include "Messages.h"
@@ -11,6 +10,7 @@
 #include "PredictEventCountDialog.h"
 #include "PredictionEventGroup.h"
 #include "ProgressDialog.h"
+#include "Shell.h"
 #include "ViewStack.h"
 #include "services/kestrana/Kestrana.h"
 
@@ -480,7 +480,7 @@ void ChooseScoreView::predictionAnswered(QNetworkReply *reply)
     }
     if (*code == QLatin1String("0")) {
         log(QStringLiteral("ChooseScoreView submitSuccess"));
-        if (::Kestrana *app = View::app())
+        if (Shell *app = View::app())
             app->passCheckPoint(QStringLiteral("PREDICTION_SUBMITTED"));
         // The busy dialog stays until the profile is in and the screen goes.
         reloadProfile();
@@ -538,6 +538,6 @@ void ChooseScoreView::closeProgress()
 void ChooseScoreView::log(const QString &text)
 {
     qCDebug(lcPrediction) << text;
-    if (::Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->log(text);
 }
