@@ -221,19 +221,7 @@ void TestPredictEvents::throughTheWindow()
 {
     QFETCH(QString, locale);
     QFETCH(QSize, size);
-    QStringList warnings;
-    static QStringList *sink = nullptr;
-    static QtMessageHandler previous = nullptr;
-    sink = &warnings;
-    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
-        if (type == QtWarningMsg && (message.contains(QLatin1String(".qml")) || QByteArray(context.category) == "qml"))
-            sink->append(message);
-        previous(type, context, message);
-    });
-    struct Restore
-    {
-        ~Restore() { qInstallMessageHandler(previous); }
-    } restore;
+    looks::QmlWarnings warnings;
     {
         TestEnvironment env;
         Config::getInstance()->setLocale(locale);
@@ -267,7 +255,7 @@ void TestPredictEvents::throughTheWindow()
         QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier,
             back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
     }
-    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+    QVERIFY2(warnings.list().isEmpty(), qPrintable(warnings.text()));
 }
 
 QTEST_MAIN(TestPredictEvents)

@@ -172,14 +172,6 @@ QPoint centreOf(QQuickItem *item)
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
-QStringList g_qmlWarnings;
-QtMessageHandler g_previous = nullptr;
-void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg && (message.contains(QLatin1String(".qml")) || QByteArray(context.category) == "qml"))
-        g_qmlWarnings.append(message);
-    g_previous(type, context, message);
-}
 } // namespace
 
 class TestPrediction : public QObject
@@ -1031,12 +1023,7 @@ void TestPrediction::throughTheWindow()
 {
     QFETCH(QString, locale);
     QFETCH(QSize, size);
-    g_qmlWarnings.clear();
-    g_previous = qInstallMessageHandler(recordWarnings);
-    struct RestoreHandler
-    {
-        ~RestoreHandler() { qInstallMessageHandler(g_previous); }
-    } restore;
+    looks::QmlWarnings warnings;
     {
         TestEnvironment env;
         Config::getInstance()->setLocale(locale);
@@ -1214,7 +1201,7 @@ void TestPrediction::throughTheWindow()
         QTRY_VERIFY(!app->mainNav()->transitionRunning());
         shot(QStringLiteral("saved"));
     }
-    QVERIFY2(g_qmlWarnings.isEmpty(), qPrintable(g_qmlWarnings.join(QLatin1Char('\n'))));
+    QVERIFY2(warnings.list().isEmpty(), qPrintable(warnings.text()));
 }
 
 QTEST_MAIN(TestPrediction)

@@ -71,13 +71,7 @@ void BetDialog::setBetValue(const QString &value)
 
 void BetDialog::closeDialog()
 {
-    BetDialog *d = g_dialog;
-    if (!d)
-        return;
-    g_dialog = nullptr;
-    d->m_closeHandler = {};
-    d->ModalDialog::close();
-    d->deleteLater();
+    dropHeld(g_dialog);
 }
 
 void BetDialog::close()

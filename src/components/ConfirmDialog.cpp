@@ -36,13 +36,7 @@ void ConfirmDialog::init()
 
 void ConfirmDialog::closeDialog()
 {
-    ConfirmDialog *d = g_dialog;
-    if (!d)
-        return;
-    g_dialog = nullptr;
-    d->m_okHandler = {};
-    d->ModalDialog::close();
-    d->deleteLater();
+    dropHeld(g_dialog);
 }
 
 void ConfirmDialog::close()

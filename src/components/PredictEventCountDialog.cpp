@@ -90,13 +90,7 @@ void PredictEventCountDialog::setBetValue(const QString &value)
 
 void PredictEventCountDialog::closeDialog()
 {
-    PredictEventCountDialog *d = g_dialog;
-    if (!d)
-        return;
-    g_dialog = nullptr;
-    d->m_closeHandler = {};
-    d->ModalDialog::close();
-    d->deleteLater();
+    dropHeld(g_dialog);
 }
 
 void PredictEventCountDialog::close()

@@ -50,4 +50,32 @@ QQuickWindow *showAppWindow(Kestrana *app, QQmlApplicationEngine &engine)
     return window;
 }
 
+namespace {
+QmlWarnings *g_watch = nullptr;
+}
+
+QmlWarnings::QmlWarnings()
+    : m_outer(g_watch)
+{
+    g_watch = this;
+    m_previous = qInstallMessageHandler(&QmlWarnings::handler);
+}
+
+QmlWarnings::~QmlWarnings()
+{
+    qInstallMessageHandler(m_previous);
+    g_watch = m_outer;
+}
+
+void QmlWarnings::handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    QmlWarnings *watch = g_watch;
+    if (!watch)
+        return;
+    if (type == QtWarningMsg && (message.contains(QLatin1String(".qml")) || QByteArray(context.category) == "qml"))
+        watch->m_warnings.append(message);
+    if (watch->m_previous)
+        watch->m_previous(type, context, message);
+}
+
 } // namespace looks

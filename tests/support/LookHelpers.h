@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QtGlobal>
 
 class Kestrana;
 class QQmlApplicationEngine;
@@ -17,4 +19,24 @@ QQuickItem *findItem(QQuickItem *root, const QString &name);
 // Loads the application's window into engine, watched by app, and waits until it
 // is shown; null when it did not load as the one window or was never exposed.
 QQuickWindow *showAppWindow(Kestrana *app, QQmlApplicationEngine &engine);
+
+// Collects the warnings of the looks (QML) while it lives; every message still
+// reaches the handler that was installed before.
+class QmlWarnings
+{
+public:
+    QmlWarnings();
+    ~QmlWarnings();
+    QmlWarnings(const QmlWarnings &) = delete;
+    QmlWarnings &operator=(const QmlWarnings &) = delete;
+
+    const QStringList &list() const { return m_warnings; }
+    QString text() const { return m_warnings.join(QLatin1Char('\n')); }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message);
+    QStringList m_warnings;
+    QtMessageHandler m_previous = nullptr;
+    QmlWarnings *m_outer = nullptr;
+};
 } // namespace looks
