@@ -190,6 +190,8 @@ private slots:
     void loadFaults();
     void eventPredictionsWaitForTheKinds();
     void leavingDuringTheLoadClosesTheBusyDialog();
+    void dialogsGoWithTheScreen_data();
+    void dialogsGoWithTheScreen();
 
     // Editing
     void scorePicker();
@@ -422,6 +424,34 @@ void TestPrediction::leavingDuringTheLoadClosesTheBusyDialog()
     f.env.server().reset(); // the held answer goes nowhere
     QTest::qWait(50);
     QVERIFY(messageShown().isEmpty());
+}
+
+void TestPrediction::dialogsGoWithTheScreen_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("stake") << "bet";
+    QTest::newRow("event count") << "count";
+    QTest::newRow("leave confirmation") << "confirm";
+}
+
+// Another screen taking the place of this one (a push, the side menu) takes the
+// screen's open dialog with it.
+void TestPrediction::dialogsGoWithTheScreen()
+{
+    QFETCH(QString, dialog);
+    PredictionFixture f;
+    QPointer<ChooseScoreView> view = f.loaded(DevServer::kOpenMatchId);
+    QVERIFY(view);
+    if (dialog == QLatin1String("bet"))
+        view->betBox_clickHandler();
+    else if (dialog == QLatin1String("count"))
+        view->eventRows().first()->click();
+    else
+        ConfirmDialog::showDialog(ConfirmDialog::question, {});
+    QCOMPARE(PopUpManager::instance()->openCount(), 1);
+    f.app->pushMainNavTo(Screens::PrizesView);
+    QTRY_VERIFY((TestEnvironment::settle(), !view));
+    QVERIFY(!BetDialog::dialog() && !PredictEventCountDialog::dialog() && !ConfirmDialog::dialog());
 }
 
 // ---------------------------------------------------------------------------

@@ -128,8 +128,12 @@ void ChooseScoreView::onActivate()
 
 void ChooseScoreView::onDeactivate()
 {
-    // Leaving during a load or a submission: nothing of this screen may keep spinning.
+    // Leaving during a load or a submission: nothing of this screen may keep
+    // spinning, and its dialogs go with it.
     closeProgress();
+    BetDialog::closeDialog();
+    PredictEventCountDialog::closeDialog();
+    ConfirmDialog::closeDialog();
 }
 
 void ChooseScoreView::getPredictionResult(const ValueObjectListRef &list)
