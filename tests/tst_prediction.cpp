@@ -186,6 +186,7 @@ private slots:
     void busyDialogWaitsForTheLastOfThree_data();
     void busyDialogWaitsForTheLastOfThree();
     void newPredictionForAMatchNotYetPredicted();
+    void firstPredictionAndLastOfAKind();
     void loadFaults_data();
     void loadFaults();
     void eventPredictionsWaitForTheKinds();
@@ -335,6 +336,32 @@ void TestPrediction::newPredictionForAMatchNotYetPredicted()
     QVERIFY(view->eventPredictionsDict()->isEmpty());
     view->betBox_clickHandler();
     QCOMPARE(BetDialog::dialog()->betValue(), QString());
+}
+
+// Of two score predictions the first is used; of two event predictions of one
+// kind the later one, which alone is shown and sent again.
+void TestPrediction::firstPredictionAndLastOfAKind()
+{
+    PredictionFixture f;
+    f.env.server().setForcedBody(kPrediction,
+        R"([{"match_id":206,"home_team_score":3,"visiting_team_score":2,"wager":5},)"
+        R"({"match_id":206,"home_team_score":0,"visiting_team_score":0,"wager":9}])");
+    f.env.server().setForcedBody(kEventPredictions,
+        R"([{"id":1,"event_prediction_type_id":2,"count":4,"wager":6},)"
+        R"({"id":2,"event_prediction_type_id":2,"count":7,"wager":8}])");
+    ChooseScoreView *view = f.loaded(DevServer::kOpenMatchId);
+    QVERIFY(view);
+    QCOMPARE(view->homeTeamScore(), 3);
+    QCOMPARE(view->wagerLabel(), QStringLiteral("5"));
+    QCOMPARE(view->eventPredictionsDict()->size(), 1);
+    QCOMPARE(view->eventRow(2)->countText(), QStringLiteral("7"));
+    view->submitBtn_clickHandler();
+    QTRY_COMPARE(f.requests(kSubmit), 1);
+    const devserver::LoggedRequest sent = f.env.server().requestsFor(kSubmit).first();
+    QCOMPARE(sent.formValue(QStringLiteral("event_predictions[0][count]")), QStringLiteral("7"));
+    QCOMPARE(sent.formValue(QStringLiteral("event_predictions[0][wager]")), QStringLiteral("8"));
+    QVERIFY(!sent.hasForm(QStringLiteral("event_predictions[1][count]")));
+    QCOMPARE(sent.formValue(QStringLiteral("wager")), QStringLiteral("5"));
 }
 
 void TestPrediction::loadFaults_data()
