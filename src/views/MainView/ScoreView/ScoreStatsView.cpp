@@ -90,10 +90,6 @@ ScoreStatsView::ScoreStatsView(QObject *parent)
     , m_predictionResults(ValueObjectList::create(nullptr))
     , m_pull(new PullDownRefresh(this))
 {
-    if (Kestrana *app = View::app())
-        m_kestrana = app->kestrana();
-    if (!m_kestrana)
-        m_kestrana = new services::Kestrana(this);
     setCurrentState(QStringLiteral("matchMonitor"));
 }
 
@@ -144,7 +140,8 @@ void ScoreStatsView::fetchMatch(const QString &matchId, bool getEventsAfter)
         qCInfo(lcMatchCentre) << "no usable match id: nothing fetched";
         return;
     }
-    m_kestrana->getMatch(matchId, Config::getInstance()->apiToken())
+    api()
+        ->getMatch(matchId, session()->apiToken())
         ->onResult(this, [this, getEventsAfter](const Ref<Match> &match) { matchResult(match, getEventsAfter); })
         ->onFault(this, [this] { fault(); });
 }
@@ -181,7 +178,8 @@ void ScoreStatsView::fetchEvents()
     if (!m_match)
         return;
     setBusy(true);
-    m_kestrana->getMatchEvents(Config::getInstance()->apiToken(), m_match->id())
+    api()
+        ->getMatchEvents(session()->apiToken(), m_match->id())
         ->onResult(this, [this](const ValueObjectListRef &list) { eventsResult(list); })
         ->onFault(this, [this] { fault(); });
 }
@@ -199,7 +197,7 @@ void ScoreStatsView::eventsResult(const ValueObjectListRef &list)
 
 void ScoreStatsView::armRefresh()
 {
-    m_refreshIntervalId = TimerSource::instance()->start(refreshIntervalMs, this, [this] {
+    m_refreshIntervalId = timers()->start(refreshIntervalMs, this, [this] {
         m_refreshIntervalId = 0;
         armRefresh();
         fetchEvents();
@@ -210,7 +208,7 @@ void ScoreStatsView::stopRefresh()
 {
     if (!m_refreshIntervalId)
         return;
-    TimerSource::instance()->cancel(m_refreshIntervalId);
+    timers()->cancel(m_refreshIntervalId);
     m_refreshIntervalId = 0;
 }
 
@@ -322,7 +320,8 @@ void ScoreStatsView::matchchatter_on_clickHandler()
     setNotices(false, false);
     clearStats();
     const quint64 request = ++m_statsRequest;
-    m_kestrana->vad_match_stats_detail(Config::getInstance()->apiToken(), QString::number(m_match->id()))
+    api()
+        ->vad_match_stats_detail(session()->apiToken(), QString::number(m_match->id()))
         ->onResult(this,
             [this, request](const Ref<PreviousMatchDetailResponse> &answer) {
                 setBusy(false);
@@ -380,7 +379,8 @@ void ScoreStatsView::fetchResults()
     if (!m_match)
         return;
     setBusy(true);
-    m_kestrana->getPredictionResults(Config::getInstance()->apiToken(), m_match->id())
+    api()
+        ->getPredictionResults(session()->apiToken(), m_match->id())
         ->onResult(this, [this](const Ref<PredictionResult> &answer) { resultsResult(answer); })
         ->onFault(this, [this] { fault(); });
 }
@@ -423,7 +423,8 @@ void ScoreStatsView::fetchComments()
             since = QString::number(first->id());
     }
     setBusy(true);
-    m_kestrana->getMatchComments(Config::getInstance()->apiToken(), m_match->id(), since)
+    api()
+        ->getMatchComments(session()->apiToken(), m_match->id(), since)
         ->onResult(this, [this](const ValueObjectListRef &list) { commentsResult(list); })
         ->onFault(this, [this] { fault(); });
 }

@@ -18,9 +18,6 @@
 Q_DECLARE_LOGGING_CATEGORY(lcMatchCentre)
 
 class StatGroupContainer;
-namespace services {
-class Kestrana;
-}
 
 // The match centre of one match: header with the score, status line, and three
 // tabs: the live events (pull-down refresh, re-fetched every 60 s while shown once
@@ -129,7 +126,6 @@ private:
     void setNotices(bool notStarted, bool comingSoon);
     void fault();
 
-    services::Kestrana *m_kestrana = nullptr;
     QPointer<KestranaEventDispatcher> m_listeningTo;
     Ref<Match> m_match;
     ValueObjectListRef m_matchEvents;
