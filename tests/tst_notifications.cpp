@@ -14,6 +14,7 @@
 #include "Platform.h"
 #include "PopUpComponent.h"
 #include "PushStream.h"
+#include "ScoreStatsView.h"
 #include "TestEnvironment.h"
 #include "View.h"
 #include "ViewStack.h"
@@ -26,20 +27,7 @@
 #include <QTest>
 
 // Screens of the match day that may not be built yet: stand-ins with their names.
-#if !__has_include("ScoreStatsView.h")
-class ScoreStatsView : public View
-{
-    Q_OBJECT
-public:
-    Q_INVOKABLE explicit ScoreStatsView(QObject *parent = nullptr)
-        : View(parent)
-    {
-    }
-};
-#define KESTRANA_STANDIN_SCORESTATS 1
-#else
-#include "ScoreStatsView.h"
-#endif
+// A screen of the match day that may not be built yet: a stand-in with its name.
 
 #if !__has_include("TriviaDetailView.h")
 class TriviaDetailView : public View
@@ -138,9 +126,6 @@ private slots:
 
 void TestNotifications::initTestCase()
 {
-#ifdef KESTRANA_STANDIN_SCORESTATS
-    qRegisterMetaType<ScoreStatsView *>();
-#endif
 #ifdef KESTRANA_STANDIN_TRIVIA
     qRegisterMetaType<TriviaDetailView *>();
 #endif
