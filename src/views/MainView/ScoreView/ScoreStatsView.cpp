@@ -13,6 +13,7 @@
 #include "NotificationsManager.h"
 #include "PopUpComponent.h"
 #include "Prediction.h"
+#include "Screens.h"
 #include "StatGroupContainer.h"
 #include "Trivia_answers.h"
 #include "Vad_match.h"
@@ -451,7 +452,7 @@ void ScoreStatsView::matchMonitorList_clickHandler(int index)
         return;
     const bool trivia = event->matchEventType() && event->matchEventType()->id() == triviaEventKind;
     const QMetaObject *target
-        = ViewStack::viewClass(trivia ? QStringLiteral("TriviaDetailView") : QStringLiteral("MatchEventDetailView"));
+        = ViewStack::viewClass(trivia ? Screens::TriviaDetailView : Screens::MatchEventDetailView);
     if (!target)
         return;
     if (trivia)
