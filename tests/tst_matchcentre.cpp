@@ -84,13 +84,7 @@ struct CentreFixture
         if (withTwitter)
             env.extensions->addExtension(IOSTwitter::extensionID);
         app = env.app();
-        Config *config = Config::getInstance();
-        config->setApiToken(env.server().issueTokenForTests());
-        auto me = ValueObject::create<Member>();
-        me->set_first_name(QStringLiteral("Alex"));
-        me->set_points_net(1120);
-        me->set_time_zone(QStringLiteral("Europe/London"));
-        config->setMe(me);
+        env.signIn();
     }
     ~CentreFixture() { FeaturedMatchView::setNotificationSource(nullptr); }
 
@@ -857,12 +851,7 @@ void TestMatchCentre::followTheLiveMatchInTheWindow()
     Config *config = Config::getInstance();
     config->setLocale(locale);
     config->setGoToMatches(true);
-    config->setApiToken(env.server().issueTokenForTests());
-    auto me = ValueObject::create<Member>();
-    me->set_first_name(QStringLiteral("Alex"));
-    me->set_points_net(1120);
-    me->set_time_zone(QStringLiteral("Europe/London"));
-    config->setMe(me);
+    env.signIn();
     app->goToMain();
     const QString suffix = u'-' + locale;
     auto tap = [&](QQuickItem *item) {

@@ -86,7 +86,7 @@ void DevLiveMatch::rewind()
     m_next = 0;
 }
 
-int DevLiveMatch::playNext()
+int DevLiveMatch::playNext(bool withPush)
 {
     const auto match = m_state.match(kMatchId);
     if (m_next >= length() || !match || match->state != QLatin1String("in-progress"))
@@ -107,13 +107,14 @@ int DevLiveMatch::playNext()
         m_state.addScorer(kMatchId, home, step.playerName, QString::number(step.minute));
     }
 
+    const Push push = withPush ? m_push : Push([](const QByteArray &) {});
     if (step.kind == Kind::Trivia) {
-        m_push(PushStream::payload(liveTrivium().value(QStringLiteral("question")).toString(),
+        push(PushStream::payload(liveTrivium().value(QStringLiteral("question")).toString(),
             { { QStringLiteral("type"), QStringLiteral("trivia") },
                 { QStringLiteral("trivia_id"), QString::number(kTriviumId) },
                 { QStringLiteral("match_id"), matchId } }));
     } else {
-        m_push(PushStream::payload(step.comments,
+        push(PushStream::payload(step.comments,
             { { QStringLiteral("type"), QStringLiteral("match_event") }, { QStringLiteral("match_id"), matchId },
                 { QStringLiteral("needs_score_update"),
                     step.kind == Kind::Goal ? QStringLiteral("1") : QStringLiteral("0") } }));
@@ -121,7 +122,7 @@ int DevLiveMatch::playNext()
 
     if (m_next == length()) {
         m_state.setMatchState(kMatchId, QStringLiteral("finished"));
-        m_push(PushStream::payload(QStringLiteral("Full time: Chelsea against Manchester City."),
+        push(PushStream::payload(QStringLiteral("Full time: Chelsea against Manchester City."),
             { { QStringLiteral("type"), QStringLiteral("match_ended") }, { QStringLiteral("match_id"), matchId } }));
     }
     return id;

@@ -30,7 +30,7 @@ public:
 
     // Plays the next event of the script now; returns its event id, 0 once the
     // match is over.
-    int playNext();
+    int playNext(bool withPush = true);
     int played() const { return m_next; }
     int length() const;
     // Plays one event every intervalMs until the script ends; 0 stops.

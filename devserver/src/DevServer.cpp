@@ -437,9 +437,9 @@ int DevServer::pushMatchEvent(
     return id;
 }
 
-int DevServer::playNextLiveEvent()
+int DevServer::playNextLiveEvent(bool withPush)
 {
-    return m_live->playNext();
+    return m_live->playNext(withPush);
 }
 
 void DevServer::startLivePlay(int intervalMs)

@@ -96,7 +96,7 @@ public:
     int addMatchComment(int matchId, const QString &name, const QString &comment);
     // The match that plays on its own (DevLiveMatch): its next event now, with its
     // push; 0 once it is over. startLivePlay plays one every intervalMs (0 stops).
-    int playNextLiveEvent();
+    int playNextLiveEvent(bool withPush = true);
     void startLivePlay(int intervalMs);
     QList<QPair<int, QString>> registeredDeviceTokens() const;
     // The push service's stand-in (/__push/register, /__push/next?device_token=):
