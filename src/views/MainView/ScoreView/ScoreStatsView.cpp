@@ -5,7 +5,6 @@
 #include "Event_predictions.h"
 #include "FeaturedMatchView.h"
 #include "Home.h"
-#include "Kestrana.h"
 #include "LocalizedStrings.h"
 #include "MatchComment.h"
 #include "MatchEventType.h"
@@ -14,6 +13,7 @@
 #include "PopUpComponent.h"
 #include "Prediction.h"
 #include "Screens.h"
+#include "Shell.h"
 #include "StatGroupContainer.h"
 #include "Trivia_answers.h"
 #include "Vad_match.h"
@@ -111,7 +111,7 @@ QString ScoreStatsView::matchStatusLabel() const
 
 void ScoreStatsView::onActivate()
 {
-    if (Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->passCheckPoint(QStringLiteral("VIEWED_MATCH_INFO"));
 
     // The follow-up runs on every activation, so the status, the events, the
@@ -302,7 +302,7 @@ void ScoreStatsView::matchinfo_on_clickHandler()
     // Every tab works on the fetched match: before its first answer a tap does nothing.
     if (!m_match)
         return;
-    if (Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->log(QStringLiteral("ScoreStatsView match_info"));
     highlightButton(QStringLiteral("matchinfo_on"));
     setNotices(m_matchNotStartedVisible, false);
@@ -315,7 +315,7 @@ void ScoreStatsView::matchchatter_on_clickHandler()
 {
     if (!m_match)
         return;
-    if (Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->log(QStringLiteral("ScoreStatsView match_stats"));
     highlightButton(QStringLiteral("matchchatter_on"));
     setNotices(false, false);
@@ -367,7 +367,7 @@ void ScoreStatsView::matchmonitor_on_clickHandler()
 {
     if (!m_match)
         return;
-    if (Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->log(QStringLiteral("ScoreStatsView match_monitor"));
     highlightButton(QStringLiteral("matchmonitor_on"));
     setNotices(false, false);
