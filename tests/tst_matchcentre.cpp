@@ -903,6 +903,14 @@ void TestMatchCentre::followTheLiveMatchInTheWindow()
         qPrintable(heading->property("text").toString()));
     QTRY_VERIFY(!centre->busy());
     window->grabWindow().save(looks::shotPath(QStringLiteral("matchcentre-events") + suffix));
+    // The shorter screen too.
+    const QSize full = window->size();
+    window->resize(320, 480);
+    QTRY_COMPARE(eventsList->height() < 400, true);
+    QTest::qWait(100); // the resized frame is drawn before it is grabbed
+    window->grabWindow().save(looks::shotPath(QStringLiteral("matchcentre-events-320x480") + suffix));
+    window->resize(full);
+    QTRY_COMPARE(window->size(), full);
 
     tap(heading);
     MatchEventDetailView *detail = nullptr;
