@@ -30,6 +30,7 @@
 #include "TimerSource.h"
 #include "ValueObjectDecoder.h"
 #include "ViewStack.h"
+#include "WelcomeView.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -157,6 +158,8 @@ private slots:
     void pushesForTheShownMatch_data();
     void pushesForTheShownMatch();
     void commentsFetchSinceTheNewest();
+    void pushOpensItsScreen_data();
+    void pushOpensItsScreen();
 
     // Tabs
     void tabs_data();
@@ -404,6 +407,66 @@ void TestMatchCentre::pushesForTheShownMatch()
     QCOMPARE(f.count(kEvents), events0 + events);
     QCOMPARE(f.count(kGetMatch), matches0 + matches);
     QTRY_VERIFY(!v->busy());
+}
+
+void TestMatchCentre::pushOpensItsScreen_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("match event") << "match_event"
+                                 << "ScoreStatsView";
+    QTest::newRow("match comment") << "match_comment"
+                                   << "ScoreStatsView";
+    QTest::newRow("trivia, SHOW pressed") << "trivia"
+                                          << "TriviaDetailView";
+    QTest::newRow("match started: the list only") << "match_started"
+                                                  << "WelcomeView";
+}
+
+// From the push manager to the screen, as a push arrives: a match push opens the
+// match list, whose first answer opens the centre for that match.
+void TestMatchCentre::pushOpensItsScreen()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, screen);
+    TestEnvironment env({ .manualTimers = true });
+    Kestrana *app = env.app();
+    env.signIn();
+    app->goToMain();
+    env.advance(500);
+    QCOMPARE(app->mainNav()->activeViewClass(), &WelcomeView::staticMetaObject);
+
+    NotificationsManager::getInstance()->handleNotification(Notification(QStringLiteral("Goal!"),
+        { { QStringLiteral("type"), type }, { QStringLiteral("match_id"), QStringLiteral("203") },
+            { QStringLiteral("trivia_id"), QStringLiteral("308") } }));
+    if (type == QLatin1String("trivia")) {
+        QVERIFY(PopUpComponent::dialog() && PopUpComponent::dialog()->isOpen());
+        QCOMPARE(PopUpComponent::dialog()->closeButtonText(), QStringLiteral("SHOW"));
+        PopUpComponent::dialog()->buttonClicked();
+    }
+    const QMetaObject *target = ViewStack::viewClass(screen);
+    if (!target) {
+        // Not part of the build yet: nothing opens over the landing screen.
+        env.advance(500);
+        QCOMPARE(app->mainNav()->activeViewClass(), &WelcomeView::staticMetaObject);
+        return;
+    }
+    // The manual clock moves the transitions on while the answers come in.
+    for (int i = 0; i < 200 && app->mainNav()->activeViewClass() != target; ++i) {
+        env.advance(50);
+        QTest::qWait(10);
+    }
+    QCOMPARE(app->mainNav()->activeViewClass(), target);
+    env.advance(500);
+    View *opened = app->mainNav()->activeView();
+    if (screen == QLatin1String("ScoreStatsView")) {
+        auto *centre = qobject_cast<ScoreStatsView *>(opened);
+        QTRY_VERIFY(centre->match());
+        QCOMPARE(centre->match()->id(), DevServer::kInProgressMatchId);
+        QCOMPARE(qobject_cast<FeaturedMatchView *>(app->mainNav()->viewAt(0)) != nullptr, true);
+    } else if (screen == QLatin1String("TriviaDetailView")) {
+        QCOMPARE(opened->data().toMap().value(QStringLiteral("triviaId")).toString(), QStringLiteral("308"));
+    }
 }
 
 void TestMatchCentre::commentsFetchSinceTheNewest()
