@@ -55,6 +55,26 @@
         <source>End of match</source>
         <translation>End of match</translation>
     </message>
+    <message id="MATCH.CENTRE.EVENTS">
+        <source>LIVE</source>
+        <translation>LIVE</translation>
+    </message>
+    <message id="MATCH.CENTRE.RESULTS">
+        <source>MY RESULTS</source>
+        <translation>MY RESULTS</translation>
+    </message>
+    <message id="MATCH.CENTRE.STATS">
+        <source>STATS</source>
+        <translation>STATS</translation>
+    </message>
+    <message id="MATCH.EVENTS.COMING.SOON">
+        <source>No events yet. They appear here as the match goes on.</source>
+        <translation>No events yet. They appear here as the match goes on.</translation>
+    </message>
+    <message id="MATCH.NOT.STARTED">
+        <source>This match has not started yet.</source>
+        <translation>This match has not started yet.</translation>
+    </message>
     <message id="PREDICT">
         <source>Predict</source>
         <translation>Predict</translation>

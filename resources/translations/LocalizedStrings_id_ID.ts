@@ -55,6 +55,26 @@
         <source>End of match</source>
         <translation>Pertandingan selesai</translation>
     </message>
+    <message id="MATCH.CENTRE.EVENTS">
+        <source>LIVE</source>
+        <translation>LANGSUNG</translation>
+    </message>
+    <message id="MATCH.CENTRE.RESULTS">
+        <source>MY RESULTS</source>
+        <translation>HASILKU</translation>
+    </message>
+    <message id="MATCH.CENTRE.STATS">
+        <source>STATS</source>
+        <translation>STATISTIK</translation>
+    </message>
+    <message id="MATCH.EVENTS.COMING.SOON">
+        <source>No events yet. They appear here as the match goes on.</source>
+        <translation>Belum ada kejadian. Kejadian muncul di sini selama pertandingan berlangsung.</translation>
+    </message>
+    <message id="MATCH.NOT.STARTED">
+        <source>This match has not started yet.</source>
+        <translation>Pertandingan ini belum dimulai.</translation>
+    </message>
     <message id="PREDICT">
         <source>Predict</source>
         <translation>Tebak</translation>

@@ -23,13 +23,14 @@
     X(InviteFriendsView, NotBuilt)                                                                                     \
     X(LanguageView, Built)                                                                                             \
     X(LoginView, Built)                                                                                                \
+    X(MatchEventDetailView, Built)                                                                                     \
     X(MatchReportDetailedView, Built)                                                                                  \
     X(MatchReportListView, Built)                                                                                      \
     X(MyProfileView, Built)                                                                                            \
     X(NotificationSettingsView, NotBuilt)                                                                              \
     X(PredictEventsView, Built)                                                                                        \
     X(PrizesView, Built)                                                                                               \
-    X(ScoreStatsView, NotBuilt)                                                                                        \
+    X(ScoreStatsView, Built)                                                                                           \
     X(SettingsView, Built)                                                                                             \
     X(SideMenuView, Built)                                                                                             \
     X(TriviaDetailView, NotBuilt)                                                                                      \
