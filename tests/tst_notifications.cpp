@@ -40,20 +40,7 @@ public:
 #include "ScoreStatsView.h"
 #endif
 
-#if !__has_include("TriviaDetailView.h")
-class TriviaDetailView : public View
-{
-    Q_OBJECT
-public:
-    Q_INVOKABLE explicit TriviaDetailView(QObject *parent = nullptr)
-        : View(parent)
-    {
-    }
-};
-#define KESTRANA_STANDIN_TRIVIA 1
-#else
 #include "TriviaDetailView.h"
-#endif
 
 namespace {
 const QString kGcm = QStringLiteral("com.norvane.ane.gcm");
@@ -139,9 +126,6 @@ void TestNotifications::initTestCase()
 {
 #ifdef KESTRANA_STANDIN_SCORESTATS
     qRegisterMetaType<ScoreStatsView *>();
-#endif
-#ifdef KESTRANA_STANDIN_TRIVIA
-    qRegisterMetaType<TriviaDetailView *>();
 #endif
     QVERIFY(ViewStack::viewClass(QStringLiteral("ScoreStatsView")));
     QVERIFY(ViewStack::viewClass(QStringLiteral("TriviaDetailView")));
