@@ -18,6 +18,7 @@
 #include "View.h"
 #include "ViewStack.h"
 #include "WelcomeView.h"
+#include "services/kestrana/Kestrana.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -442,6 +443,7 @@ void TestNotifications::registersWithTheTokenOfThatMoment()
     config->setApiToken(first);
 
     NotificationsManager *manager = NotificationsManager::getInstance();
+    manager->setServerInterface(env.api());
     QVERIFY(NotificationsManager::isInited());
     manager->subscribe();
     const QStringList styles { QStringLiteral("alert"), QStringLiteral("badge"), QStringLiteral("sound") };
@@ -481,6 +483,7 @@ void TestNotifications::androidBridge()
     Config::getInstance()->setApiToken(env.server().issueTokenForTests());
 
     NotificationsManager *manager = NotificationsManager::getInstance();
+    manager->setServerInterface(env.api());
     QVERIFY(NotificationsManager::isInited());
     FakeExtensionContext *context = env.extensions->context(kGcm);
     QVERIFY(context);
@@ -604,6 +607,7 @@ void TestNotifications::desktopStreamEndToEnd()
     Config::getInstance()->setApiToken(env.server().issueTokenForTests());
 
     NotificationsManager *manager = NotificationsManager::getInstance();
+    manager->setServerInterface(env.api());
     QVERIFY(NotificationsManager::isInited());
     EventLog log;
     manager->subscribe();
@@ -661,7 +665,9 @@ void TestNotifications::desktopStreamSurvivesTheServerGoing()
     desktop->setRetryDelays(50, 200);
     Platform::instance()->setPushService(desktop);
     QSignalSpy statuses(desktop, &PushService::statusChanged);
+    services::Kestrana api(Config::getInstance()->apiUrl(), true);
 
+    NotificationsManager::getInstance()->setServerInterface(&api);
     NotificationsManager::getInstance()->subscribe();
     QTRY_COMPARE(own->pushStream().waitingCount(), 1);
     const QString firstToken = desktop->deviceToken();
