@@ -2,6 +2,7 @@
 
 #include "Config.h"
 #include "Kestrana.h"
+#include "Messages.h"
 #include "PopUpComponent.h"
 #include "ProgressDialog.h"
 #include "Response.h"
@@ -11,17 +12,9 @@
 
 Q_LOGGING_CATEGORY(lcTrivia, "kestrana.trivia", QtWarningMsg)
 
-namespace {
-const QString weAreSorry = QStringLiteral("We're sorry but something went wrong.");
-}
-
 TriviaDetailView::TriviaDetailView(QObject *parent)
     : View(parent)
 {
-    if (Kestrana *application = app())
-        m_kestrana = application->kestrana();
-    if (!m_kestrana)
-        m_kestrana = new services::Kestrana(this);
 }
 
 TriviaDetailView::~TriviaDetailView()
@@ -69,7 +62,8 @@ void TriviaDetailView::onActivate()
 void TriviaDetailView::getTrivium(const QString &triviaId)
 {
     setBusy(true);
-    m_kestrana->getTrivium(triviaId, Config::getInstance()->apiToken())
+    api()
+        ->getTrivium(triviaId, session()->apiToken())
         ->onResult(this, [this](const ValueObjectRef &answer) { getTriviumResult_resultHandler(answer); })
         ->onFault(this, [this](const services::Fault &fault) { getTriviumResult_faultHandler(fault); });
 }
@@ -140,13 +134,14 @@ void TriviaDetailView::submitAnswer(const QString &answer)
         return;
     if (Kestrana *application = app())
         application->log(QStringLiteral("TriviaDetailView submitAnswer"));
-    m_dialog = ProgressDialog::showDialog(QStringLiteral("Submitting.."));
+    m_dialog = ProgressDialog::showDialog(Messages::submitting);
     createTriviaAnswer(answer);
 }
 
 void TriviaDetailView::createTriviaAnswer(const QString &answer)
 {
-    m_kestrana->createTriviaAnswer(m_trivium->id(), answer, Config::getInstance()->apiToken())
+    api()
+        ->createTriviaAnswer(m_trivium->id(), answer, session()->apiToken())
         ->onResult(this, [this](const Ref<Response> &reply) { createTriviaAnswerResult_resultHandler(reply); })
         ->onFault(this, [this](const services::Fault &fault) { faultHandler(fault); });
 }
@@ -167,14 +162,14 @@ void TriviaDetailView::createTriviaAnswerResult_resultHandler(const Ref<Response
         return;
     }
     const QString message = reply ? reply->message() : QString();
-    PopUpComponent::showDialog(message.isEmpty() ? weAreSorry : message);
+    PopUpComponent::showDialog(message.isEmpty() ? Messages::weAreSorry : message);
 }
 
 void TriviaDetailView::faultHandler(const services::Fault &fault)
 {
     qCInfo(lcTrivia) << "answer not sent:" << fault.message;
     closeDialog();
-    PopUpComponent::showDialog(weAreSorry);
+    PopUpComponent::showDialog(Messages::weAreSorry);
 }
 
 void TriviaDetailView::closeDialog()

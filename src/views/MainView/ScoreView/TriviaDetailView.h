@@ -12,7 +12,6 @@ class ProgressDialog;
 class Response;
 namespace services {
 class Fault;
-class Kestrana;
 }
 
 Q_DECLARE_LOGGING_CATEGORY(lcTrivia)
@@ -84,7 +83,6 @@ private:
     void closeDialog();
     void pop();
 
-    services::Kestrana *m_kestrana = nullptr;
     Ref<Trivium> m_trivium;
     QPointer<ProgressDialog> m_dialog;
     bool m_answersVisible = false;

@@ -14,10 +14,6 @@
 TriviaListView::TriviaListView(QObject *parent)
     : View(parent)
 {
-    if (Kestrana *application = app())
-        m_kestrana = application->kestrana();
-    if (!m_kestrana)
-        m_kestrana = new services::Kestrana(this);
 }
 
 TriviaListView::~TriviaListView() = default;
@@ -30,8 +26,9 @@ void TriviaListView::onActivate()
 void TriviaListView::getTrivia(int matchId)
 {
     setBusy(true);
-    Config *config = Config::getInstance();
-    m_kestrana->getTrivia(matchId, config->apiToken(), config->defaultLeagueId())
+    Config *config = session();
+    api()
+        ->getTrivia(matchId, config->apiToken(), config->defaultLeagueId())
         ->onResult(this, [this](const ValueObjectListRef &list) { getTriviaResult_resultHandler(list); })
         ->onFault(this, [this](const services::Fault &fault) { getTriviaResult_faultHandler(fault); });
 }

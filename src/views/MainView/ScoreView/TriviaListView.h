@@ -5,7 +5,6 @@
 
 namespace services {
 class Fault;
-class Kestrana;
 }
 
 // The trivia questions of the member's league; a tap opens one. The list is
@@ -44,6 +43,5 @@ private:
     void getTriviaResult_faultHandler(const services::Fault &fault);
     void pop();
 
-    services::Kestrana *m_kestrana = nullptr;
     ValueObjectListRef m_trivia;
 };
