@@ -35,16 +35,6 @@ const QString listRoute = QStringLiteral("GET trivia");
 // A question of match 203, in progress in the fixtures, not answered yet.
 constexpr int openQuestion = 302;
 
-QStringList g_qmlWarnings;
-QtMessageHandler g_previous = nullptr;
-void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg && (message.contains(QLatin1String(".qml")) || QByteArray(context.category) == "qml"))
-        g_qmlWarnings.append(message);
-    if (g_previous)
-        g_previous(type, context, message);
-}
-
 Ref<Member> member()
 {
     auto m = ValueObject::create<Member>();
@@ -453,8 +443,7 @@ void TestTrivia::pushOpensQuestionAndAnswerIsSent_data()
 void TestTrivia::pushOpensQuestionAndAnswerIsSent()
 {
     QFETCH(QString, locale);
-    g_qmlWarnings.clear();
-    g_previous = qInstallMessageHandler(recordWarnings);
+    looks::QmlWarnings warnings;
     TestEnvironment env;
     Kestrana *app = env.app(false);
     QQmlApplicationEngine engine;
@@ -549,8 +538,7 @@ void TestTrivia::pushOpensQuestionAndAnswerIsSent()
     QTRY_COMPARE(activeClass(app), below);
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centreOf(picture));
 
-    qInstallMessageHandler(g_previous);
-    QVERIFY2(g_qmlWarnings.isEmpty(), qPrintable(g_qmlWarnings.join(QLatin1Char('\n'))));
+    QVERIFY2(warnings.messages().isEmpty(), qPrintable(warnings.text()));
 }
 
 QTEST_MAIN(TestTrivia)

@@ -11,6 +11,42 @@
 
 namespace looks {
 
+namespace {
+QStringList s_qmlWarnings;
+QtMessageHandler s_previousHandler = nullptr;
+
+void recordQmlWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && (message.contains(QLatin1String(".qml")) || QByteArray(context.category) == "qml"))
+        s_qmlWarnings.append(message);
+    if (s_previousHandler)
+        s_previousHandler(type, context, message);
+}
+} // namespace
+
+QmlWarnings::QmlWarnings()
+{
+    s_qmlWarnings.clear();
+    m_previous = qInstallMessageHandler(recordQmlWarning);
+    s_previousHandler = m_previous;
+}
+
+QmlWarnings::~QmlWarnings()
+{
+    qInstallMessageHandler(m_previous);
+    s_previousHandler = nullptr;
+}
+
+const QStringList &QmlWarnings::messages() const
+{
+    return s_qmlWarnings;
+}
+
+QString QmlWarnings::text() const
+{
+    return s_qmlWarnings.join(QLatin1Char('\n'));
+}
+
 QString screenshotFolder()
 {
     QString folder = qEnvironmentVariable("KESTRANA_SCREENSHOTS");

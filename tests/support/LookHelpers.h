@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QtGlobal>
 
 class Kestrana;
 class QQmlApplicationEngine;
@@ -17,4 +19,20 @@ QQuickItem *findItem(QQuickItem *root, const QString &name);
 // Loads the application's window into engine, watched by app, and waits until it
 // is shown; null when it did not load as the one window or was never exposed.
 QQuickWindow *showAppWindow(Kestrana *app, QQmlApplicationEngine &engine);
+
+// Collects the QML warnings printed while it lives (one at a time); a look test
+// fails on any. The handler before it is restored however the test ends.
+class QmlWarnings
+{
+public:
+    QmlWarnings();
+    ~QmlWarnings();
+    QmlWarnings(const QmlWarnings &) = delete;
+    QmlWarnings &operator=(const QmlWarnings &) = delete;
+    const QStringList &messages() const;
+    QString text() const;
+
+private:
+    QtMessageHandler m_previous = nullptr;
+};
 } // namespace looks
