@@ -3,12 +3,13 @@
 #include "Config.h"
 #include "HeaderImage.h"
 #include "Helpers.h"
-#include "Kestrana.h"
 #include "Member.h"
 #include "MobileParameter.h"
 #include "NotificationsManager.h"
 #include "Platform.h"
 #include "PopUpComponent.h"
+#include "Screens.h"
+#include "Shell.h"
 #include "SocialNetwork.h"
 #include "ViewStack.h"
 #include "services/kestrana/Kestrana.h"
@@ -95,7 +96,7 @@ void FeaturedMatchView::onActivate()
     }
     m_watchingScroll = true;
 
-    if (Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->headerImage()->setVisible(true);
 }
 
@@ -197,7 +198,7 @@ bool FeaturedMatchView::handOff()
     const QMetaObject *target = screenClass(viewAfter);
     ViewStack *stack = navigator();
     if (!stack) {
-        if (Kestrana *app = View::app())
+        if (Shell *app = View::app())
             stack = app->mainNav();
     }
     if (!target || !stack) {
@@ -243,7 +244,7 @@ void FeaturedMatchView::faultHandler(const QString &fetch)
     setBusy(false);
     qCInfo(lcMatchList) << fetch << "failed";
     PopUpComponent::showDialog(faultMessage);
-    if (Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->log(QStringLiteral("FeaturedMatchView ") + fetch + QStringLiteral(" fault"));
 }
 
@@ -271,13 +272,12 @@ void FeaturedMatchView::showInfo(const Ref<Match> &match)
     if (!match)
         return;
     const bool open = match->state() == QLatin1String("open");
-    const QMetaObject *target
-        = ViewStack::viewClass(open ? QStringLiteral("ChooseScoreView") : QStringLiteral("ScoreStatsView"));
+    const QMetaObject *target = ViewStack::viewClass(open ? Screens::ChooseScoreView : Screens::ScoreStatsView);
     ViewStack *stack = navigator();
     if (!target || !stack)
         return;
     if (!open) {
-        if (Kestrana *app = View::app())
+        if (Shell *app = View::app())
             app->log(QStringLiteral("FeaturedMatchView showMatchInfo"));
     }
     stack->pushView(target, QVariantMap { { QStringLiteral("match"), QVariant::fromValue(ValueObjectRef(match)) } });
