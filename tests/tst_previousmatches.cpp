@@ -11,6 +11,7 @@
 #include "Member.h"
 #include "PopUpComponent.h"
 #include "StatGroupContainer.h"
+#include "Screens.h"
 #include "StatsRow.h"
 #include "TestEnvironment.h"
 #include "VADGameReportListItemRenderer.h"
@@ -55,7 +56,7 @@ void signIn(TestEnvironment &env)
 VADTeamStatsListView *openList(TestEnvironment &env, Kestrana *app)
 {
     signIn(env);
-    app->pushMainNavTo(QStringLiteral("VADTeamStatsListView"));
+    app->pushMainNavTo(Screens::VADTeamStatsListView);
     auto *view = qobject_cast<VADTeamStatsListView *>(app->mainNav()->activeView());
     if (!view || !QTest::qWaitFor([view] { return view->isActive(); })
         || !QTest::qWaitFor([view] { return !view->matchReportList()->isLoading(); }))
@@ -242,7 +243,7 @@ void TestPreviousMatches::listLivesOnUnderADetail()
     QCOMPARE(env.server().requestsFor(listRoute).size(), 1);
 
     // Chosen again from the menu while shown, the list stays as it is.
-    app->pushMainNavTo(QStringLiteral("VADTeamStatsListView"));
+    app->pushMainNavTo(Screens::VADTeamStatsListView);
     TestEnvironment::settle();
     QCOMPARE(app->mainNav()->activeView(), view);
     QCOMPARE(env.server().requestsFor(listRoute).size(), 1);

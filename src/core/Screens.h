@@ -31,8 +31,8 @@
     X(ScoreStatsView, NotBuilt)                                                                                        \
     X(SettingsView, Built)                                                                                             \
     X(SideMenuView, Built)                                                                                             \
-    X(TriviaDetailView, NotBuilt)                                                                                      \
-    X(VADTeamStatsListView, NotBuilt)                                                                                  \
+    X(TriviaDetailView, Built)                                                                                         \
+    X(VADTeamStatsListView, Built)                                                                                     \
     X(WelcomeView, Built)
 
 namespace Screens {

@@ -1,11 +1,11 @@
 #include "TriviaDetailView.h"
 
 #include "Config.h"
-#include "Kestrana.h"
 #include "Messages.h"
 #include "PopUpComponent.h"
 #include "ProgressDialog.h"
 #include "Response.h"
+#include "Shell.h"
 #include "ViewStack.h"
 #include "services/kestrana/Fault.h"
 #include "services/kestrana/Kestrana.h"
@@ -132,7 +132,7 @@ void TriviaDetailView::submitAnswer(const QString &answer)
     // slips through sends nothing.
     if (!m_trivium || submitting())
         return;
-    if (Kestrana *application = app())
+    if (Shell *application = app())
         application->log(QStringLiteral("TriviaDetailView submitAnswer"));
     m_dialog = ProgressDialog::showDialog(Messages::submitting);
     createTriviaAnswer(answer);
@@ -150,7 +150,7 @@ void TriviaDetailView::createTriviaAnswerResult_resultHandler(const Ref<Response
 {
     closeDialog();
     if (reply && reply->isSuccess()) {
-        if (Kestrana *application = app()) {
+        if (Shell *application = app()) {
             application->log(QStringLiteral("TriviaDetailView submitSuccess"));
             application->passCheckPoint(QStringLiteral("TRIVIA_ANSWERED"));
         }

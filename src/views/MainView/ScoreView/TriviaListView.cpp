@@ -1,8 +1,8 @@
 #include "TriviaListView.h"
 
 #include "Config.h"
-#include "Kestrana.h"
 #include "PopUpComponent.h"
+#include "Shell.h"
 #include "TriviaDetailView.h"
 #include "Trivium.h"
 #include "ViewStack.h"
