@@ -8,10 +8,10 @@
 #include "Kestrana.h"
 #include "LocalizedStrings.h"
 #include "LookHelpers.h"
-#include "Member.h"
 #include "PopUpComponent.h"
-#include "StatGroupContainer.h"
 #include "Screens.h"
+#include "SignIn.h"
+#include "StatGroupContainer.h"
 #include "StatsRow.h"
 #include "TestEnvironment.h"
 #include "VADGameReportListItemRenderer.h"
@@ -28,30 +28,15 @@
 #include <QTest>
 
 namespace {
+using looks::centreOf;
 using looks::findItem;
 using looks::shotPath;
+using signin::signIn;
 
 const QString listRoute = QStringLiteral("GET previous_matches");
 const QString detailRoute = QStringLiteral("GET previous_match_detail");
 // Rows are 85 px high.
 constexpr int rowHeight = 85;
-
-Ref<Member> member()
-{
-    auto m = ValueObject::create<Member>();
-    m->set_first_name(QStringLiteral("Alex"));
-    m->set_points_net(1120);
-    m->set_time_zone(QStringLiteral("Europe/London"));
-    return m;
-}
-
-void signIn(TestEnvironment &env)
-{
-    Config *config = Config::getInstance();
-    config->setApiToken(env.server().issueTokenForTests());
-    config->setMe(member());
-    env.server().clearLog();
-}
 
 VADTeamStatsListView *openList(TestEnvironment &env, Kestrana *app)
 {
@@ -116,10 +101,6 @@ QQuickItem *findText(QQuickItem *root, const QString &text)
     return nullptr;
 }
 
-QPoint centreOf(QQuickItem *item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
 } // namespace
 
 class TestPreviousMatches : public QObject
@@ -368,9 +349,7 @@ void TestPreviousMatches::sameMatchTwice()
 
 void TestPreviousMatches::throughTheSideMenu_data()
 {
-    QTest::addColumn<QString>("locale");
-    QTest::newRow("en_US") << "en_US";
-    QTest::newRow("id_ID") << "id_ID";
+    signin::addLocaleRows();
 }
 
 // As a member taps it: the side menu's MATCH STATS row, the list, a match with a
@@ -385,12 +364,7 @@ void TestPreviousMatches::throughTheSideMenu()
     QQuickWindow *window = looks::showAppWindow(app, engine);
     QVERIFY(window);
     app->start();
-    LocalizedStrings::setLocaleChain({ locale });
-    Config::getInstance()->setLocale(locale);
-    signIn(env);
-    app->goToMain();
-    QTRY_VERIFY(qobject_cast<WelcomeView *>(app->mainNav()->activeView()));
-    QTRY_VERIFY(!app->mainNav()->transitionRunning());
+    QVERIFY(signin::landIn(env, app, locale));
     const QString suffix = QLatin1Char('-') + locale;
 
     QQuickItem *menuButton = findItem(window->contentItem(), QStringLiteral("sideMenuButton"));

@@ -7,11 +7,11 @@
 #include "Kestrana.h"
 #include "LocalizedStrings.h"
 #include "LookHelpers.h"
-#include "Member.h"
 #include "Notification.h"
 #include "NotificationsManager.h"
 #include "PopUpComponent.h"
 #include "ProgressDialog.h"
+#include "SignIn.h"
 #include "TestEnvironment.h"
 #include "TriviaDetailView.h"
 #include "TriviaListView.h"
@@ -26,33 +26,16 @@
 #include <QTest>
 
 namespace {
+using looks::centreOf;
 using looks::findItem;
 using looks::shotPath;
+using signin::signIn;
 
 const QString getRoute = QStringLiteral("GET trivia/{trivium_id}");
 const QString answerRoute = QStringLiteral("POST trivia_answers");
 const QString listRoute = QStringLiteral("GET trivia");
 // A question of match 203, in progress in the fixtures, not answered yet.
 constexpr int openQuestion = 302;
-
-Ref<Member> member()
-{
-    auto m = ValueObject::create<Member>();
-    m->set_first_name(QStringLiteral("Alex"));
-    m->set_last_name(QStringLiteral("Fairweather"));
-    m->set_points_net(1120);
-    m->set_time_zone(QStringLiteral("Europe/London"));
-    return m;
-}
-
-void signIn(TestEnvironment &env)
-{
-    Config *config = Config::getInstance();
-    config->setApiToken(env.server().issueTokenForTests());
-    config->setMe(member());
-    config->setDefaultLeagueId(devserver::DevServer::kLeagueId);
-    env.server().clearLog();
-}
 
 Ref<Trivium> question(const QString &answered)
 {
@@ -83,6 +66,20 @@ TriviaDetailView *openFetched(TestEnvironment &env, Kestrana *app, int id = open
     return view;
 }
 
+// Signed in, on the open question, with answer "c" sent and held by the server.
+TriviaDetailView *answerHeld(TestEnvironment &env, Kestrana *app)
+{
+    signIn(env);
+    TriviaDetailView *view = openFetched(env, app);
+    if (!view)
+        return nullptr;
+    env.server().setNoAnswer(answerRoute);
+    view->submitAnswer(QStringLiteral("c"));
+    if (!QTest::qWaitFor([&env] { return env.server().heldRequestCount() == 1; }))
+        return nullptr;
+    return view;
+}
+
 QString shownMessage()
 {
     PopUpComponent *d = PopUpComponent::dialog();
@@ -103,10 +100,6 @@ QString activeClass(Kestrana *app)
     return mo ? QString::fromLatin1(mo->className()) : QString();
 }
 
-QPoint centreOf(QQuickItem *item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
 } // namespace
 
 class TestTrivia : public QObject
@@ -322,13 +315,11 @@ void TestTrivia::secondTapWhileSubmittingSendsNothing()
 {
     TestEnvironment env;
     Kestrana *app = env.app();
-    signIn(env);
-    TriviaDetailView *view = openFetched(env, app);
+    TriviaDetailView *view = answerHeld(env, app);
     QVERIFY(view);
-    env.server().setNoAnswer(answerRoute);
-    view->submitAnswer(QStringLiteral("c"));
     view->submitAnswer(QStringLiteral("d"));
-    QTRY_COMPARE(env.server().heldRequestCount(), 1);
+    TestEnvironment::settle();
+    QCOMPARE(env.server().heldRequestCount(), 1);
     QCOMPARE(env.server().requestsFor(answerRoute).size(), 1);
     QVERIFY(submittingShown());
 }
@@ -339,12 +330,8 @@ void TestTrivia::screenGoneWhileSubmitting()
 {
     TestEnvironment env;
     Kestrana *app = env.app();
-    signIn(env);
-    TriviaDetailView *view = openFetched(env, app);
+    TriviaDetailView *view = answerHeld(env, app);
     QVERIFY(view);
-    env.server().setNoAnswer(answerRoute);
-    view->submitAnswer(QStringLiteral("c"));
-    QTRY_COMPARE(env.server().heldRequestCount(), 1);
     QPointer<TriviaDetailView> first(view);
     TriviaDetailView *second = openQuestionScreen(app, { { QStringLiteral("triviaId"), 301 } });
     QVERIFY(second && second != view);
@@ -432,9 +419,7 @@ void TestTrivia::resultScreenClosesOnPicturePress()
 
 void TestTrivia::pushOpensQuestionAndAnswerIsSent_data()
 {
-    QTest::addColumn<QString>("locale");
-    QTest::newRow("en_US") << "en_US";
-    QTest::newRow("id_ID") << "id_ID";
+    signin::addLocaleRows();
 }
 
 // Through the window, as a member would: a trivia push, "SHOW", the question,
@@ -450,12 +435,7 @@ void TestTrivia::pushOpensQuestionAndAnswerIsSent()
     QQuickWindow *window = looks::showAppWindow(app, engine);
     QVERIFY(window);
     app->start();
-    LocalizedStrings::setLocaleChain({ locale });
-    Config::getInstance()->setLocale(locale);
-    signIn(env);
-    app->goToMain();
-    QTRY_VERIFY(qobject_cast<WelcomeView *>(app->mainNav()->activeView()));
-    QTRY_VERIFY(!app->mainNav()->transitionRunning());
+    QVERIFY(signin::landIn(env, app, locale));
     const QString below = activeClass(app);
     const QString suffix = QLatin1Char('-') + locale;
 
