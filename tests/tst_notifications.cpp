@@ -27,23 +27,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-// Screens of the match day that may not be built yet: stand-ins with their names.
-// A screen of the match day that may not be built yet: a stand-in with its name.
-
-#if !__has_include("TriviaDetailView.h")
-class TriviaDetailView : public View
-{
-    Q_OBJECT
-public:
-    Q_INVOKABLE explicit TriviaDetailView(QObject *parent = nullptr)
-        : View(parent)
-    {
-    }
-};
-#define KESTRANA_STANDIN_TRIVIA 1
-#else
+#include "ScoreStatsView.h"
 #include "TriviaDetailView.h"
-#endif
 
 namespace {
 const QString kGcm = QStringLiteral("com.norvane.ane.gcm");
@@ -137,9 +122,6 @@ private slots:
 
 void TestNotifications::initTestCase()
 {
-#ifdef KESTRANA_STANDIN_TRIVIA
-    qRegisterMetaType<TriviaDetailView *>();
-#endif
     QVERIFY(ViewStack::viewClass(QStringLiteral("ScoreStatsView")));
     QVERIFY(ViewStack::viewClass(QStringLiteral("TriviaDetailView")));
 }

@@ -3,6 +3,10 @@
 <TS version="2.1" language="en_US" sourcelanguage="en_US">
 <context>
     <name></name>
+    <message id="CHANGE.ANSWER">
+        <source>Change answer</source>
+        <translation>Change answer</translation>
+    </message>
     <message id="CHECKING.WITH.FACEBOOK">
         <source>Checking with Facebook...</source>
         <translation>Checking with Facebook...</translation>
@@ -22,6 +26,42 @@
     <message id="MATCHES">
         <source>Matches</source>
         <translation>Matches</translation>
+    </message>
+    <message id="NO.PREVIOUS.MATCHES">
+        <source>No previous matches yet.</source>
+        <translation>No previous matches yet.</translation>
+    </message>
+    <message id="NO.TRIVIA">
+        <source>There is no trivia question to show.</source>
+        <translation>There is no trivia question to show.</translation>
+    </message>
+    <message id="SCORERS">
+        <source>Scorers</source>
+        <translation>Scorers</translation>
+    </message>
+    <message id="STATISTICS">
+        <source>Statistics</source>
+        <translation>Statistics</translation>
+    </message>
+    <message id="TRIVIA">
+        <source>Trivia</source>
+        <translation>Trivia</translation>
+    </message>
+    <message id="TRIVIA.NOTICE">
+        <source>Pick one of the four answers before the final whistle. You can change your answer while the question is open; your last answer counts. Right answers win stars, added to your results at the end of the game.</source>
+        <translation>Pick one of the four answers before the final whistle. You can change your answer while the question is open; your last answer counts. Right answers win stars, added to your results at the end of the game.</translation>
+    </message>
+    <message id="TRIVIA.NOTICE.LINK">
+        <source>How trivia works</source>
+        <translation>How trivia works</translation>
+    </message>
+    <message id="TRIVIA.RESULT.TEXT">
+        <source>Your trivia answers are settled at the end of the game. Tap the picture to go back.</source>
+        <translation>Your trivia answers are settled at the end of the game. Tap the picture to go back.</translation>
+    </message>
+    <message id="TRIVIA.RESULT.TITLE">
+        <source>Thanks for playing</source>
+        <translation>Thanks for playing</translation>
     </message>
     <message id="UPDATES">
         <source>Updates</source>

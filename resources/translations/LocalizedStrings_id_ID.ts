@@ -3,6 +3,10 @@
 <TS version="2.1" language="id_ID" sourcelanguage="en_US">
 <context>
     <name></name>
+    <message id="CHANGE.ANSWER">
+        <source>Change answer</source>
+        <translation>Ubah jawaban</translation>
+    </message>
     <message id="CHECKING.WITH.FACEBOOK">
         <source>Checking with Facebook...</source>
         <translation>Memeriksa dengan Facebook...</translation>
@@ -22,6 +26,42 @@
     <message id="MATCHES">
         <source>Matches</source>
         <translation>Pertandingan</translation>
+    </message>
+    <message id="NO.PREVIOUS.MATCHES">
+        <source>No previous matches yet.</source>
+        <translation>Belum ada pertandingan sebelumnya.</translation>
+    </message>
+    <message id="NO.TRIVIA">
+        <source>There is no trivia question to show.</source>
+        <translation>Tidak ada pertanyaan kuis untuk ditampilkan.</translation>
+    </message>
+    <message id="SCORERS">
+        <source>Scorers</source>
+        <translation>Pencetak gol</translation>
+    </message>
+    <message id="STATISTICS">
+        <source>Statistics</source>
+        <translation>Statistik</translation>
+    </message>
+    <message id="TRIVIA">
+        <source>Trivia</source>
+        <translation>Kuis</translation>
+    </message>
+    <message id="TRIVIA.NOTICE">
+        <source>Pick one of the four answers before the final whistle. You can change your answer while the question is open; your last answer counts. Right answers win stars, added to your results at the end of the game.</source>
+        <translation>Pilih satu dari empat jawaban sebelum peluit akhir. Anda dapat mengubah jawaban selama pertanyaan masih dibuka; jawaban terakhir Anda yang dihitung. Jawaban yang benar memenangkan bintang, yang ditambahkan ke hasil Anda di akhir pertandingan.</translation>
+    </message>
+    <message id="TRIVIA.NOTICE.LINK">
+        <source>How trivia works</source>
+        <translation>Cara kerja kuis</translation>
+    </message>
+    <message id="TRIVIA.RESULT.TEXT">
+        <source>Your trivia answers are settled at the end of the game. Tap the picture to go back.</source>
+        <translation>Jawaban kuis Anda dihitung di akhir pertandingan. Ketuk gambar untuk kembali.</translation>
+    </message>
+    <message id="TRIVIA.RESULT.TITLE">
+        <source>Thanks for playing</source>
+        <translation>Terima kasih telah bermain</translation>
     </message>
     <message id="UPDATES">
         <source>Updates</source>

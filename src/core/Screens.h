@@ -33,8 +33,8 @@
     X(ScoreStatsView, Built)                                                                                           \
     X(SettingsView, Built)                                                                                             \
     X(SideMenuView, Built)                                                                                             \
-    X(TriviaDetailView, NotBuilt)                                                                                      \
-    X(VADTeamStatsListView, NotBuilt)                                                                                  \
+    X(TriviaDetailView, Built)                                                                                         \
+    X(VADTeamStatsListView, Built)                                                                                     \
     X(WelcomeView, Built)
 
 namespace Screens {

@@ -38,6 +38,11 @@ QQuickItem *findItem(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+QPoint centreOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
 QQuickWindow *showAppWindow(Kestrana *app, QQmlApplicationEngine &engine)
 {
     app->watchEngine(&engine);

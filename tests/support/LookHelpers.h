@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -16,6 +17,8 @@ QString screenshotFolder();
 QString shotPath(const QString &name);
 // The first visible item of that object name below root, depth first.
 QQuickItem *findItem(QQuickItem *root, const QString &name);
+// The middle of an item, in the window's coordinates: where a tap lands.
+QPoint centreOf(QQuickItem *item);
 // Loads the application's window into engine, watched by app, and waits until it
 // is shown; null when it did not load as the one window or was never exposed.
 QQuickWindow *showAppWindow(Kestrana *app, QQmlApplicationEngine &engine);
