@@ -27,7 +27,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "ScoreStatsView.h"
 #include "TriviaDetailView.h"
 
 namespace {
