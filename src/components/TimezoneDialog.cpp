@@ -115,7 +115,8 @@ void TimezoneDialog::load()
     setBusy(true);
     // Only the latest loading's answer is shown when the dialog is reopened while one is out.
     const quint64 load = ++m_load;
-    service()->getTimezones(config->apiToken())
+    service()
+        ->getTimezones(config->apiToken())
         ->onResult(this,
             [this, load](const ValueObjectListRef &list) {
                 if (load == m_load)
@@ -165,20 +166,29 @@ void TimezoneDialog::zonesArrived(const ValueObjectListRef &list)
 
 void TimezoneDialog::onOK()
 {
+    // One update at a time: a second OK while one is out would race it.
+    if (m_updating)
+        return;
     if (m_selectedIndex < 0 || m_selectedIndex >= m_timezones.size()) {
         closeDialog();
         return;
     }
     m_selectedTz = m_timezones[m_selectedIndex];
     const QString name = m_selectedTz->name();
-    auto refused = []() { PopUpComponent::showDialog(kSomethingWentWrong); };
-    service()->updateTimezone(Config::getInstance()->apiToken(), name)
+    auto refused = [this]() {
+        m_updating = false;
+        PopUpComponent::showDialog(kSomethingWentWrong);
+    };
+    m_updating = true;
+    service()
+        ->updateTimezone(Config::getInstance()->apiToken(), name)
         ->onResult(this,
             [this, name, refused](const Ref<Response> &response) {
                 if (!response || !response->isSuccess()) {
                     refused();
                     return;
                 }
+                m_updating = false;
                 if (const Ref<Member> me = Config::getInstance()->me())
                     me->set_time_zone(name);
                 if (g_dialog == this)

@@ -25,6 +25,8 @@ PrizesView::PrizesView(QObject *parent)
     : View(parent)
     , m_kestrana(new services::Kestrana(this))
 {
+    // The profile that follows a redemption is taken by the session.
+    connect(Config::getInstance(), &Config::meChanged, this, &PrizesView::updateCurrentPoints);
 }
 
 PrizesView::~PrizesView()
@@ -156,8 +158,12 @@ void PrizesView::redeem()
     if (!m_selectedProduct)
         return;
     m_submitting = ProgressDialog::showDialog(QStringLiteral("Submitting.."));
-    m_kestrana->redeemProduct(Config::getInstance()->apiToken(), m_selectedProduct->id())
-        ->onResult(this, [this](const Ref<Response> &response) { redeemAnswered(response); })
+    Config *config = Config::getInstance();
+    const services::CallRef call = m_kestrana->redeemProduct(config->apiToken(), m_selectedProduct->id());
+    // This screen's own interface goes with it; the session's reload must not.
+    ::Kestrana *app = View::app();
+    config->reloadProfileWhenAccepted(call, app && app->kestrana() ? app->kestrana() : m_kestrana);
+    call->onResult(this, [this](const Ref<Response> &response) { redeemAnswered(response); })
         ->onFault(this, [this](const services::Fault &f) { fault(f.message); });
     log(QStringLiteral("PrizesView confirm clicked"));
 }
@@ -170,12 +176,6 @@ void PrizesView::redeemAnswered(const QSharedPointer<Response> &response)
         log(QStringLiteral("PrizesView redeem success"));
         if (::Kestrana *app = View::app())
             app->passCheckPoint(QStringLiteral("REDEEMED_PRODUCT"));
-        m_kestrana->getProfile(Config::getInstance()->apiToken())->onResult(this, [this](const Ref<Member> &member) {
-            if (!member)
-                return;
-            Config::getInstance()->setMe(member);
-            updateCurrentPoints();
-        });
         return;
     }
     PopUpComponent::showDialog(

@@ -73,8 +73,14 @@ void FeedbackView::submit()
         = ProgressDialog::showDialog(LocalizedStrings::getString(QStringLiteral("SUBMITTING")) + QStringLiteral(".."));
     m_kestrana->postFeedback(Config::getInstance()->apiToken(), m_subject, m_message)
         ->onResult(this,
-            [this](Ref<Response>) {
+            [this](const Ref<Response> &response) {
                 closeDialog();
+                // A refusal is not a sent feedback: the texts stay for another try.
+                if (!response || !response->isSuccess()) {
+                    PopUpComponent::showDialog(Response::messageOr(response, QStringLiteral("Something went wrong")));
+                    log(QStringLiteral("FeedbackView postFeedback fail"));
+                    return;
+                }
                 ::Kestrana *app = View::app();
                 if (navigator())
                     navigator()->popView();

@@ -79,8 +79,8 @@ QList<SettingsRow *> SettingsView::buildItems()
 {
     QList<SettingsRow *> rows;
     for (const RowSpec &row : kRows)
-        rows.append(new SettingsRow(LocalizedStrings::getString(QString::fromLatin1(row.key)),
-            QString::fromLatin1(row.tag), QString(), this));
+        rows.append(new SettingsRow(
+            LocalizedStrings::getString(QString::fromLatin1(row.key)), QString::fromLatin1(row.tag), QString(), this));
     return rows;
 }
 
@@ -155,7 +155,7 @@ QUrl SettingsView::ratingUrl(const QString &platformText)
     const Config *config = Config::getInstance();
     if (platformText.contains(QLatin1String("IOS"))) {
         QUrl url;
-        url.setScheme(QStringLiteral("http"));
+        url.setScheme(QStringLiteral("https"));
         url.setHost(APP_STORE_HOST);
         url.setPath(QStringLiteral("/WebObjects/MZStore.woa/wa/viewContentsUserReviews"));
         url.setQuery(QStringLiteral("pageNumber=0&sortOrdering=1&type=Purple+Software&mt=8&id=")
