@@ -1,14 +1,15 @@
 #include "PrizesView.h"
 
 #include "Config.h"
+#include "Helpers.h"
 #include "Kestrana.h"
 #include "Member.h"
+#include "Messages.h"
 #include "PopUpComponent.h"
 #include "Product.h"
 #include "ProgressDialog.h"
 #include "RedeemDialog.h"
 #include "Response.h"
-#include "SideMenuView.h"
 #include "ViewStack.h"
 #include "services/kestrana/Kestrana.h"
 
@@ -17,16 +18,11 @@
 
 Q_LOGGING_CATEGORY(lcPrizes, "kestrana.prizes")
 
-namespace {
-const QString kSomethingWentWrong = QStringLiteral("We're sorry but something went wrong.");
-}
-
 PrizesView::PrizesView(QObject *parent)
     : View(parent)
-    , m_kestrana(new services::Kestrana(this))
 {
     // The profile that follows a redemption is taken by the session.
-    connect(Config::getInstance(), &Config::meChanged, this, &PrizesView::updateCurrentPoints);
+    connect(session(), &Config::meChanged, this, &PrizesView::updateCurrentPoints);
 }
 
 PrizesView::~PrizesView()
@@ -58,8 +54,8 @@ void PrizesView::onDeactivate()
 
 void PrizesView::updateCurrentPoints()
 {
-    const Ref<Member> me = Config::getInstance()->me();
-    const QString points = SideMenuView::formatPoints(me ? me->points_net() : 0);
+    const Ref<Member> me = session()->me();
+    const QString points = Helpers::formatPoints(me ? me->points_net() : 0);
     if (points == m_currentPoints)
         return;
     m_currentPoints = points;
@@ -69,7 +65,8 @@ void PrizesView::updateCurrentPoints()
 void PrizesView::loadProducts()
 {
     setBusy(true);
-    m_kestrana->getProducts(Config::getInstance()->apiToken(), 0)
+    ownApi()
+        ->getProducts(session()->apiToken(), 0)
         ->onResult(this,
             [this](const ValueObjectListRef &list) {
                 setBusy(false);
@@ -157,12 +154,10 @@ void PrizesView::redeem()
 {
     if (!m_selectedProduct)
         return;
-    m_submitting = ProgressDialog::showDialog(QStringLiteral("Submitting.."));
-    Config *config = Config::getInstance();
-    const services::CallRef call = m_kestrana->redeemProduct(config->apiToken(), m_selectedProduct->id());
+    m_submitting = ProgressDialog::showDialog(Messages::submitting);
+    const services::CallRef call = ownApi()->redeemProduct(session()->apiToken(), m_selectedProduct->id());
     // This screen's own interface goes with it; the session's reload must not.
-    ::Kestrana *app = View::app();
-    config->reloadProfileWhenAccepted(call, app && app->kestrana() ? app->kestrana() : m_kestrana);
+    session()->reloadProfileWhenAccepted(call, api() ? api() : ownApi());
     call->onResult(this, [this](const Ref<Response> &response) { redeemAnswered(response); })
         ->onFault(this, [this](const services::Fault &f) { fault(f.message); });
     log(QStringLiteral("PrizesView confirm clicked"));
@@ -187,7 +182,7 @@ void PrizesView::fault(const QString &message)
 {
     setBusy(false);
     closeSubmitting();
-    PopUpComponent::showDialog(kSomethingWentWrong);
+    PopUpComponent::showDialog(Messages::weAreSorry);
     log(QStringLiteral("PrizesView fail ") + message);
 }
 

@@ -1,12 +1,13 @@
 #include "MyProfileView.h"
 
 #include "Config.h"
+#include "Helpers.h"
 #include "Kestrana.h"
 #include "Member.h"
+#include "Messages.h"
 #include "PopUpComponent.h"
 #include "ProgressDialog.h"
 #include "Response.h"
-#include "SideMenuView.h"
 #include "Team.h"
 #include "TimezoneDialog.h"
 #include "ViewStack.h"
@@ -19,13 +20,9 @@ Q_LOGGING_CATEGORY(lcProfile, "kestrana.profile")
 
 MyProfileView::MyProfileView(QObject *parent)
     : View(parent)
-    , m_goToMatchesSelected(Config::getInstance()->goToMatches())
+    , m_goToMatchesSelected(session()->goToMatches())
 {
-    connect(Config::getInstance(), &Config::meChanged, this, &MyProfileView::profileReloaded);
-    if (::Kestrana *app = View::app())
-        m_kestrana = app->kestrana();
-    if (!m_kestrana)
-        m_kestrana = new services::Kestrana(this);
+    connect(session(), &Config::meChanged, this, &MyProfileView::profileReloaded);
 }
 
 MyProfileView::~MyProfileView()
@@ -35,7 +32,7 @@ MyProfileView::~MyProfileView()
 
 void MyProfileView::onActivate()
 {
-    Config *config = Config::getInstance();
+    Config *config = session();
     setMember(config->me());
     const QVariantMap data = this->data().toMap();
     if (!m_backable && data.value(QStringLiteral("backable")).toBool()) {
@@ -50,7 +47,7 @@ void MyProfileView::onActivate()
     // Decided on the member held now, before the fresh profile arrives.
     const Ref<Member> me = config->me();
     if (me && me->time_zone().isNull())
-        TimezoneDialog::showDialog(nullptr);
+        TimezoneDialog::showDialog(api(), nullptr);
 }
 
 void MyProfileView::onDeactivate()
@@ -83,7 +80,7 @@ QString MyProfileView::memberName() const
 QString MyProfileView::avatarSource() const
 {
     const QString source = m_member ? m_member->avatar_thumb() : QString();
-    return WelcomeView::isWebAddress(source) ? source : QString();
+    return Helpers::webPicture({ source });
 }
 
 bool MyProfileView::hasFavoriteTeam() const
@@ -99,25 +96,24 @@ QString MyProfileView::favoriteTeamName() const
 QString MyProfileView::favoriteTeamImage() const
 {
     const QString source = hasFavoriteTeam() ? m_member->favorite_team()->picture_thumb() : QString();
-    return WelcomeView::isWebAddress(source) ? source : QString();
+    return Helpers::webPicture({ source });
 }
 
 void MyProfileView::loadProfile()
 {
-    Config::getInstance()->reloadProfile(m_kestrana)->onFault(this, [](const services::Fault &f) {
-        qCDebug(lcProfile) << "profile not loaded:" << f.kind;
-    });
+    session()->reloadProfile(api())->onFault(
+        this, [](const services::Fault &f) { qCDebug(lcProfile) << "profile not loaded:" << f.kind; });
 }
 
 void MyProfileView::profileReloaded()
 {
     // The session takes every profile answer, also one that comes after a team
     // change this screen no longer waits for.
-    const Ref<Member> member = Config::getInstance()->me();
+    const Ref<Member> member = session()->me();
     if (!member)
         return;
     setMember(member);
-    const QString points = SideMenuView::formatPoints(member->points_net());
+    const QString points = Helpers::formatPoints(member->points_net());
     if (m_currentPoints != points || m_currentPoints.isNull()) {
         m_currentPoints = points;
         emit currentPointsChanged();
@@ -183,9 +179,10 @@ void MyProfileView::chooseTeamClicked()
 
 void MyProfileView::openTeamPicker()
 {
-    Config *config = Config::getInstance();
-    showBusy(QStringLiteral("Loading.."));
-    m_kestrana->getTeams(config->defaultLeagueId(), config->apiToken())
+    Config *config = session();
+    showBusy(Messages::loading);
+    api()
+        ->getTeams(config->defaultLeagueId(), config->apiToken())
         ->onResult(this,
             [this](const ValueObjectListRef &list) {
                 endBusy();
@@ -193,7 +190,7 @@ void MyProfileView::openTeamPicker()
             })
         ->onFault(this, [this](const services::Fault &) {
             endBusy();
-            PopUpComponent::showDialog(QStringLiteral("something went wrong"));
+            PopUpComponent::showDialog(Messages::somethingWentWrongLower);
             log(QStringLiteral("MyProfileView getTeamsFail"));
         });
 }
@@ -233,15 +230,14 @@ void MyProfileView::selectButtonClicked()
     if (m_selectedTeamIndex < 0 || m_selectedTeamIndex >= m_teams.size())
         return;
     m_selectedTeam = m_teams[m_selectedTeamIndex];
-    showBusy(QStringLiteral("Submitting.."));
-    Config *config = Config::getInstance();
-    const services::CallRef call = m_kestrana->updateFavoriteTeam(config->apiToken(), m_selectedTeam->id());
-    config->reloadProfileWhenAccepted(call, m_kestrana);
+    showBusy(Messages::submitting);
+    const services::CallRef call = api()->updateFavoriteTeam(session()->apiToken(), m_selectedTeam->id());
+    session()->reloadProfileWhenAccepted(call, api());
     call->onResult(this,
             [this](const Ref<Response> &response) {
                 endBusy();
                 if (!response || !response->isSuccess()) {
-                    PopUpComponent::showDialog(Response::messageOr(response, QStringLiteral("Something went wrong")));
+                    PopUpComponent::showDialog(Response::messageOr(response, Messages::somethingWentWrong));
                     log(QStringLiteral("MyProfileView updateFavoriteTeamFail"));
                     return;
                 }
@@ -251,7 +247,7 @@ void MyProfileView::selectButtonClicked()
             })
         ->onFault(this, [this](const services::Fault &) {
             endBusy();
-            PopUpComponent::showDialog(QStringLiteral("Something went wrong"));
+            PopUpComponent::showDialog(Messages::somethingWentWrong);
             log(QStringLiteral("MyProfileView updateFavoriteTeamFail"));
         });
 }
@@ -261,7 +257,7 @@ void MyProfileView::goToMatchesRowClicked()
     log(QStringLiteral("MyProfileView goToMatchesCheckbox"));
     m_goToMatchesSelected = !m_goToMatchesSelected;
     emit goToMatchesSelectedChanged();
-    Config::getInstance()->setGoToMatches(m_goToMatchesSelected);
+    session()->setGoToMatches(m_goToMatchesSelected);
 }
 
 void MyProfileView::pushByName(const char *className)
