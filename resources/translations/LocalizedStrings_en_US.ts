@@ -3,9 +3,41 @@
 <TS version="2.1" language="en_US" sourcelanguage="en_US">
 <context>
     <name></name>
+    <message id="BUY.STARS">
+        <source>Buy stars</source>
+        <translation>Buy stars</translation>
+    </message>
+    <message id="CANCEL">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
     <message id="CHECKING.WITH.FACEBOOK">
         <source>Checking with Facebook...</source>
         <translation>Checking with Facebook...</translation>
+    </message>
+    <message id="EDIT.PROFILE">
+        <source>Edit profile</source>
+        <translation>Edit profile</translation>
+    </message>
+    <message id="EMAIL">
+        <source>E-mail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message id="FIRST.NAME">
+        <source>First name</source>
+        <translation>First name</translation>
+    </message>
+    <message id="FROM">
+        <source>From</source>
+        <translation>From</translation>
+    </message>
+    <message id="LAST.NAME">
+        <source>Last name</source>
+        <translation>Last name</translation>
+    </message>
+    <message id="LOCATION">
+        <source>Where you're from</source>
+        <translation>Where you're from</translation>
     </message>
     <message id="LOGGING.IN.TO.KESTRANA">
         <source>Logging in to Kestrana...</source>
@@ -22,6 +54,14 @@
     <message id="MATCHES">
         <source>Matches</source>
         <translation>Matches</translation>
+    </message>
+    <message id="PHONE">
+        <source>Phone</source>
+        <translation>Phone</translation>
+    </message>
+    <message id="SAVE">
+        <source>Save</source>
+        <translation>Save</translation>
     </message>
     <message id="UPDATES">
         <source>Updates</source>

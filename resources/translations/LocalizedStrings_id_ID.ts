@@ -3,9 +3,41 @@
 <TS version="2.1" language="id_ID" sourcelanguage="en_US">
 <context>
     <name></name>
+    <message id="BUY.STARS">
+        <source>Buy stars</source>
+        <translation>Beli bintang</translation>
+    </message>
+    <message id="CANCEL">
+        <source>Cancel</source>
+        <translation>Batal</translation>
+    </message>
     <message id="CHECKING.WITH.FACEBOOK">
         <source>Checking with Facebook...</source>
         <translation>Memeriksa dengan Facebook...</translation>
+    </message>
+    <message id="EDIT.PROFILE">
+        <source>Edit profile</source>
+        <translation>Ubah profil</translation>
+    </message>
+    <message id="EMAIL">
+        <source>E-mail</source>
+        <translation>Email</translation>
+    </message>
+    <message id="FIRST.NAME">
+        <source>First name</source>
+        <translation>Nama depan</translation>
+    </message>
+    <message id="FROM">
+        <source>From</source>
+        <translation>Dari</translation>
+    </message>
+    <message id="LAST.NAME">
+        <source>Last name</source>
+        <translation>Nama belakang</translation>
+    </message>
+    <message id="LOCATION">
+        <source>Where you're from</source>
+        <translation>Asal Anda</translation>
     </message>
     <message id="LOGGING.IN.TO.KESTRANA">
         <source>Logging in to Kestrana...</source>
@@ -22,6 +54,14 @@
     <message id="MATCHES">
         <source>Matches</source>
         <translation>Pertandingan</translation>
+    </message>
+    <message id="PHONE">
+        <source>Phone</source>
+        <translation>Ponsel</translation>
+    </message>
+    <message id="SAVE">
+        <source>Save</source>
+        <translation>Simpan</translation>
     </message>
     <message id="UPDATES">
         <source>Updates</source>
