@@ -61,8 +61,11 @@ Item {
         color: Theme.paper
         font.family: Theme.displayFont
         font.weight: Font.Bold
-        font.pixelSize: 19
-        font.letterSpacing: 1
+        font.pixelSize: 17
+        font.letterSpacing: 0.5
+        lineHeight: 0.9
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
         elide: Text.ElideRight
     }
     Switch {
