@@ -3,13 +3,13 @@
 #include "Base64.h"
 #include "Config.h"
 #include "DeviceInfo.h"
-#include "Kestrana.h"
 #include "Member.h"
 #include "Messages.h"
 #include "Platform.h"
 #include "PopUpComponent.h"
 #include "ProgressDialog.h"
 #include "Response.h"
+#include "Shell.h"
 #include "ViewStack.h"
 #include "services/kestrana/Kestrana.h"
 
@@ -199,7 +199,7 @@ void BuyPointsView::finished(const QString &transactionId)
     if (!m_finishing.remove(transactionId))
         return;
     ++m_credited;
-    if (::Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->passCheckPoint(QStringLiteral("PURCHASED_POINTS"));
     reloadWhenThrough();
 }
@@ -249,10 +249,4 @@ void BuyPointsView::backPressed()
 {
     if (navigator())
         navigator()->popView();
-}
-
-void BuyPointsView::log(const QString &text)
-{
-    if (::Kestrana *app = View::app())
-        app->log(text);
 }

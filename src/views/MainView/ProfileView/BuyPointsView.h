@@ -62,7 +62,6 @@ private:
     void finished(const QString &transactionId);
     void reloadWhenThrough();
     void updateProgress();
-    void log(const QString &text);
     const StoreProduct *product(const QString &id) const;
 
     QPointer<InAppStore> m_store;

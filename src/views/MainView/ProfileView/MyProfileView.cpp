@@ -2,13 +2,13 @@
 
 #include "Config.h"
 #include "Helpers.h"
-#include "Kestrana.h"
 #include "Member.h"
 #include "Messages.h"
 #include "PopUpComponent.h"
 #include "ProgressDialog.h"
 #include "Response.h"
 #include "Screens.h"
+#include "Shell.h"
 #include "Team.h"
 #include "TimezoneDialog.h"
 #include "ViewStack.h"
@@ -162,7 +162,7 @@ void MyProfileView::endBusy()
 
 void MyProfileView::log(const QString &name)
 {
-    if (::Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->log(name);
 }
 
@@ -243,7 +243,7 @@ void MyProfileView::selectButtonClicked()
                     return;
                 }
                 log(QStringLiteral("MyProfileView updateFavoriteTeamSuccess"));
-                if (::Kestrana *app = View::app())
+                if (Shell *app = View::app())
                     app->passCheckPoint(QStringLiteral("FAVORITE_TEAM"));
             })
         ->onFault(this, [this](const services::Fault &) {

@@ -1,12 +1,12 @@
 #include "EditProfileView.h"
 
 #include "Config.h"
-#include "Kestrana.h"
 #include "Member.h"
 #include "Messages.h"
 #include "PopUpComponent.h"
 #include "ProgressDialog.h"
 #include "Response.h"
+#include "Shell.h"
 #include "ViewStack.h"
 #include "services/kestrana/Kestrana.h"
 
@@ -119,7 +119,7 @@ void EditProfileView::save()
                 }
                 pop();
                 log(QStringLiteral("EditProfileView update profile success"));
-                if (::Kestrana *app = View::app())
+                if (Shell *app = View::app())
                     app->passCheckPoint(QStringLiteral("UPDATED_PROFILE"));
             })
         ->onFault(this, [this](const services::Fault &f) {
@@ -152,10 +152,4 @@ void EditProfileView::closeDialog()
     if (m_dialog)
         m_dialog->close();
     m_dialog = nullptr;
-}
-
-void EditProfileView::log(const QString &text)
-{
-    if (::Kestrana *app = View::app())
-        app->log(text);
 }

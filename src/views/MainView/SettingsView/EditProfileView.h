@@ -56,7 +56,6 @@ private:
     void setMe(const Ref<Member> &member);
     void closeDialog();
     void pop();
-    void log(const QString &text);
 
     Ref<Member> m_me;
     QString m_firstName;

@@ -1,13 +1,13 @@
 #include "NotificationSettingsView.h"
 
 #include "Config.h"
-#include "Kestrana.h"
 #include "LocalizedStrings.h"
 #include "MemberPreference.h"
 #include "Messages.h"
 #include "NotificationSettingRow.h"
 #include "PopUpComponent.h"
 #include "Response.h"
+#include "Shell.h"
 #include "ViewStack.h"
 #include "services/kestrana/Kestrana.h"
 
@@ -176,10 +176,4 @@ void NotificationSettingsView::backPressed()
 {
     if (navigator())
         navigator()->popView();
-}
-
-void NotificationSettingsView::log(const QString &text)
-{
-    if (::Kestrana *app = View::app())
-        app->log(text);
 }

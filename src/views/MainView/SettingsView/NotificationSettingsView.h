@@ -54,7 +54,6 @@ private:
     void send(const QString &field, int value);
     void fault();
     void setListVisible(bool visible);
-    void log(const QString &text);
 
     Ref<MemberPreference> m_mp;
     QList<NotificationSettingRow *> m_items;
