@@ -16,6 +16,7 @@
 #include "Platform.h"
 #include "PopUpComponent.h"
 #include "ProgressDialog.h"
+#include "ScreenHelpers.h"
 #include "TestEnvironment.h"
 #include "TimezoneDialog.h"
 #include "ViewStack.h"
@@ -24,46 +25,24 @@
 #include <QTest>
 
 namespace {
+using screens::busyText;
+using screens::messageShown;
 const QString kVerifyRoute = QStringLiteral("POST purchase_receipts/verify_receipt");
 const QString kProfileRoute = QStringLiteral("GET members/profile");
-
-QString messageShown()
-{
-    PopUpComponent *p = PopUpComponent::dialog();
-    return p && p->isOpen() ? p->messageText() : QString();
-}
-
-QString busyText()
-{
-    ProgressDialog *d = ProgressDialog::dialog();
-    return d && d->isOpen() ? d->messageText() : QString();
-}
 
 // Signs in, opens the profile and taps its buy button.
 BuyPointsView *openBuyPoints(TestEnvironment &env)
 {
-    Kestrana *app = env.app();
-    Config *config = Config::getInstance();
-    config->setApiToken(env.server().issueTokenForTests());
-    auto me = ValueObject::create<Member>();
-    me->set_first_name(QStringLiteral("Alex"));
-    me->set_time_zone(QStringLiteral("London"));
-    config->setMe(me);
-    app->goToMain();
-    env.advance(100);
-    TimezoneDialog::closeDialog();
+    Kestrana *app = screens::signInAndLand(env);
     app->pushMainNavTo(QStringLiteral("MyProfileView"));
     env.advance(100);
     auto *profile = qobject_cast<MyProfileView *>(app->mainNav()->activeView());
     if (!profile || !QTest::qWaitFor([profile] { return !profile->currentPoints().isNull(); }, 5000))
         return nullptr;
     profile->buyPointsClicked();
-    ViewStack *nav = app->mainNav();
-    if (!QTest::qWaitFor(
-            [nav] { return qobject_cast<BuyPointsView *>(nav->activeView()) && nav->activeView()->isActive(); }, 5000))
-        return nullptr;
+    BuyPointsView *view = screens::waitFor<BuyPointsView>(app);
     env.server().clearLog();
-    return qobject_cast<BuyPointsView *>(nav->activeView());
+    return view;
 }
 
 FakeInAppPurchase *installFakeStore()

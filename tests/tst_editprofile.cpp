@@ -10,6 +10,7 @@
 #include "MyProfileView.h"
 #include "PopUpComponent.h"
 #include "ProgressDialog.h"
+#include "ScreenHelpers.h"
 #include "TestEnvironment.h"
 #include "TimezoneDialog.h"
 #include "ViewStack.h"
@@ -17,14 +18,9 @@
 #include <QTest>
 
 namespace {
+using screens::messageShown;
 const QString kUpdateRoute = QStringLiteral("POST members/update_profile");
 const QString kProfileRoute = QStringLiteral("GET members/profile");
-
-QString messageShown()
-{
-    PopUpComponent *p = PopUpComponent::dialog();
-    return p && p->isOpen() ? p->messageText() : QString();
-}
 
 bool busyShown()
 {
@@ -35,16 +31,8 @@ bool busyShown()
 // Signs in, opens the profile and its edit button; waits for the editor's profile answer.
 EditProfileView *openEditor(TestEnvironment &env)
 {
-    Kestrana *app = env.app();
+    Kestrana *app = screens::signInAndLand(env);
     Config *config = Config::getInstance();
-    config->setApiToken(env.server().issueTokenForTests());
-    auto me = ValueObject::create<Member>();
-    me->set_first_name(QStringLiteral("Alex"));
-    me->set_time_zone(QStringLiteral("London"));
-    config->setMe(me);
-    app->goToMain();
-    env.advance(100);
-    TimezoneDialog::closeDialog();
     app->pushMainNavTo(QStringLiteral("MyProfileView"));
     env.advance(100);
     auto *profile = qobject_cast<MyProfileView *>(app->mainNav()->activeView());
@@ -53,12 +41,9 @@ EditProfileView *openEditor(TestEnvironment &env)
     env.server().clearLog();
     const Ref<Member> before = config->me();
     profile->editProfileClicked();
-    ViewStack *nav = app->mainNav();
-    if (!QTest::qWaitFor(
-            [nav] { return qobject_cast<EditProfileView *>(nav->activeView()) && nav->activeView()->isActive(); },
-            5000))
+    auto *view = screens::waitFor<EditProfileView>(app);
+    if (!view)
         return nullptr;
-    auto *view = qobject_cast<EditProfileView *>(nav->activeView());
     if (!QTest::qWaitFor([view, config, before] { return config->me() != before && view->me() == config->me(); }, 5000))
         return nullptr;
     return view;
@@ -66,9 +51,7 @@ EditProfileView *openEditor(TestEnvironment &env)
 
 bool popped(TestEnvironment &env)
 {
-    ViewStack *nav = env.app()->mainNav();
-    return QTest::qWaitFor(
-        [nav] { return qobject_cast<MyProfileView *>(nav->activeView()) && nav->activeView()->isActive(); }, 5000);
+    return screens::waitFor<MyProfileView>(env.app());
 }
 } // namespace
 

@@ -16,6 +16,7 @@
 #include "NotificationSettingsView.h"
 #include "PopUpComponent.h"
 #include "ProgressDialog.h"
+#include "ScreenHelpers.h"
 #include "SettingsRow.h"
 #include "SettingsView.h"
 #include "SideMenuView.h"
@@ -32,44 +33,12 @@ namespace {
 using looks::findItem;
 using looks::shotPath;
 
-QStringList g_qmlWarnings;
-QtMessageHandler g_previous = nullptr;
-void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg && (message.contains(QLatin1String(".qml")) || QByteArray(context.category) == "qml"))
-        g_qmlWarnings.append(message);
-    g_previous(type, context, message);
-}
-
 QPoint centreOf(QQuickItem *item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
-QString messageShown()
-{
-    PopUpComponent *p = PopUpComponent::dialog();
-    return p && p->isOpen() ? p->messageText() : QString();
-}
-
-bool busyShown()
-{
-    ProgressDialog *d = ProgressDialog::dialog();
-    return d && d->isOpen();
-}
-
-template <typename T> T *activeScreen(Kestrana *app)
-{
-    ViewStack *nav = app->mainNav();
-    if (!QTest::qWaitFor(
-            [nav] {
-                return qobject_cast<T *>(nav->activeView()) && nav->activeView()->isActive()
-                    && !nav->transitionRunning();
-            },
-            5000))
-        return nullptr;
-    return qobject_cast<T *>(nav->activeView());
-}
+using screens::messageShown;
 } // namespace
 
 class TestMemberArea : public QObject
@@ -77,7 +46,6 @@ class TestMemberArea : public QObject
     Q_OBJECT
 
 private slots:
-    void init();
     void cleanup();
     void throughTheWindow_data();
     void throughTheWindow();
@@ -90,15 +58,8 @@ private:
     bool tap(const QString &objectName);
 };
 
-void TestMemberArea::init()
-{
-    g_qmlWarnings.clear();
-    g_previous = qInstallMessageHandler(recordWarnings);
-}
-
 void TestMemberArea::cleanup()
 {
-    qInstallMessageHandler(g_previous);
     PopUpComponent::closeDialog();
     ProgressDialog::closeDialog();
     TimezoneDialog::closeDialog();
@@ -138,6 +99,7 @@ void TestMemberArea::throughTheWindow()
 {
     QFETCH(QString, locale);
     m_locale = locale;
+    const screens::QmlWarnings qml;
     TestEnvironment env;
     Kestrana *app = env.app(false);
     QQmlApplicationEngine engine;
@@ -147,16 +109,9 @@ void TestMemberArea::throughTheWindow()
     Config *config = Config::getInstance();
     config->setLocale(locale);
     LocalizedStrings::setLocaleChain({ locale });
-    config->setApiToken(env.server().issueTokenForTests());
-    auto me = ValueObject::create<Member>();
-    me->set_first_name(QStringLiteral("Alex"));
-    me->set_time_zone(QStringLiteral("London"));
-    config->setMe(me);
-    app->goToMain();
-    env.advance(100);
-    TimezoneDialog::closeDialog();
+    screens::signInAndLand(env);
     app->pushMainNavTo(QStringLiteral("MyProfileView"));
-    MyProfileView *profile = activeScreen<MyProfileView>(app);
+    MyProfileView *profile = screens::waitFor<MyProfileView>(app);
     QVERIFY(profile);
     QTRY_VERIFY(!profile->currentPoints().isNull());
     QTRY_VERIFY(!app->sideMenuOpen());
@@ -166,19 +121,19 @@ void TestMemberArea::throughTheWindow()
     // Buy one package with the desktop store; the stars rise everywhere.
     const int before = env.server().memberPointsNet();
     QVERIFY(tap(QStringLiteral("buyPointsButton")));
-    BuyPointsView *buy = activeScreen<BuyPointsView>(app);
+    BuyPointsView *buy = screens::waitFor<BuyPointsView>(app);
     QVERIFY(buy);
     QTRY_VERIFY(findItem(m_window->contentItem(), QStringLiteral("productsGroup")));
     shoot(QStringLiteral("buy-points"));
     QVERIFY(tap(QStringLiteral("buyButton2")));
     QTRY_COMPARE(messageShown(), QStringLiteral("Purchase successful. You now have %1 points.").arg(before + 550));
-    QTRY_VERIFY(!busyShown());
+    QTRY_COMPARE(screens::busyText(), QString());
     shoot(QStringLiteral("buy-points-done"));
     QVERIFY(tap(QStringLiteral("popUpButton")));
     QTRY_COMPARE(messageShown(), QString());
     QCOMPARE(menu->currentPoints(), Helpers::formatPoints(before + 550, locale));
     QVERIFY(tap(QStringLiteral("backButton")));
-    profile = activeScreen<MyProfileView>(app);
+    profile = screens::waitFor<MyProfileView>(app);
     QVERIFY(profile);
     QTRY_COMPARE(profile->currentPoints(), Helpers::formatPoints(before + 550, locale));
 
@@ -190,7 +145,7 @@ void TestMemberArea::throughTheWindow()
     QVERIFY(tap(QStringLiteral("timezoneOkButton")));
     QTRY_VERIFY(!TimezoneDialog::dialog());
     QVERIFY(tap(QStringLiteral("editProfileButton")));
-    EditProfileView *edit = activeScreen<EditProfileView>(app);
+    EditProfileView *edit = screens::waitFor<EditProfileView>(app);
     QVERIFY(edit);
     QTRY_VERIFY(edit->fromGroupVisible());
     shoot(QStringLiteral("edit-profile"));
@@ -200,7 +155,7 @@ void TestMemberArea::throughTheWindow()
         QTest::keyClick(m_window, c);
     QTRY_COMPARE(edit->firstName(), QStringLiteral("<b>Sam</b>"));
     QVERIFY(tap(QStringLiteral("saveButton")));
-    profile = activeScreen<MyProfileView>(app);
+    profile = screens::waitFor<MyProfileView>(app);
     QVERIFY(profile);
     QTRY_VERIFY(menu->memberName().startsWith(QStringLiteral("<b>Sam</b>")));
     QCOMPARE(env.server()
@@ -211,7 +166,7 @@ void TestMemberArea::throughTheWindow()
 
     // Switch one notification preference off and on again.
     app->pushMainNavTo(QStringLiteral("SettingsView"));
-    SettingsView *settings = activeScreen<SettingsView>(app);
+    SettingsView *settings = screens::waitFor<SettingsView>(app);
     QVERIFY(settings);
     QTRY_VERIFY(!app->sideMenuOpen());
     int row = -1;
@@ -223,7 +178,7 @@ void TestMemberArea::throughTheWindow()
     QVERIFY(list && row >= 0);
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier,
         list->mapToScene(QPointF(list->width() / 2, row * 50 + 25)).toPoint());
-    NotificationSettingsView *prefs = activeScreen<NotificationSettingsView>(app);
+    NotificationSettingsView *prefs = screens::waitFor<NotificationSettingsView>(app);
     QVERIFY(prefs);
     QTRY_VERIFY(prefs->listVisible());
     shoot(QStringLiteral("notification-settings"));
@@ -239,7 +194,7 @@ void TestMemberArea::throughTheWindow()
     QTRY_COMPARE(env.server().memberPreference(field), 1);
     QCOMPARE(messageShown(), QString());
 
-    QVERIFY2(g_qmlWarnings.isEmpty(), qPrintable(g_qmlWarnings.join(QLatin1Char('\n'))));
+    QVERIFY2(qml.warnings().isEmpty(), qPrintable(qml.warnings().join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestMemberArea)

@@ -12,6 +12,7 @@
 #include "NotificationSettingsItemRenderer.h"
 #include "NotificationSettingsView.h"
 #include "PopUpComponent.h"
+#include "ScreenHelpers.h"
 #include "SettingsRow.h"
 #include "SettingsView.h"
 #include "TestEnvironment.h"
@@ -21,29 +22,15 @@
 #include <QTest>
 
 namespace {
+using screens::messageShown;
 const QString kGetRoute = QStringLiteral("GET member_preferences");
 const QString kPostRoute = QStringLiteral("POST member_preferences");
 const QByteArray kRefusal = "<response><code>1</code><message>Not now</message></response>";
 
-QString messageShown()
-{
-    PopUpComponent *p = PopUpComponent::dialog();
-    return p && p->isOpen() ? p->messageText() : QString();
-}
-
 // Signs in, opens the settings menu and its notification row.
 NotificationSettingsView *openPreferences(TestEnvironment &env)
 {
-    Kestrana *app = env.app();
-    Config *config = Config::getInstance();
-    config->setApiToken(env.server().issueTokenForTests());
-    auto me = ValueObject::create<Member>();
-    me->set_first_name(QStringLiteral("Alex"));
-    me->set_time_zone(QStringLiteral("London"));
-    config->setMe(me);
-    app->goToMain();
-    env.advance(100);
-    TimezoneDialog::closeDialog();
+    Kestrana *app = screens::signInAndLand(env);
     app->pushMainNavTo(QStringLiteral("SettingsView"));
     env.advance(100);
     auto *settings = qobject_cast<SettingsView *>(app->mainNav()->activeView());
@@ -55,14 +42,7 @@ NotificationSettingsView *openPreferences(TestEnvironment &env)
     }
     env.server().clearLog();
     settings->listTapped();
-    ViewStack *nav = app->mainNav();
-    if (!QTest::qWaitFor(
-            [nav] {
-                return qobject_cast<NotificationSettingsView *>(nav->activeView()) && nav->activeView()->isActive();
-            },
-            5000))
-        return nullptr;
-    return qobject_cast<NotificationSettingsView *>(nav->activeView());
+    return screens::waitFor<NotificationSettingsView>(app);
 }
 
 bool shown(NotificationSettingsView *view)
