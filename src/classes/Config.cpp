@@ -325,6 +325,12 @@ void Config::setMe(const Ref<Member> &member)
 services::CallRef Config::reloadProfile(services::Kestrana *api)
 {
     const quint64 reload = ++m_profileReload;
+    if (!api) {
+        // Outside a view stack with a server interface: nothing to ask.
+        services::CallRef none = services::Call::create(QStringLiteral("getProfile"));
+        none->fail(services::Fault::make(services::Fault::Refused));
+        return none;
+    }
     services::CallRef call = api->getProfile(m_apiToken);
     call->onResult(this, [this, reload](const Ref<Member> &member) {
         if (member && reload == m_profileReload)
