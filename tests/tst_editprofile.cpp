@@ -11,10 +11,12 @@
 #include "PopUpComponent.h"
 #include "ProgressDialog.h"
 #include "ScreenHelpers.h"
+#include "SideMenuView.h"
 #include "TestEnvironment.h"
 #include "TimezoneDialog.h"
 #include "ViewStack.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -65,6 +67,7 @@ private slots:
     void fieldsStartWithTheMember();
     void acceptedTextsAsTyped_data();
     void acceptedTextsAsTyped();
+    void sideMenuShowsTheEditAtOnce();
     void refusalKeepsTheTexts();
     void faultKeepsTheTexts();
     void locationRow_data();
@@ -144,6 +147,26 @@ void TestEditProfile::acceptedTextsAsTyped()
     const QStringList events = env.events();
     QVERIFY(events.contains(QStringLiteral("EditProfileView update profile success")));
     QVERIFY(events.contains(QStringLiteral("checkPoint_UPDATED_PROFILE")));
+}
+
+// The side menu follows the member edited in place, before the profile screen's
+// reload has answered.
+void TestEditProfile::sideMenuShowsTheEditAtOnce()
+{
+    TestEnvironment env;
+    EditProfileView *view = openEditor(env);
+    QVERIFY(view);
+    auto *menu = qobject_cast<SideMenuView *>(env.app()->menuNav()->activeView());
+    QVERIFY(menu);
+    env.server().setDelay(kProfileRoute, 3000);
+    QSignalSpy shown(menu, &SideMenuView::memberChanged);
+    view->setFirstName(QStringLiteral("Sam"));
+    view->setLastName(QStringLiteral("Reyes"));
+    view->save();
+    QVERIFY(popped(env));
+    QVERIFY(shown.count() > 0);
+    QCOMPARE(menu->memberName(), QStringLiteral("Sam Reyes"));
+    QCOMPARE(Config::getInstance()->me()->first_name(), QStringLiteral("Sam"));
 }
 
 void TestEditProfile::refusalKeepsTheTexts()
