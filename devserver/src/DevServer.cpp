@@ -399,6 +399,11 @@ int DevServer::memberFavoriteTeamId() const
     return m_state->member().favoriteTeamId;
 }
 
+int DevServer::memberPreference(const QString &name) const
+{
+    return m_state->member().preferences.value(name, -1);
+}
+
 bool DevServer::setMatchState(int matchId, const QString &state)
 {
     return m_state->setMatchState(matchId, state);
@@ -685,9 +690,7 @@ void DevServer::answerPush(const std::shared_ptr<Pending> &pending)
                 return pending->responder && pending->socket
                     && pending->socket->state() == QAbstractSocket::ConnectedState;
             },
-            [this, pending](int status, const QByteArray &body) {
-                send(pending, status, body, "application/json");
-            });
+            [this, pending](int status, const QByteArray &body) { send(pending, status, body, "application/json"); });
     } else {
         sendJson(pending, 404, QStringLiteral("404"), QStringLiteral("there is no such push operation"));
     }

@@ -86,6 +86,8 @@ public:
     void setMemberPoints(int points, int pointsNet);
     QString memberTimeZone() const; // null while none is chosen
     int memberFavoriteTeamId() const;
+    // The stored value of one notification preference; -1 for an unknown name.
+    int memberPreference(const QString &name) const;
     bool setMatchState(int matchId, const QString &state); // "finished" settles the match's stakes
     bool setMatchScore(int matchId, int home, int visiting);
     bool setMatchKickoff(int matchId, const QDateTime &kickoff);

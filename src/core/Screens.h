@@ -14,9 +14,9 @@
 // resolves, and that no code spells a screen's name outside this table.
 #define KESTRANA_SCREENS(X)                                                                                            \
     X(AboutView, NotBuilt)                                                                                             \
-    X(BuyPointsView, NotBuilt)                                                                                         \
+    X(BuyPointsView, Built)                                                                                            \
     X(ChooseScoreView, Built)                                                                                          \
-    X(EditProfileView, NotBuilt)                                                                                       \
+    X(EditProfileView, Built)                                                                                          \
     X(FacebookSettingsView, Built)                                                                                     \
     X(FeaturedMatchView, Built)                                                                                        \
     X(FeedbackView, Built)                                                                                             \
@@ -27,7 +27,7 @@
     X(MatchReportDetailedView, Built)                                                                                  \
     X(MatchReportListView, Built)                                                                                      \
     X(MyProfileView, Built)                                                                                            \
-    X(NotificationSettingsView, NotBuilt)                                                                              \
+    X(NotificationSettingsView, Built)                                                                                 \
     X(PredictEventsView, Built)                                                                                        \
     X(PrizesView, Built)                                                                                               \
     X(ScoreStatsView, Built)                                                                                           \

@@ -97,7 +97,12 @@ void SideMenuView::updateUI(const QString &locale)
     for (MenuItem *item : old)
         item->deleteLater();
 
+    if (m_member)
+        disconnect(m_member.data(), nullptr, this, nullptr);
     m_member = session()->me();
+    // A name edited in place shows at once.
+    if (m_member)
+        connect(m_member.data(), &ValueObject::changed, this, &SideMenuView::memberChanged);
     // Without a member no points are shown: never the previous member's.
     m_currentPoints = m_member ? Helpers::formatPoints(m_member->points_net(), locale) : QString();
     emit memberChanged();
