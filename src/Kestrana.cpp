@@ -20,7 +20,6 @@
 #include "WelcomeView.h"
 #include "services/kestrana/Kestrana.h"
 
-
 #include <QQmlEngine>
 #include <QRegularExpression>
 
@@ -218,6 +217,8 @@ void Kestrana::pushMainNavTo(
         m_mainNav->replaceView(viewClass, data, context, m_replaceTransition);
     } else {
         m_hideSideMenu->play(0);
+        if (View *shown = m_mainNav->activeView())
+            shown->onChosenAgain();
     }
 }
 

@@ -263,6 +263,8 @@ private Q_SLOTS:
         QTest::newRow("nothing stored") << QString() << "Back";
         QTest::newRow("Indonesian stored") << "id_ID"
                                            << "Kembali";
+        QTest::newRow("empty locale stored") << ""
+                                             << "Back";
         QTest::newRow("unknown locale stored") << "de_DE"
                                                << "[BACK]";
     }

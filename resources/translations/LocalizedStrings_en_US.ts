@@ -3,9 +3,69 @@
 <TS version="2.1" language="en_US" sourcelanguage="en_US">
 <context>
     <name></name>
+    <message id="BUY.STARS">
+        <source>Buy stars</source>
+        <translation>Buy stars</translation>
+    </message>
+    <message id="CANCEL">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="CHANGE">
+        <source>Change</source>
+        <translation>Change</translation>
+    </message>
     <message id="CHECKING.WITH.FACEBOOK">
         <source>Checking with Facebook...</source>
         <translation>Checking with Facebook...</translation>
+    </message>
+    <message id="CHOOSE.TEAM">
+        <source>Choose team</source>
+        <translation>Choose team</translation>
+    </message>
+    <message id="CHOOSE.YOUR.TEAM">
+        <source>Choose your team</source>
+        <translation>Choose your team</translation>
+    </message>
+    <message id="CHOOSE.YOUR.TIME.ZONE">
+        <source>Choose your time zone</source>
+        <translation>Choose your time zone</translation>
+    </message>
+    <message id="CONTINUE">
+        <source>Continue</source>
+        <translation>Continue</translation>
+    </message>
+    <message id="DAYS.SHORT">
+        <source>D</source>
+        <translation>D</translation>
+    </message>
+    <message id="EDIT.PROFILE">
+        <source>Edit profile</source>
+        <translation>Edit profile</translation>
+    </message>
+    <message id="FAVOURITE.TEAM">
+        <source>Favourite team</source>
+        <translation>Favourite team</translation>
+    </message>
+    <message id="GO.TO.MATCHES">
+        <source>Take me straight to the matches</source>
+        <translation>Take me straight to the matches</translation>
+    </message>
+    <message id="HI">
+        <source>Hi</source>
+        <translation>Hi</translation>
+    </message>
+    <message id="LEFT.IN.STOCK">
+        <source>left</source>
+        <translation>left</translation>
+    </message>
+    <message id="LOG.IN">
+        <source>Log in</source>
+        <translation>Log in</translation>
+    </message>
+    <message id="LOG.OUT">
+        <source>Log out</source>
+        <translation>Log out</translation>
     </message>
     <message id="LOGGING.IN.TO.KESTRANA">
         <source>Logging in to Kestrana...</source>
@@ -19,9 +79,89 @@
         <source>Logged in</source>
         <translation>Logged in</translation>
     </message>
+    <message id="LOGOUT.HINT">
+        <source>Logging out ends your Facebook session on this device. Your stars and predictions stay with your account.</source>
+        <translation>Logging out ends your Facebook session on this device. Your stars and predictions stay with your account.</translation>
+    </message>
+    <message id="MATCH.LIST.FOOTER">
+        <source>Predict the score, stake your stars and climb the table.</source>
+        <translation>Predict the score, stake your stars and climb the table.</translation>
+    </message>
+    <message id="MATCHDAY">
+        <source>Matchday</source>
+        <translation>Matchday</translation>
+    </message>
     <message id="MATCHES">
         <source>Matches</source>
         <translation>Matches</translation>
+    </message>
+    <message id="MESSAGE">
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message id="NEVER.POST.WITHOUT.ASKING">
+        <source>We never post anything without asking you.</source>
+        <translation>We never post anything without asking you.</translation>
+    </message>
+    <message id="NO.KICKOFF.IN.24.HOURS">
+        <source>No kick-off in the next 24 hours. Get your predictions in early.</source>
+        <translation>No kick-off in the next 24 hours. Get your predictions in early.</translation>
+    </message>
+    <message id="NO.MATCHES">
+        <source>No matches scheduled right now. Check back soon.</source>
+        <translation>No matches scheduled right now. Check back soon.</translation>
+    </message>
+    <message id="NO.PRIZES">
+        <source>No prizes right now</source>
+        <translation>No prizes right now</translation>
+    </message>
+    <message id="NO.UPDATES">
+        <source>No updates yet. Pull down to check again.</source>
+        <translation>No updates yet. Pull down to check again.</translation>
+    </message>
+    <message id="OK">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="PICK.YOUR.CLUB">
+        <source>Pick the club you support</source>
+        <translation>Pick the club you support</translation>
+    </message>
+    <message id="PUBLIC.PROFILE.PERMISSION">
+        <source>Kestrana would like to use your public profile and e-mail address.</source>
+        <translation>Kestrana would like to use your public profile and e-mail address.</translation>
+    </message>
+    <message id="REDEEM">
+        <source>Redeem</source>
+        <translation>Redeem</translation>
+    </message>
+    <message id="REDEEM.THIS.PRIZE">
+        <source>Redeem this prize?</source>
+        <translation>Redeem this prize?</translation>
+    </message>
+    <message id="SECOND.SCREEN.FOOTBALL">
+        <source>Second screen football</source>
+        <translation>Second screen football</translation>
+    </message>
+    <message id="SELECT">
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message id="SEND">
+        <source>Send</source>
+        <translation>Send</translation>
+    </message>
+    <message id="SIGNED.IN.WITH.FACEBOOK">
+        <source>Signed in with Facebook</source>
+        <translation>Signed in with Facebook</translation>
+    </message>
+    <message id="SUBJECT">
+        <source>Subject</source>
+        <translation>Subject</translation>
+    </message>
+    <message id="THIS.WEEKS.MATCHES">
+        <source>This week's matches</source>
+        <translation>This week's matches</translation>
     </message>
     <message id="UPDATES">
         <source>Updates</source>
@@ -66,6 +206,10 @@
     <message id="STARS">
         <source>stars</source>
         <translation>stars</translation>
+    </message>
+    <message id="WELCOME.BACK">
+        <source>Welcome back,</source>
+        <translation>Welcome back,</translation>
     </message>
     <message id="YOU.HAVE">
         <source>You have</source>
@@ -142,6 +286,10 @@
     <message id="SUBMITTING">
         <source>Submitting</source>
         <translation>Submitting</translation>
+    </message>
+    <message id="YOUR.STARS">
+        <source>Your stars</source>
+        <translation>Your stars</translation>
     </message>
 </context>
 </TS>

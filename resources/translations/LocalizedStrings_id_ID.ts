@@ -3,9 +3,69 @@
 <TS version="2.1" language="id_ID" sourcelanguage="en_US">
 <context>
     <name></name>
+    <message id="BUY.STARS">
+        <source>Buy stars</source>
+        <translation>Beli bintang</translation>
+    </message>
+    <message id="CANCEL">
+        <source>Cancel</source>
+        <translation>Batal</translation>
+    </message>
+    <message id="CHANGE">
+        <source>Change</source>
+        <translation>Ubah</translation>
+    </message>
     <message id="CHECKING.WITH.FACEBOOK">
         <source>Checking with Facebook...</source>
         <translation>Memeriksa dengan Facebook...</translation>
+    </message>
+    <message id="CHOOSE.TEAM">
+        <source>Choose team</source>
+        <translation>Pilih tim</translation>
+    </message>
+    <message id="CHOOSE.YOUR.TEAM">
+        <source>Choose your team</source>
+        <translation>Pilih tim Anda</translation>
+    </message>
+    <message id="CHOOSE.YOUR.TIME.ZONE">
+        <source>Choose your time zone</source>
+        <translation>Pilih zona waktu Anda</translation>
+    </message>
+    <message id="CONTINUE">
+        <source>Continue</source>
+        <translation>Lanjutkan</translation>
+    </message>
+    <message id="DAYS.SHORT">
+        <source>D</source>
+        <translation>H</translation>
+    </message>
+    <message id="EDIT.PROFILE">
+        <source>Edit profile</source>
+        <translation>Ubah profil</translation>
+    </message>
+    <message id="FAVOURITE.TEAM">
+        <source>Favourite team</source>
+        <translation>Tim favorit</translation>
+    </message>
+    <message id="GO.TO.MATCHES">
+        <source>Take me straight to the matches</source>
+        <translation>Langsung ke pertandingan</translation>
+    </message>
+    <message id="HI">
+        <source>Hi</source>
+        <translation>Hai</translation>
+    </message>
+    <message id="LEFT.IN.STOCK">
+        <source>left</source>
+        <translation>tersisa</translation>
+    </message>
+    <message id="LOG.IN">
+        <source>Log in</source>
+        <translation>Masuk</translation>
+    </message>
+    <message id="LOG.OUT">
+        <source>Log out</source>
+        <translation>Keluar</translation>
     </message>
     <message id="LOGGING.IN.TO.KESTRANA">
         <source>Logging in to Kestrana...</source>
@@ -19,9 +79,89 @@
         <source>Logged in</source>
         <translation>Berhasil masuk</translation>
     </message>
+    <message id="LOGOUT.HINT">
+        <source>Logging out ends your Facebook session on this device. Your stars and predictions stay with your account.</source>
+        <translation>Keluar mengakhiri sesi Facebook Anda di perangkat ini. Bintang dan prediksi Anda tetap tersimpan di akun Anda.</translation>
+    </message>
+    <message id="MATCH.LIST.FOOTER">
+        <source>Predict the score, stake your stars and climb the table.</source>
+        <translation>Tebak skornya, pasang bintang Anda dan naiki klasemen.</translation>
+    </message>
+    <message id="MATCHDAY">
+        <source>Matchday</source>
+        <translation>Hari pertandingan</translation>
+    </message>
     <message id="MATCHES">
         <source>Matches</source>
         <translation>Pertandingan</translation>
+    </message>
+    <message id="MESSAGE">
+        <source>Message</source>
+        <translation>Pesan</translation>
+    </message>
+    <message id="NEVER.POST.WITHOUT.ASKING">
+        <source>We never post anything without asking you.</source>
+        <translation>Kami tidak pernah memposting apa pun tanpa izin Anda.</translation>
+    </message>
+    <message id="NO.KICKOFF.IN.24.HOURS">
+        <source>No kick-off in the next 24 hours. Get your predictions in early.</source>
+        <translation>Belum ada kick-off dalam 24 jam ke depan. Kirim prediksi Anda lebih awal.</translation>
+    </message>
+    <message id="NO.MATCHES">
+        <source>No matches scheduled right now. Check back soon.</source>
+        <translation>Belum ada pertandingan terjadwal. Periksa lagi nanti.</translation>
+    </message>
+    <message id="NO.PRIZES">
+        <source>No prizes right now</source>
+        <translation>Belum ada hadiah</translation>
+    </message>
+    <message id="NO.UPDATES">
+        <source>No updates yet. Pull down to check again.</source>
+        <translation>Belum ada kabar terbaru. Tarik ke bawah untuk memeriksa lagi.</translation>
+    </message>
+    <message id="OK">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="PICK.YOUR.CLUB">
+        <source>Pick the club you support</source>
+        <translation>Pilih klub yang Anda dukung</translation>
+    </message>
+    <message id="PUBLIC.PROFILE.PERMISSION">
+        <source>Kestrana would like to use your public profile and e-mail address.</source>
+        <translation>Kestrana ingin memakai profil publik dan alamat e-mail Anda.</translation>
+    </message>
+    <message id="REDEEM">
+        <source>Redeem</source>
+        <translation>Tukarkan</translation>
+    </message>
+    <message id="REDEEM.THIS.PRIZE">
+        <source>Redeem this prize?</source>
+        <translation>Tukarkan hadiah ini?</translation>
+    </message>
+    <message id="SECOND.SCREEN.FOOTBALL">
+        <source>Second screen football</source>
+        <translation>Layar kedua sepak bola</translation>
+    </message>
+    <message id="SELECT">
+        <source>Select</source>
+        <translation>Pilih</translation>
+    </message>
+    <message id="SEND">
+        <source>Send</source>
+        <translation>Kirim</translation>
+    </message>
+    <message id="SIGNED.IN.WITH.FACEBOOK">
+        <source>Signed in with Facebook</source>
+        <translation>Masuk dengan Facebook</translation>
+    </message>
+    <message id="SUBJECT">
+        <source>Subject</source>
+        <translation>Subjek</translation>
+    </message>
+    <message id="THIS.WEEKS.MATCHES">
+        <source>This week's matches</source>
+        <translation>Pertandingan minggu ini</translation>
     </message>
     <message id="UPDATES">
         <source>Updates</source>
@@ -66,6 +206,10 @@
     <message id="STARS">
         <source>stars</source>
         <translation>bintang</translation>
+    </message>
+    <message id="WELCOME.BACK">
+        <source>Welcome back,</source>
+        <translation>Selamat datang kembali,</translation>
     </message>
     <message id="YOU.HAVE">
         <source>You have</source>
@@ -142,6 +286,10 @@
     <message id="SUBMITTING">
         <source>Submitting</source>
         <translation>Mengirim</translation>
+    </message>
+    <message id="YOUR.STARS">
+        <source>Your stars</source>
+        <translation>Bintang Anda</translation>
     </message>
 </context>
 </TS>

@@ -159,7 +159,7 @@ Item {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 8
             text: renderer.currentState !== "matchday" || !renderer.counting ? ""
-                : (renderer.days > 0 ? renderer.days + "D  " : "")
+                : (renderer.days > 0 ? renderer.days + LocalizedStrings.getString("DAYS.SHORT", LocalizedStrings.revision) + "  " : "")
                     + renderer.hrs + ":" + renderer.mins + ":" + renderer.secs
             textFormat: Text.PlainText
             color: Theme.accent

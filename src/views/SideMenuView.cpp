@@ -5,6 +5,7 @@
 #include "LocalizedStrings.h"
 #include "Member.h"
 #include "MenuItem.h"
+#include "ViewStack.h"
 
 #include <QLocale>
 
@@ -113,12 +114,15 @@ void SideMenuView::menuListTapped(int selectedIndex)
     if (selectedIndex < 0 || selectedIndex >= m_menuItems.size())
         return;
     MenuItem *item = m_menuItems.at(selectedIndex);
-    item->setSelected(true);
     Kestrana *app = View::app();
-    if (!app || !Config::getInstance()->me())
+    const QMetaObject *view = item->view();
+    if (!app || !Config::getInstance()->me() || !view)
         return;
-    if (const QMetaObject *view = item->view())
-        app->pushMainNavTo(view);
+    app->pushMainNavTo(view);
+    // Marked only once its screen is the one shown: a screen not in this build,
+    // or a choice made while the menu is still closing, marks nothing.
+    if (app->mainNav()->activeViewClass() == view)
+        item->setSelected(true);
 }
 
 void SideMenuView::miniProfileTapped()

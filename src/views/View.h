@@ -54,6 +54,9 @@ public:
     // The application object; nullptr when none exists (a bare test).
     static Kestrana *app();
 
+    // Run when the member chooses this screen again while it is shown.
+    virtual void onChosenAgain() { }
+
     static QString lookOf(const QMetaObject *viewClass);
     static bool keepsAliveWhenCovered(const QMetaObject *viewClass);
 

@@ -41,7 +41,7 @@ KestranaViewSkin {
         id: heading
         x: 24
         y: 60
-        text: "PRIZES"
+        text: LocalizedStrings.getString("PRIZES", LocalizedStrings.revision)
         textFormat: Text.PlainText
         color: Theme.muted
         font.family: Theme.displayFont
@@ -66,7 +66,7 @@ KestranaViewSkin {
         Text {
             x: 16
             anchors.verticalCenter: parent.verticalCenter
-            text: "YOUR STARS"
+            text: LocalizedStrings.getString("YOUR.STARS", LocalizedStrings.revision)
             textFormat: Text.PlainText
             color: Theme.muted
             font.family: Theme.displayFont
@@ -126,7 +126,7 @@ KestranaViewSkin {
         Text {
             anchors.centerIn: parent
             visible: !root.view.busy && root.view.productCount === 0
-            text: "NO PRIZES RIGHT NOW"
+            text: LocalizedStrings.getString("NO.PRIZES", LocalizedStrings.revision)
             textFormat: Text.PlainText
             color: Theme.muted
             font.family: Theme.displayFont
@@ -161,7 +161,7 @@ KestranaViewSkin {
         y: parent.height - height - 24
         width: Math.min(parent.width - 40, 278)
         height: 46
-        label: "REDEEM"
+        label: LocalizedStrings.getString("REDEEM", LocalizedStrings.revision)
         disabled: root.view.productCount === 0
         onClicked: root.view.confirm()
     }

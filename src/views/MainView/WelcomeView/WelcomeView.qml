@@ -51,7 +51,7 @@ KestranaViewSkin {
         spacing: 0
 
         Text {
-            text: "WELCOME BACK,"
+            text: LocalizedStrings.getString("WELCOME.BACK", LocalizedStrings.revision)
             color: Theme.muted
             font.family: Theme.displayFont
             font.weight: Font.Bold
@@ -177,7 +177,7 @@ KestranaViewSkin {
             anchors.leftMargin: 12
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            text: "Take me straight to the matches"
+            text: LocalizedStrings.getString("GO.TO.MATCHES", LocalizedStrings.revision)
             color: Theme.paper
             font.family: Theme.textFont
             font.pixelSize: 15
