@@ -56,7 +56,7 @@ KestranaViewSkin {
         anchors.top: heading.bottom
         anchors.topMargin: 6
         width: parent.width - 20
-        height: 56
+        height: 48
         Rectangle {
             anchors.fill: parent
             radius: 8
@@ -84,7 +84,7 @@ KestranaViewSkin {
             color: Theme.accent
             font.family: Theme.displayFont
             font.weight: Font.Bold
-            font.pixelSize: 38
+            font.pixelSize: 34
         }
     }
 
@@ -95,7 +95,7 @@ KestranaViewSkin {
         anchors.topMargin: 10
         width: parent.width
         anchors.bottom: redeemButton.top
-        anchors.bottomMargin: 16
+        anchors.bottomMargin: 12
 
         ListView {
             id: productList
@@ -158,7 +158,8 @@ KestranaViewSkin {
         id: redeemButton
         objectName: "confirmButton"
         anchors.horizontalCenter: parent.horizontalCenter
-        y: parent.height - height - 24
+        // Low enough that a whole prize page (250 high) fits above it on a 480 screen.
+        y: parent.height - height - 16
         width: Math.min(parent.width - 40, 278)
         height: 46
         label: LocalizedStrings.getString("REDEEM", LocalizedStrings.revision)

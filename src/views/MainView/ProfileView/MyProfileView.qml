@@ -133,8 +133,11 @@ KestranaViewSkin {
                     font.pixelSize: 14
                     elide: Text.ElideRight
                 }
+                // Scaled down when the words of a language run longer than the card.
                 Row {
                     spacing: 6
+                    scale: Math.min(1, parent.width / implicitWidth)
+                    transformOrigin: Item.Left
                     Text {
                         text: LocalizedStrings.getString("YOU.HAVE", LocalizedStrings.revision)
                         textFormat: Text.PlainText

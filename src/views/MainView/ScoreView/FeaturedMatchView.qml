@@ -16,12 +16,13 @@ KestranaViewSkin {
         x: 16
         y: 56
         width: parent.width - 32
-        height: 30
+        height: 36
 
         Text {
             id: headerFirst
             anchors.left: parent.left
             anchors.baseline: parent.bottom
+            anchors.baselineOffset: -8
             text: root.view.firstName !== "" ? LocalizedStrings.getString("HI", LocalizedStrings.revision) + ", " + root.view.firstName : LocalizedStrings.getString("HI", LocalizedStrings.revision)
             textFormat: Text.PlainText
             color: Theme.paper
@@ -38,6 +39,7 @@ KestranaViewSkin {
             anchors.right: thirdLabel.visible ? thirdLabel.left : parent.right
             anchors.rightMargin: 8
             anchors.baseline: parent.bottom
+            anchors.baselineOffset: -8
             text: root.view.currentState === "matchday"
                 ? "CHAMPIONS LEAGUE FINALS" : root.view.currentPoints + " " + LocalizedStrings.getString("STARS", LocalizedStrings.revision)
             textFormat: Text.PlainText
@@ -51,6 +53,7 @@ KestranaViewSkin {
             id: thirdLabel
             anchors.right: parent.right
             anchors.baseline: parent.bottom
+            anchors.baselineOffset: -8
             visible: root.view.currentState !== "matchday"
             text: LocalizedStrings.getString("MATCHDAY", LocalizedStrings.revision)
             textFormat: Text.PlainText
@@ -66,7 +69,7 @@ KestranaViewSkin {
         objectName: "lbl"
         x: 16
         anchors.top: header.bottom
-        anchors.topMargin: 8
+        anchors.topMargin: 2
         width: parent.width - 60
         text: root.view.currentState === "featured" ? "CHAMPIONS LEAGUE FINALS" : LocalizedStrings.getString("THIS.WEEKS.MATCHES", LocalizedStrings.revision)
         textFormat: Text.PlainText
