@@ -443,7 +443,7 @@ const QList<ScreenCase> kScreens = {
     { "time-zone",
         [](LooksFixture &f) {
             f.openRoot(QStringLiteral("SettingsView"));
-            TimezoneDialog::showDialog();
+            TimezoneDialog::showDialog(f.app->kestrana());
             QTRY_VERIFY(TimezoneDialog::dialog() && !TimezoneDialog::dialog()->busy());
         } },
     { "message",

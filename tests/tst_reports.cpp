@@ -5,6 +5,7 @@
 #include "DevServer.h"
 #include "FakeUrlOpener.h"
 #include "GameReportListItemRenderer.h"
+#include "Helpers.h"
 #include "InfiniteListGroup.h"
 #include "Kestrana.h"
 #include "LookHelpers.h"
@@ -332,7 +333,7 @@ void TestReports::sanitizedText()
 {
     QFETCH(QString, html);
     QFETCH(QString, expected);
-    QCOMPARE(MatchReportDetailedView::sanitizeHtml(html), expected);
+    QCOMPARE(Helpers::reduceReportHtml(html), expected);
 }
 
 void TestReports::reportScreenShowsOnlyTheSubset()

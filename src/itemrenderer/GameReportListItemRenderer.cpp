@@ -1,6 +1,6 @@
 #include "GameReportListItemRenderer.h"
 
-#include "MatchReportDetailedView.h"
+#include "Helpers.h"
 #include "ViewStack.h"
 
 #include <QTextDocumentFragment>
@@ -33,7 +33,7 @@ QString GameReportListItemRenderer::plainText(const QString &html)
         return QStringLiteral("");
     // Scripts and styles go first, so only the report's words remain; line
     // breaks become blanks on the one-line preview.
-    return QTextDocumentFragment::fromHtml(MatchReportDetailedView::sanitizeHtml(html)).toPlainText().simplified();
+    return QTextDocumentFragment::fromHtml(Helpers::reduceReportHtml(html)).toPlainText().simplified();
 }
 
 QString GameReportListItemRenderer::preview(const QString &reportText)
@@ -61,5 +61,5 @@ QString GameReportListItemRenderer::pictureSource() const
     if (!m_report)
         return {};
     const QString thumb = m_report->report_picture_thumb();
-    return MatchReportDetailedView::isWebAddress(thumb) ? thumb : QString();
+    return Helpers::webPicture({ thumb });
 }

@@ -1,6 +1,7 @@
 #include "SideMenuView.h"
 
 #include "Config.h"
+#include "Helpers.h"
 #include "Kestrana.h"
 #include "LocalizedStrings.h"
 #include "Member.h"
@@ -64,21 +65,16 @@ QString SideMenuView::pointsLabel() const
     return m_member ? LocalizedStrings::getString(QStringLiteral("STARS")) : QString();
 }
 
-QString SideMenuView::formatPoints(int points, const QString &locale)
-{
-    return QLocale(locale.isEmpty() ? Config::getInstance()->locale() : locale).toString(points);
-}
-
 void SideMenuView::onActivate()
 {
     updateUI();
-    connect(Config::getInstance(), &KestranaEventDispatcher::kestranaEvent, this, &SideMenuView::onKestranaEvent,
-        Qt::UniqueConnection);
+    connect(
+        session(), &KestranaEventDispatcher::kestranaEvent, this, &SideMenuView::onKestranaEvent, Qt::UniqueConnection);
 }
 
 void SideMenuView::onDeactivate()
 {
-    disconnect(Config::getInstance(), &KestranaEventDispatcher::kestranaEvent, this, &SideMenuView::onKestranaEvent);
+    disconnect(session(), &KestranaEventDispatcher::kestranaEvent, this, &SideMenuView::onKestranaEvent);
 }
 
 void SideMenuView::onKestranaEvent(const KestranaEvent &event)
@@ -101,9 +97,9 @@ void SideMenuView::updateUI(const QString &locale)
     for (MenuItem *item : old)
         item->deleteLater();
 
-    m_member = Config::getInstance()->me();
+    m_member = session()->me();
     // Without a member no points are shown: never the previous member's.
-    m_currentPoints = m_member ? formatPoints(m_member->points_net(), locale) : QString();
+    m_currentPoints = m_member ? Helpers::formatPoints(m_member->points_net(), locale) : QString();
     emit memberChanged();
 }
 
@@ -116,7 +112,7 @@ void SideMenuView::menuListTapped(int selectedIndex)
     MenuItem *item = m_menuItems.at(selectedIndex);
     Kestrana *app = View::app();
     const QMetaObject *view = item->view();
-    if (!app || !Config::getInstance()->me() || !view)
+    if (!app || !session()->me() || !view)
         return;
     app->pushMainNavTo(view);
     // Marked only once its screen is the one shown: a screen not in this build,
@@ -128,7 +124,7 @@ void SideMenuView::menuListTapped(int selectedIndex)
 void SideMenuView::miniProfileTapped()
 {
     Kestrana *app = View::app();
-    if (!app || !Config::getInstance()->me())
+    if (!app || !session()->me())
         return;
     app->pushMainNavTo(QStringLiteral("MyProfileView"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Messages.h"
 #include "ValueObject.h"
 #include "View.h"
 
@@ -29,7 +30,7 @@ class MatchReportListView : public View
     Q_PROPERTY(bool noReportsVisible READ noReportsVisible NOTIFY noReportsVisibleChanged)
 public:
     static constexpr int LIMIT = 10;
-    static inline const QString failMessage = QStringLiteral("We're sorry but something went wrong.");
+    static inline const QString &failMessage = Messages::weAreSorry;
 
     Q_INVOKABLE explicit MatchReportListView(QObject *parent = nullptr);
     ~MatchReportListView() override;
@@ -62,7 +63,6 @@ private:
     void setNoReportsVisible(bool visible);
 
     InfiniteListGroup *m_matchReportList = nullptr;
-    services::Kestrana *m_kestrana = nullptr;
     ValueObjectListRef m_reports;
     bool m_noReportsVisible = false;
 };
