@@ -1,8 +1,9 @@
 // Every screen, in both languages and on both phone sizes, fits its texts: no
 // visible text runs out of its box or its enclosing item, none lies partly over
 // something painted beside it, and none of the app's own words (the strings
-// table) is cut short. Server texts may be elided by design. The checks walk the
-// item tree of the real window, so they hold for any screen in the table below.
+// table) is cut short. Server texts may be elided by design. A screen shown while
+// the language changes shows none of the old language's words. The checks walk
+// the item tree of the real window, so they hold for any screen in the table below.
 #include "Config.h"
 #include "DevServer.h"
 #include "Kestrana.h"
@@ -292,6 +293,34 @@ void walk(QQuickItem *item, const QRectF &window, const QStringList &table, QStr
         walk(child, window, table, problems);
 }
 
+// Texts still in the language before a change: words of the old table that the
+// new one does not have.
+void staleTexts(QQuickItem *item, const QStringList &before, const QStringList &now, QStringList &out)
+{
+    if (!shown(item))
+        return;
+    if (isText(item)) {
+        const QString content = item->property("text").toString();
+        if (!content.trimmed().isEmpty() && isOwnText(content, before) && !isOwnText(content, now))
+            out.append(describe(item) + QStringLiteral(" stays in the language before"));
+    }
+    for (QQuickItem *child : item->childItems())
+        staleTexts(child, before, now, out);
+}
+
+// One back control everywhere: every shown control named as one is the shared
+// BackButton.
+void backControls(QQuickItem *item, QStringList &out)
+{
+    if (!shown(item))
+        return;
+    if (item->objectName().startsWith(QLatin1String("back"), Qt::CaseInsensitive)
+        && !QByteArray(item->metaObject()->className()).startsWith("BackButton"))
+        out.append(item->objectName() + QStringLiteral(" is not the shared back control"));
+    for (QQuickItem *child : item->childItems())
+        backControls(child, out);
+}
+
 } // namespace
 
 // One signed-in application in a real window, shared by every screen of the table.
@@ -356,6 +385,8 @@ struct ScreenCase
 {
     const char *name;
     std::function<void(LooksFixture &)> open;
+    // A message shown at a moment keeps the words it was shown with.
+    bool followsLanguage = true;
 };
 
 // Adding a screen is one line: its name and how a member gets there.
@@ -450,13 +481,15 @@ const QList<ScreenCase> kScreens = {
         [](LooksFixture &f) {
             f.openRoot(QStringLiteral("SettingsView"));
             PopUpComponent::showDialog(QStringLiteral("We're sorry but something went wrong."));
-        } },
+        },
+        false },
     { "busy",
         [](LooksFixture &f) {
             f.openRoot(QStringLiteral("SettingsView"));
             ProgressDialog::showDialog(
                 LocalizedStrings::getString(QStringLiteral("SUBMITTING")) + QStringLiteral(".."));
-        } },
+        },
+        false },
 };
 
 class TestLooksFit : public QObject
@@ -519,6 +552,14 @@ void TestLooksFit::everyScreenFitsItsTexts()
         Config::getInstance()->setLocale(locale);
         const QStringList table = tableTexts(locale);
         QVERIFY(!table.isEmpty());
+        if (locale != kLocales.first() && shown.followsLanguage) {
+            // The screen of the first language is still shown: its texts follow at once.
+            f.window->grabWindow();
+            QStringList stale;
+            staleTexts(f.window->contentItem(), tableTexts(kLocales.first()), table, stale);
+            for (const QString &p : std::as_const(stale))
+                problems.append(locale + QStringLiteral(" in place: ") + p);
+        }
         f.window->resize(kSizes.first());
         shown.open(f);
         if (QTest::currentTestFailed())
@@ -534,6 +575,10 @@ void TestLooksFit::everyScreenFitsItsTexts()
                                                    .arg(size.height()))));
             QStringList found;
             walk(f.window->contentItem(), QRectF(QPointF(0, 0), QSizeF(size)), table, found);
+            backControls(f.window->contentItem(), found);
+            // Every screen of the main stack but the login screen has the menu button.
+            if (!f.active()->inherits("LoginView") && !f.item(QStringLiteral("sideMenuButton")))
+                found.append(QStringLiteral("no side-menu button"));
             for (const QString &p : std::as_const(found))
                 problems.append(QStringLiteral("%1 %2x%3: ").arg(locale).arg(size.width()).arg(size.height()) + p);
         }

@@ -1,7 +1,6 @@
 // The settings menu and the screens it leads to: the rows in the current
 // language and what each does, the store's rating page, the language choice,
 // the feedback form with its checks and faults, and the logout.
-#include "LookHelpers.h"
 #include "Config.h"
 #include "DevServer.h"
 #include "FacebookSettingsView.h"
@@ -12,6 +11,7 @@
 #include "KestranaEvent.h"
 #include "LanguageView.h"
 #include "LocalizedStrings.h"
+#include "LookHelpers.h"
 #include "Member.h"
 #include "MenuItem.h"
 #include "ModalDialog.h"
@@ -32,8 +32,8 @@
 #include <QTest>
 
 namespace {
-using looks::shotPath;
 using looks::findItem;
+using looks::shotPath;
 
 Ref<Member> member()
 {
@@ -641,6 +641,26 @@ void TestSettings::looks()
     QTRY_VERIFY(!app->mainNav()->transitionRunning());
 
     shoot(QStringLiteral("feedback"), QStringLiteral("subjectField"), QStringLiteral("settings-feedback"));
+    // The message box takes the typing wherever it is tapped, also far below its
+    // first line; the subject keeps what went to it.
+    auto *feedback = qobject_cast<FeedbackView *>(app->mainNav()->activeView());
+    QVERIFY(feedback);
+    QQuickItem *subject = findItem(window->contentItem(), QStringLiteral("subjectField"));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+        subject->mapToScene(QPointF(subject->width() / 2, subject->height() / 2)).toPoint());
+    const auto type = [window](const char *text) {
+        for (; *text; ++text)
+            QTest::keyClick(window, *text);
+    };
+    type("Hi");
+    QQuickItem *messageBox = findItem(window->contentItem(), QStringLiteral("messageField"))->parentItem();
+    for (const QPointF &at : { QPointF(0.5, 0.9), QPointF(0.9, 0.5) }) {
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+            messageBox->mapToScene(QPointF(messageBox->width() * at.x(), messageBox->height() * at.y())).toPoint());
+        type("x");
+    }
+    QCOMPARE(feedback->subject(), QStringLiteral("Hi"));
+    QCOMPARE(feedback->message(), QStringLiteral("xx"));
     app->mainNav()->popView();
     QTRY_VERIFY(!app->mainNav()->transitionRunning());
     shoot(QStringLiteral("facebook"), QStringLiteral("logoutBtn"), QStringLiteral("settings-facebook"));
