@@ -345,6 +345,16 @@ struct LooksFixture
         QSignalSpy done(call.data(), &services::Call::finished);
         return done.wait(5000);
     }
+    // The development member with a time zone (no chooser on every screen) and
+    // the league's longest club name as the favourite team.
+    bool prepareMember()
+    {
+        token = env.server().issueTokenForTests();
+        Config::getInstance()->setApiToken(token);
+        Config::getInstance()->setMe({});
+        return serverCall(app->kestrana()->updateTimezone(token, QStringLiteral("Jakarta")))
+            && serverCall(app->kestrana()->updateFavoriteTeam(token, 20));
+    }
     void closeDialogs()
     {
         PopUpComponent::closeDialog();
@@ -426,6 +436,7 @@ const QList<ScreenCase> kScreens = {
             qobject_cast<MatchReportListView *>(f.active())->reload();
             QTRY_VERIFY(qobject_cast<MatchReportListView *>(f.active())->noReportsVisible());
             f.env.server().reset();
+            QVERIFY(f.prepareMember());
         } },
     { "report",
         [](LooksFixture &f) {
@@ -433,7 +444,8 @@ const QList<ScreenCase> kScreens = {
             auto *list = qobject_cast<MatchReportListView *>(f.active());
             QTRY_VERIFY(list->reports() && list->reports()->count() > 0);
             f.push(QStringLiteral("MatchReportDetailedView"),
-                { { QStringLiteral("report"), QVariant::fromValue(list->reports()->at(0)) } });
+                { { QStringLiteral("report"),
+                    QVariant::fromValue(ValueObjectRef(list->reports()->valueAs<MatchReport>(0))) } });
         } },
     { "profile", [](LooksFixture &f) { f.openRoot(QStringLiteral("MyProfileView")); } },
     { "profile-from-settings",
@@ -520,12 +532,8 @@ void TestLooksFit::initTestCase()
     m_f->app->start();
     QTRY_COMPARE(m_f->active()->currentState(), QStringLiteral("loggedOut"));
 
-    // The development member with a time zone (no chooser on every screen) and
-    // the league's longest club name as the favourite team.
-    m_f->token = m_f->env.server().issueTokenForTests();
     Config::getInstance()->setDefaultLeagueId(devserver::DevServer::kLeagueId);
-    QVERIFY(m_f->serverCall(m_f->app->kestrana()->updateTimezone(m_f->token, QStringLiteral("Jakarta"))));
-    QVERIFY(m_f->serverCall(m_f->app->kestrana()->updateFavoriteTeam(m_f->token, 20)));
+    QVERIFY(m_f->prepareMember());
 }
 
 void TestLooksFit::cleanupTestCase()

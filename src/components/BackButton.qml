@@ -17,8 +17,8 @@ Item {
     }
 
     objectName: "backButton"
-    width: row.width + 22
-    height: 30
+    width: row.width + 18
+    height: 28
     opacity: mouse.pressed && mouse.containsMouse ? 0.5 : 1
 
     Rectangle {
@@ -29,14 +29,14 @@ Item {
     }
     Row {
         id: row
-        x: 8
+        x: 7
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 4
+        spacing: 2
 
         Image {
             anchors.verticalCenter: parent.verticalCenter
-            width: 18
-            height: 18
+            width: 14
+            height: 14
             source: "qrc:/images/back_btn.svg"
             sourceSize.width: 36
             sourceSize.height: 36
@@ -49,8 +49,8 @@ Item {
             color: Theme.paper
             font.family: Theme.displayFont
             font.weight: Font.Bold
-            font.pixelSize: 15
-            font.letterSpacing: 1
+            font.pixelSize: 14
+            font.letterSpacing: 0.5
         }
     }
     MouseArea {

@@ -217,9 +217,11 @@ KestranaViewSkin {
                         running: favTeamImage.status === Image.Loading
                     }
                 }
+                // A long club name shrinks onto two lines before it is cut.
                 Text {
                     x: 84
                     width: parent.width - 84 - 90
+                    height: parent.height - 8
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.view.favoriteTeamName.toUpperCase()
                     textFormat: Text.PlainText
@@ -227,6 +229,12 @@ KestranaViewSkin {
                     font.family: Theme.displayFont
                     font.weight: Font.Bold
                     font.pixelSize: 30
+                    verticalAlignment: Text.AlignVCenter
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 2
+                    lineHeight: 0.85
+                    fontSizeMode: Text.Fit
+                    minimumPixelSize: 16
                     elide: Text.ElideRight
                 }
                 Text {
