@@ -2,11 +2,11 @@
 
 #include "Config.h"
 #include "Helpers.h"
-#include "Kestrana.h"
 #include "LocalizedStrings.h"
 #include "Member.h"
 #include "MenuItem.h"
 #include "Screens.h"
+#include "Shell.h"
 #include "ViewStack.h"
 
 #include <QLocale>
@@ -111,7 +111,7 @@ void SideMenuView::menuListTapped(int selectedIndex)
     if (selectedIndex < 0 || selectedIndex >= m_menuItems.size())
         return;
     MenuItem *item = m_menuItems.at(selectedIndex);
-    Kestrana *app = View::app();
+    Shell *app = View::app();
     const QMetaObject *view = item->view();
     if (!app || !session()->me() || !view)
         return;
@@ -124,7 +124,7 @@ void SideMenuView::menuListTapped(int selectedIndex)
 
 void SideMenuView::miniProfileTapped()
 {
-    Kestrana *app = View::app();
+    Shell *app = View::app();
     if (!app || !session()->me())
         return;
     app->pushMainNavTo(Screens::MyProfileView);
