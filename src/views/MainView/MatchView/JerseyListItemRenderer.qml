@@ -7,7 +7,7 @@ Item {
     id: renderer
 
     required property int index
-    required property QtObject modelData
+    required property Product modelData
     property real pageWidth: 320
     property real pageHeight: 250
 
