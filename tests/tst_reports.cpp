@@ -90,6 +90,7 @@ private Q_SLOTS:
     void shareButtons();
     void backControlsPopTheReport();
     void scrollingPastTheEndInTheLookLoads();
+    void pullingTheEmptyListInTheLookAsksAgain();
 };
 
 void TestReports::pagesThroughTheLeaguesReports()
@@ -480,6 +481,37 @@ void TestReports::scrollingPastTheEndInTheLookLoads()
     QCOMPARE(
         offsetAndLimit(env.server().requestsFor(route).last()), qMakePair(QStringLiteral("10"), QStringLiteral("10")));
     QTRY_VERIFY(!findItem(window->contentItem(), QStringLiteral("loadingGroup")));
+}
+
+// Through the look: a drag down on the list that holds no report asks for the
+// first page again once it is released.
+void TestReports::pullingTheEmptyListInTheLookAsksAgain()
+{
+    TestEnvironment env;
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
+    app->start();
+    env.server().setForcedBody(route, "[]");
+    MatchReportListView *view = openList(env, app);
+    QVERIFY(view && view->noReportsVisible());
+    QTRY_VERIFY(!app->mainNav()->transitionRunning() && !app->sideMenuOpen());
+    QQuickItem *pull = nullptr;
+    QTRY_VERIFY((pull = findItem(window->contentItem(), QStringLiteral("emptyPull"))));
+    env.server().reset();
+    env.server().clearLog();
+
+    QPoint at = pull->mapToScene(QPointF(pull->width() / 2, 40)).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+    for (int i = 0; i < 12; ++i) {
+        at.ry() += 15;
+        QTest::mouseMove(window, at, 16);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at, 16);
+    QTRY_COMPARE(view->reports()->count(), 10);
+    QCOMPARE(env.server().requestsFor(route).size(), 1);
+    QVERIFY(!view->noReportsVisible());
 }
 
 QTEST_MAIN(TestReports)
