@@ -657,6 +657,26 @@ void TestSettings::looks()
     QTRY_VERIFY(!app->mainNav()->transitionRunning());
 
     shoot(QStringLiteral("feedback"), QStringLiteral("subjectField"), QStringLiteral("settings-feedback"));
+    // The message box takes the typing wherever it is tapped, also far below its
+    // first line; the subject keeps what went to it.
+    auto *feedback = qobject_cast<FeedbackView *>(app->mainNav()->activeView());
+    QVERIFY(feedback);
+    QQuickItem *subject = findItem(window->contentItem(), QStringLiteral("subjectField"));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+        subject->mapToScene(QPointF(subject->width() / 2, subject->height() / 2)).toPoint());
+    const auto type = [window](const char *text) {
+        for (; *text; ++text)
+            QTest::keyClick(window, *text);
+    };
+    type("Hi");
+    QQuickItem *messageBox = findItem(window->contentItem(), QStringLiteral("messageField"))->parentItem();
+    for (const QPointF &at : { QPointF(0.5, 0.9), QPointF(0.9, 0.5) }) {
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+            messageBox->mapToScene(QPointF(messageBox->width() * at.x(), messageBox->height() * at.y())).toPoint());
+        type("x");
+    }
+    QCOMPARE(feedback->subject(), QStringLiteral("Hi"));
+    QCOMPARE(feedback->message(), QStringLiteral("xx"));
     app->mainNav()->popView();
     QTRY_VERIFY(!app->mainNav()->transitionRunning());
     shoot(QStringLiteral("facebook"), QStringLiteral("logoutBtn"), QStringLiteral("settings-facebook"));

@@ -23,6 +23,10 @@
         <source>You cannot bet 0 stars.</source>
         <translation>You cannot bet 0 stars.</translation>
     </message>
+    <message id="CHANGE">
+        <source>Change</source>
+        <translation>Change</translation>
+    </message>
     <message id="CHANGE.ANSWER">
         <source>Change answer</source>
         <translation>Change answer</translation>
@@ -31,9 +35,29 @@
         <source>Checking with Facebook...</source>
         <translation>Checking with Facebook...</translation>
     </message>
+    <message id="CHOOSE.TEAM">
+        <source>Choose team</source>
+        <translation>Choose team</translation>
+    </message>
+    <message id="CHOOSE.YOUR.TEAM">
+        <source>Choose your team</source>
+        <translation>Choose your team</translation>
+    </message>
+    <message id="CHOOSE.YOUR.TIME.ZONE">
+        <source>Choose your time zone</source>
+        <translation>Choose your time zone</translation>
+    </message>
+    <message id="CONTINUE">
+        <source>Continue</source>
+        <translation>Continue</translation>
+    </message>
     <message id="COUNT">
         <source>Count</source>
         <translation>Count</translation>
+    </message>
+    <message id="DAYS.SHORT">
+        <source>D</source>
+        <translation>D</translation>
     </message>
     <message id="EDIT.PROFILE">
         <source>Edit profile</source>
@@ -55,6 +79,10 @@
         <source>Facebook Settings</source>
         <translation>Facebook Settings</translation>
     </message>
+    <message id="FAVOURITE.TEAM">
+        <source>Favourite team</source>
+        <translation>Favourite team</translation>
+    </message>
     <message id="FEEDBACK">
         <source>Feedback</source>
         <translation>Feedback</translation>
@@ -75,6 +103,14 @@
         <source>Getting ready...</source>
         <translation>Getting ready...</translation>
     </message>
+    <message id="GO.TO.MATCHES">
+        <source>Take me straight to the matches</source>
+        <translation>Take me straight to the matches</translation>
+    </message>
+    <message id="HI">
+        <source>Hi</source>
+        <translation>Hi</translation>
+    </message>
     <message id="INVITE.FRIENDS">
         <source>Invite Friends</source>
         <translation>Invite Friends</translation>
@@ -87,9 +123,21 @@
         <source>Last name</source>
         <translation>Last name</translation>
     </message>
+    <message id="LEFT.IN.STOCK">
+        <source>left</source>
+        <translation>left</translation>
+    </message>
     <message id="LOCATION">
         <source>Where you're from</source>
         <translation>Where you're from</translation>
+    </message>
+    <message id="LOG.IN">
+        <source>Log in</source>
+        <translation>Log in</translation>
+    </message>
+    <message id="LOG.OUT">
+        <source>Log out</source>
+        <translation>Log out</translation>
     </message>
     <message id="LOGGED.IN">
         <source>Logged in</source>
@@ -98,6 +146,10 @@
     <message id="LOGGING.IN.TO.KESTRANA">
         <source>Logging in to Kestrana...</source>
         <translation>Logging in to Kestrana...</translation>
+    </message>
+    <message id="LOGOUT.HINT">
+        <source>Logging out ends your Facebook session on this device. Your stars and predictions stay with your account.</source>
+        <translation>Logging out ends your Facebook session on this device. Your stars and predictions stay with your account.</translation>
     </message>
     <message id="MATCH.CENTRE.EVENTS">
         <source>LIVE</source>
@@ -123,6 +175,10 @@
         <source>Match in progress</source>
         <translation>Match in progress</translation>
     </message>
+    <message id="MATCH.LIST.FOOTER">
+        <source>Predict the score, stake your stars and climb the table.</source>
+        <translation>Predict the score, stake your stars and climb the table.</translation>
+    </message>
     <message id="MATCH.NOT.STARTED">
         <source>This match has not started yet.</source>
         <translation>This match has not started yet.</translation>
@@ -135,9 +191,17 @@
         <source>Match Stats</source>
         <translation>Match Stats</translation>
     </message>
+    <message id="MATCHDAY">
+        <source>Matchday</source>
+        <translation>Matchday</translation>
+    </message>
     <message id="MATCHES">
         <source>Matches</source>
         <translation>Matches</translation>
+    </message>
+    <message id="MESSAGE">
+        <source>Message</source>
+        <translation>Message</translation>
     </message>
     <message id="MINUTE">
         <source>Minute</source>
@@ -159,17 +223,37 @@
         <source>My Profile</source>
         <translation>My Profile</translation>
     </message>
+    <message id="NEVER.POST.WITHOUT.ASKING">
+        <source>We never post anything without asking you.</source>
+        <translation>We never post anything without asking you.</translation>
+    </message>
     <message id="NEW.MATCH.REPORTS">
         <source>New Match Reports</source>
         <translation>New Match Reports</translation>
+    </message>
+    <message id="NO.KICKOFF.IN.24.HOURS">
+        <source>No kick-off in the next 24 hours. Get your predictions in early.</source>
+        <translation>No kick-off in the next 24 hours. Get your predictions in early.</translation>
+    </message>
+    <message id="NO.MATCHES">
+        <source>No matches scheduled right now. Check back soon.</source>
+        <translation>No matches scheduled right now. Check back soon.</translation>
     </message>
     <message id="NO.PREVIOUS.MATCHES">
         <source>No previous matches yet.</source>
         <translation>No previous matches yet.</translation>
     </message>
+    <message id="NO.PRIZES">
+        <source>No prizes right now</source>
+        <translation>No prizes right now</translation>
+    </message>
     <message id="NO.TRIVIA">
         <source>There is no trivia question to show.</source>
         <translation>There is no trivia question to show.</translation>
+    </message>
+    <message id="NO.UPDATES">
+        <source>No updates yet. Pull down to check again.</source>
+        <translation>No updates yet. Pull down to check again.</translation>
     </message>
     <message id="NOT.ENOUGH.STARS.YOU.PLACED">
         <source>Not enough stars. You placed</source>
@@ -187,6 +271,10 @@
         <source>Phone</source>
         <translation>Phone</translation>
     </message>
+    <message id="PICK.YOUR.CLUB">
+        <source>Pick the club you support</source>
+        <translation>Pick the club you support</translation>
+    </message>
     <message id="PREDICT">
         <source>Predict</source>
         <translation>Predict</translation>
@@ -195,9 +283,21 @@
         <source>Prizes</source>
         <translation>Prizes</translation>
     </message>
+    <message id="PUBLIC.PROFILE.PERMISSION">
+        <source>Kestrana would like to use your public profile and e-mail address.</source>
+        <translation>Kestrana would like to use your public profile and e-mail address.</translation>
+    </message>
     <message id="RATE.OUR.APP">
         <source>Rate Our App</source>
         <translation>Rate Our App</translation>
+    </message>
+    <message id="REDEEM">
+        <source>Redeem</source>
+        <translation>Redeem</translation>
+    </message>
+    <message id="REDEEM.THIS.PRIZE">
+        <source>Redeem this prize?</source>
+        <translation>Redeem this prize?</translation>
     </message>
     <message id="REMAINING">
         <source>remaining</source>
@@ -211,6 +311,10 @@
         <source>Scorers</source>
         <translation>Scorers</translation>
     </message>
+    <message id="SECOND.SCREEN.FOOTBALL">
+        <source>Second screen football</source>
+        <translation>Second screen football</translation>
+    </message>
     <message id="SELECT">
         <source>Select</source>
         <translation>Select</translation>
@@ -219,9 +323,17 @@
         <source>Select Language</source>
         <translation>Select Language</translation>
     </message>
+    <message id="SEND">
+        <source>Send</source>
+        <translation>Send</translation>
+    </message>
     <message id="SETTINGS">
         <source>Settings</source>
         <translation>Settings</translation>
+    </message>
+    <message id="SIGNED.IN.WITH.FACEBOOK">
+        <source>Signed in with Facebook</source>
+        <translation>Signed in with Facebook</translation>
     </message>
     <message id="STAKE">
         <source>Stake</source>
@@ -243,6 +355,10 @@
         <source>Statistics</source>
         <translation>Statistics</translation>
     </message>
+    <message id="SUBJECT">
+        <source>Subject</source>
+        <translation>Subject</translation>
+    </message>
     <message id="SUBJECT.REQUIRED">
         <source>Please enter a subject.</source>
         <translation>Please enter a subject.</translation>
@@ -254,6 +370,10 @@
     <message id="SUBMITTING">
         <source>Submitting</source>
         <translation>Submitting</translation>
+    </message>
+    <message id="THIS.WEEKS.MATCHES">
+        <source>This week's matches</source>
+        <translation>This week's matches</translation>
     </message>
     <message id="TIMEZONE.SETTINGS">
         <source>Time Zone Settings</source>
@@ -287,6 +407,10 @@
         <source>Updates</source>
         <translation>Updates</translation>
     </message>
+    <message id="WELCOME.BACK">
+        <source>Welcome back,</source>
+        <translation>Welcome back,</translation>
+    </message>
     <message id="YOU.HAVE">
         <source>You have</source>
         <translation>You have</translation>
@@ -294,6 +418,10 @@
     <message id="YOUR.SCORE">
         <source>YOUR SCORE PREDICTION</source>
         <translation>YOUR SCORE PREDICTION</translation>
+    </message>
+    <message id="YOUR.STARS">
+        <source>Your stars</source>
+        <translation>Your stars</translation>
     </message>
 </context>
 </TS>

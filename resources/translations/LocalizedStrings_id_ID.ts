@@ -23,6 +23,10 @@
         <source>You cannot bet 0 stars.</source>
         <translation>Anda tidak dapat memasang 0 bintang.</translation>
     </message>
+    <message id="CHANGE">
+        <source>Change</source>
+        <translation>Ubah</translation>
+    </message>
     <message id="CHANGE.ANSWER">
         <source>Change answer</source>
         <translation>Ubah jawaban</translation>
@@ -31,9 +35,29 @@
         <source>Checking with Facebook...</source>
         <translation>Memeriksa dengan Facebook...</translation>
     </message>
+    <message id="CHOOSE.TEAM">
+        <source>Choose team</source>
+        <translation>Pilih tim</translation>
+    </message>
+    <message id="CHOOSE.YOUR.TEAM">
+        <source>Choose your team</source>
+        <translation>Pilih tim Anda</translation>
+    </message>
+    <message id="CHOOSE.YOUR.TIME.ZONE">
+        <source>Choose your time zone</source>
+        <translation>Pilih zona waktu Anda</translation>
+    </message>
+    <message id="CONTINUE">
+        <source>Continue</source>
+        <translation>Lanjutkan</translation>
+    </message>
     <message id="COUNT">
         <source>Count</source>
         <translation>Jumlah</translation>
+    </message>
+    <message id="DAYS.SHORT">
+        <source>D</source>
+        <translation>H</translation>
     </message>
     <message id="EDIT.PROFILE">
         <source>Edit profile</source>
@@ -55,6 +79,10 @@
         <source>Facebook Settings</source>
         <translation>Pengaturan Facebook</translation>
     </message>
+    <message id="FAVOURITE.TEAM">
+        <source>Favourite team</source>
+        <translation>Tim favorit</translation>
+    </message>
     <message id="FEEDBACK">
         <source>Feedback</source>
         <translation>Masukan</translation>
@@ -75,6 +103,14 @@
         <source>Getting ready...</source>
         <translation>Bersiap-siap...</translation>
     </message>
+    <message id="GO.TO.MATCHES">
+        <source>Take me straight to the matches</source>
+        <translation>Langsung ke pertandingan</translation>
+    </message>
+    <message id="HI">
+        <source>Hi</source>
+        <translation>Hai</translation>
+    </message>
     <message id="INVITE.FRIENDS">
         <source>Invite Friends</source>
         <translation>Undang Teman</translation>
@@ -87,9 +123,21 @@
         <source>Last name</source>
         <translation>Nama belakang</translation>
     </message>
+    <message id="LEFT.IN.STOCK">
+        <source>left</source>
+        <translation>tersisa</translation>
+    </message>
     <message id="LOCATION">
         <source>Where you're from</source>
         <translation>Asal Anda</translation>
+    </message>
+    <message id="LOG.IN">
+        <source>Log in</source>
+        <translation>Masuk</translation>
+    </message>
+    <message id="LOG.OUT">
+        <source>Log out</source>
+        <translation>Keluar</translation>
     </message>
     <message id="LOGGED.IN">
         <source>Logged in</source>
@@ -98,6 +146,10 @@
     <message id="LOGGING.IN.TO.KESTRANA">
         <source>Logging in to Kestrana...</source>
         <translation>Masuk ke Kestrana...</translation>
+    </message>
+    <message id="LOGOUT.HINT">
+        <source>Logging out ends your Facebook session on this device. Your stars and predictions stay with your account.</source>
+        <translation>Keluar mengakhiri sesi Facebook Anda di perangkat ini. Bintang dan prediksi Anda tetap tersimpan di akun Anda.</translation>
     </message>
     <message id="MATCH.CENTRE.EVENTS">
         <source>LIVE</source>
@@ -123,6 +175,10 @@
         <source>Match in progress</source>
         <translation>Pertandingan sedang berlangsung</translation>
     </message>
+    <message id="MATCH.LIST.FOOTER">
+        <source>Predict the score, stake your stars and climb the table.</source>
+        <translation>Tebak skornya, pasang bintang Anda dan naiki klasemen.</translation>
+    </message>
     <message id="MATCH.NOT.STARTED">
         <source>This match has not started yet.</source>
         <translation>Pertandingan ini belum dimulai.</translation>
@@ -135,9 +191,17 @@
         <source>Match Stats</source>
         <translation>Statistik Pertandingan</translation>
     </message>
+    <message id="MATCHDAY">
+        <source>Matchday</source>
+        <translation>Hari pertandingan</translation>
+    </message>
     <message id="MATCHES">
         <source>Matches</source>
         <translation>Pertandingan</translation>
+    </message>
+    <message id="MESSAGE">
+        <source>Message</source>
+        <translation>Pesan</translation>
     </message>
     <message id="MINUTE">
         <source>Minute</source>
@@ -159,17 +223,37 @@
         <source>My Profile</source>
         <translation>Profil Saya</translation>
     </message>
+    <message id="NEVER.POST.WITHOUT.ASKING">
+        <source>We never post anything without asking you.</source>
+        <translation>Kami tidak pernah memposting apa pun tanpa izin Anda.</translation>
+    </message>
     <message id="NEW.MATCH.REPORTS">
         <source>New Match Reports</source>
         <translation>Laporan Pertandingan Baru</translation>
+    </message>
+    <message id="NO.KICKOFF.IN.24.HOURS">
+        <source>No kick-off in the next 24 hours. Get your predictions in early.</source>
+        <translation>Belum ada kick-off dalam 24 jam ke depan. Kirim prediksi Anda lebih awal.</translation>
+    </message>
+    <message id="NO.MATCHES">
+        <source>No matches scheduled right now. Check back soon.</source>
+        <translation>Belum ada pertandingan terjadwal. Periksa lagi nanti.</translation>
     </message>
     <message id="NO.PREVIOUS.MATCHES">
         <source>No previous matches yet.</source>
         <translation>Belum ada pertandingan sebelumnya.</translation>
     </message>
+    <message id="NO.PRIZES">
+        <source>No prizes right now</source>
+        <translation>Belum ada hadiah</translation>
+    </message>
     <message id="NO.TRIVIA">
         <source>There is no trivia question to show.</source>
         <translation>Tidak ada pertanyaan kuis untuk ditampilkan.</translation>
+    </message>
+    <message id="NO.UPDATES">
+        <source>No updates yet. Pull down to check again.</source>
+        <translation>Belum ada kabar terbaru. Tarik ke bawah untuk memeriksa lagi.</translation>
     </message>
     <message id="NOT.ENOUGH.STARS.YOU.PLACED">
         <source>Not enough stars. You placed</source>
@@ -187,6 +271,10 @@
         <source>Phone</source>
         <translation>Ponsel</translation>
     </message>
+    <message id="PICK.YOUR.CLUB">
+        <source>Pick the club you support</source>
+        <translation>Pilih klub yang Anda dukung</translation>
+    </message>
     <message id="PREDICT">
         <source>Predict</source>
         <translation>Tebak</translation>
@@ -195,9 +283,21 @@
         <source>Prizes</source>
         <translation>Hadiah</translation>
     </message>
+    <message id="PUBLIC.PROFILE.PERMISSION">
+        <source>Kestrana would like to use your public profile and e-mail address.</source>
+        <translation>Kestrana ingin memakai profil publik dan alamat e-mail Anda.</translation>
+    </message>
     <message id="RATE.OUR.APP">
         <source>Rate Our App</source>
         <translation>Beri Nilai Aplikasi Kami</translation>
+    </message>
+    <message id="REDEEM">
+        <source>Redeem</source>
+        <translation>Tukarkan</translation>
+    </message>
+    <message id="REDEEM.THIS.PRIZE">
+        <source>Redeem this prize?</source>
+        <translation>Tukarkan hadiah ini?</translation>
     </message>
     <message id="REMAINING">
         <source>remaining</source>
@@ -211,6 +311,10 @@
         <source>Scorers</source>
         <translation>Pencetak gol</translation>
     </message>
+    <message id="SECOND.SCREEN.FOOTBALL">
+        <source>Second screen football</source>
+        <translation>Layar kedua sepak bola</translation>
+    </message>
     <message id="SELECT">
         <source>Select</source>
         <translation>Pilih</translation>
@@ -219,9 +323,17 @@
         <source>Select Language</source>
         <translation>Pilih Bahasa</translation>
     </message>
+    <message id="SEND">
+        <source>Send</source>
+        <translation>Kirim</translation>
+    </message>
     <message id="SETTINGS">
         <source>Settings</source>
         <translation>Pengaturan</translation>
+    </message>
+    <message id="SIGNED.IN.WITH.FACEBOOK">
+        <source>Signed in with Facebook</source>
+        <translation>Masuk dengan Facebook</translation>
     </message>
     <message id="STAKE">
         <source>Stake</source>
@@ -243,6 +355,10 @@
         <source>Statistics</source>
         <translation>Statistik</translation>
     </message>
+    <message id="SUBJECT">
+        <source>Subject</source>
+        <translation>Subjek</translation>
+    </message>
     <message id="SUBJECT.REQUIRED">
         <source>Please enter a subject.</source>
         <translation>Silakan isi subjek.</translation>
@@ -254,6 +370,10 @@
     <message id="SUBMITTING">
         <source>Submitting</source>
         <translation>Mengirim</translation>
+    </message>
+    <message id="THIS.WEEKS.MATCHES">
+        <source>This week's matches</source>
+        <translation>Pertandingan minggu ini</translation>
     </message>
     <message id="TIMEZONE.SETTINGS">
         <source>Time Zone Settings</source>
@@ -287,6 +407,10 @@
         <source>Updates</source>
         <translation>Kabar Terbaru</translation>
     </message>
+    <message id="WELCOME.BACK">
+        <source>Welcome back,</source>
+        <translation>Selamat datang kembali,</translation>
+    </message>
     <message id="YOU.HAVE">
         <source>You have</source>
         <translation>Anda memiliki</translation>
@@ -294,6 +418,10 @@
     <message id="YOUR.SCORE">
         <source>YOUR SCORE PREDICTION</source>
         <translation>TEBAKAN SKOR ANDA</translation>
+    </message>
+    <message id="YOUR.STARS">
+        <source>Your stars</source>
+        <translation>Bintang Anda</translation>
     </message>
 </context>
 </TS>

@@ -201,7 +201,10 @@ void Config::initialise()
 
     bool defaultsPut = false;
     auto stored = [&](const QString &key, const QVariant &fallback) {
-        if (!m_store->value(key).isValid()) {
+        // A value read back as "" counts as missing: an empty locale would
+        // otherwise leave every text as its bracketed key.
+        const QVariant value = m_store->value(key);
+        if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty())) {
             m_store->setValue(key, fallback);
             defaultsPut = true;
         }

@@ -7,6 +7,7 @@
 #include "MenuItem.h"
 #include "Screens.h"
 #include "Shell.h"
+#include "ViewStack.h"
 
 #include <QLocale>
 
@@ -115,12 +116,15 @@ void SideMenuView::menuListTapped(int selectedIndex)
     if (selectedIndex < 0 || selectedIndex >= m_menuItems.size())
         return;
     MenuItem *item = m_menuItems.at(selectedIndex);
-    item->setSelected(true);
     Shell *app = View::app();
-    if (!app || !session()->me())
+    const QMetaObject *view = item->view();
+    if (!app || !session()->me() || !view)
         return;
-    if (const QMetaObject *view = item->view())
-        app->pushMainNavTo(view);
+    app->pushMainNavTo(view);
+    // Marked only once its screen is the one shown: a screen not in this build,
+    // or a choice made while the menu is still closing, marks nothing.
+    if (app->mainNav()->activeViewClass() == view)
+        item->setSelected(true);
 }
 
 void SideMenuView::miniProfileTapped()

@@ -43,8 +43,8 @@ class FeaturedMatchView : public View
 public:
     static constexpr int refreshIntervalMs = 30000;
     static inline const QString &faultMessage = Messages::weAreSorry;
-    static inline const QString defaultBottomLabel
-        = QStringLiteral("Predict the score, stake your stars and climb the table.");
+    // Until the server gives a footer text the look shows its own, in the member's language.
+    static inline const QString defaultBottomLabel;
 
     Q_INVOKABLE explicit FeaturedMatchView(QObject *parent = nullptr);
     ~FeaturedMatchView() override;
