@@ -29,7 +29,7 @@ class FeaturedMatchView : public View
     Q_CLASSINFO("look", "views/MainView/ScoreView/FeaturedMatchView.qml")
     Q_CLASSINFO("keepAliveWhenCovered", "true")
     Q_PROPERTY(ValueObjectList *matches READ matchesModel NOTIFY matchesChanged)
-    Q_PROPERTY(QString matchIds READ matchIds NOTIFY matchesChanged)
+    Q_PROPERTY(QString matchIds READ matchIds NOTIFY matchIdsChanged)
     Q_PROPERTY(QString currentPoints READ currentPoints NOTIFY currentPointsChanged)
     Q_PROPERTY(QString firstName READ getUserFirstName NOTIFY currentPointsChanged)
     Q_PROPERTY(bool noMatchVisible READ noMatchVisible NOTIFY noMatchVisibleChanged)
@@ -58,6 +58,8 @@ public:
     int arrowRotation() const { return m_arrowRotation; }
     QString loadText() const { return m_loadText; }
     bool refreshArmed() const { return m_matchRefreshIntervalId != 0; }
+    // Requests sent and not answered yet, shown or not.
+    bool isFetching() const { return m_fetching > 0; }
 
     // The member's stars as the header shows them.
     static QString myFormatter(int points);
@@ -65,6 +67,7 @@ public:
     // own when the social network gives none).
     QString getUserFirstName() const;
 
+    // Fetches the list; the busy indicator shows only while no row is shown.
     Q_INVOKABLE void getMatches(int gameweekNumber = -1);
     void getPredictions(const QString &matchIds);
     void resultHandler(const ValueObjectListRef &list);
@@ -91,7 +94,9 @@ public Q_SLOTS:
     void onPushEvent(const KestranaEvent &event);
 
 Q_SIGNALS:
+    // An answer was applied to the list (which stays the same list model).
     void matchesChanged();
+    void matchIdsChanged();
     void currentPointsChanged();
     void noMatchVisibleChanged();
     void bottomLabelChanged();
@@ -102,6 +107,9 @@ protected:
     void onDeactivate() override;
 
 private:
+    void fetchMatches(bool showBusy, int gameweekNumber = -1);
+    void mergeMatches(const ValueObjectListRef &list);
+    void setMatchIds(const QString &ids);
     void onMatchStartedNotification();
     void onMatchEndedNotification();
     void armRefresh();
@@ -114,6 +122,7 @@ private:
     QPointer<KestranaEventDispatcher> m_listeningTo;
     ValueObjectListRef m_matches;
     QString m_matchIds;
+    int m_fetching = 0;
     QString m_currentPoints;
     QString m_bottomLabel = defaultBottomLabel;
     bool m_noMatchVisible = false;
