@@ -3,6 +3,7 @@
 #include "Config.h"
 #include "Kestrana.h"
 #include "Member.h"
+#include "Messages.h"
 #include "PopUpComponent.h"
 #include "Response.h"
 #include "Timezone.h"
@@ -17,7 +18,6 @@ QPointer<TimezoneDialog> g_dialog;
 
 std::function<int()> g_offsetSource;
 
-const QString kSomethingWentWrong = QStringLiteral("something went wrong");
 } // namespace
 
 TimezoneDialog::TimezoneDialog(QObject *parent)
@@ -115,7 +115,8 @@ void TimezoneDialog::load()
     setBusy(true);
     // Only the latest loading's answer is shown when the dialog is reopened while one is out.
     const quint64 load = ++m_load;
-    service()->getTimezones(config->apiToken())
+    service()
+        ->getTimezones(config->apiToken())
         ->onResult(this,
             [this, load](const ValueObjectListRef &list) {
                 if (load == m_load)
@@ -126,7 +127,7 @@ void TimezoneDialog::load()
                 return;
             setBusy(false);
             QPointer<TimezoneDialog> self(this);
-            PopUpComponent::showDialog(kSomethingWentWrong, -1, [self]() {
+            PopUpComponent::showDialog(Messages::somethingWentWrongLower, -1, [self]() {
                 if (self && g_dialog == self)
                     closeDialog();
             });
@@ -171,8 +172,9 @@ void TimezoneDialog::onOK()
     }
     m_selectedTz = m_timezones[m_selectedIndex];
     const QString name = m_selectedTz->name();
-    auto refused = []() { PopUpComponent::showDialog(kSomethingWentWrong); };
-    service()->updateTimezone(Config::getInstance()->apiToken(), name)
+    auto refused = []() { PopUpComponent::showDialog(Messages::somethingWentWrongLower); };
+    service()
+        ->updateTimezone(Config::getInstance()->apiToken(), name)
         ->onResult(this,
             [this, name, refused](const Ref<Response> &response) {
                 if (!response || !response->isSuccess()) {

@@ -1,6 +1,7 @@
 #include "SideMenuView.h"
 
 #include "Config.h"
+#include "Helpers.h"
 #include "Kestrana.h"
 #include "LocalizedStrings.h"
 #include "Member.h"
@@ -63,11 +64,6 @@ QString SideMenuView::pointsLabel() const
     return m_member ? LocalizedStrings::getString(QStringLiteral("STARS")) : QString();
 }
 
-QString SideMenuView::formatPoints(int points, const QString &locale)
-{
-    return QLocale(locale.isEmpty() ? Config::getInstance()->locale() : locale).toString(points);
-}
-
 void SideMenuView::onActivate()
 {
     updateUI();
@@ -102,7 +98,7 @@ void SideMenuView::updateUI(const QString &locale)
 
     m_member = Config::getInstance()->me();
     // Without a member no points are shown: never the previous member's.
-    m_currentPoints = m_member ? formatPoints(m_member->points_net(), locale) : QString();
+    m_currentPoints = m_member ? Helpers::formatPoints(m_member->points_net(), locale) : QString();
     emit memberChanged();
 }
 

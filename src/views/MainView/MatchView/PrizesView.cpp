@@ -1,14 +1,15 @@
 #include "PrizesView.h"
 
 #include "Config.h"
+#include "Helpers.h"
 #include "Kestrana.h"
 #include "Member.h"
+#include "Messages.h"
 #include "PopUpComponent.h"
 #include "Product.h"
 #include "ProgressDialog.h"
 #include "RedeemDialog.h"
 #include "Response.h"
-#include "SideMenuView.h"
 #include "ViewStack.h"
 #include "services/kestrana/Kestrana.h"
 
@@ -57,7 +58,7 @@ void PrizesView::onDeactivate()
 void PrizesView::updateCurrentPoints()
 {
     const Ref<Member> me = Config::getInstance()->me();
-    const QString points = SideMenuView::formatPoints(me ? me->points_net() : 0);
+    const QString points = Helpers::formatPoints(me ? me->points_net() : 0);
     if (points == m_currentPoints)
         return;
     m_currentPoints = points;
@@ -155,7 +156,7 @@ void PrizesView::redeem()
 {
     if (!m_selectedProduct)
         return;
-    m_submitting = ProgressDialog::showDialog(QStringLiteral("Submitting.."));
+    m_submitting = ProgressDialog::showDialog(Messages::submitting);
     m_kestrana->redeemProduct(Config::getInstance()->apiToken(), m_selectedProduct->id())
         ->onResult(this, [this](const Ref<Response> &response) { redeemAnswered(response); })
         ->onFault(this, [this](const services::Fault &f) { fault(f.message); });

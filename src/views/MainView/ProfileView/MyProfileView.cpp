@@ -1,12 +1,13 @@
 #include "MyProfileView.h"
 
 #include "Config.h"
+#include "Helpers.h"
 #include "Kestrana.h"
 #include "Member.h"
+#include "Messages.h"
 #include "PopUpComponent.h"
 #include "ProgressDialog.h"
 #include "Response.h"
-#include "SideMenuView.h"
 #include "Team.h"
 #include "TimezoneDialog.h"
 #include "ViewStack.h"
@@ -82,7 +83,7 @@ QString MyProfileView::memberName() const
 QString MyProfileView::avatarSource() const
 {
     const QString source = m_member ? m_member->avatar_thumb() : QString();
-    return WelcomeView::isWebAddress(source) ? source : QString();
+    return Helpers::webPicture({ source });
 }
 
 bool MyProfileView::hasFavoriteTeam() const
@@ -98,7 +99,7 @@ QString MyProfileView::favoriteTeamName() const
 QString MyProfileView::favoriteTeamImage() const
 {
     const QString source = hasFavoriteTeam() ? m_member->favorite_team()->picture_thumb() : QString();
-    return WelcomeView::isWebAddress(source) ? source : QString();
+    return Helpers::webPicture({ source });
 }
 
 void MyProfileView::loadProfile()
@@ -110,7 +111,7 @@ void MyProfileView::loadProfile()
                     return;
                 Config::getInstance()->setMe(member);
                 setMember(member);
-                const QString points = SideMenuView::formatPoints(member->points_net());
+                const QString points = Helpers::formatPoints(member->points_net());
                 if (m_currentPoints != points || m_currentPoints.isNull()) {
                     m_currentPoints = points;
                     emit currentPointsChanged();
@@ -179,7 +180,7 @@ void MyProfileView::chooseTeamClicked()
 void MyProfileView::openTeamPicker()
 {
     Config *config = Config::getInstance();
-    showBusy(QStringLiteral("Loading.."));
+    showBusy(Messages::loading);
     m_kestrana->getTeams(config->defaultLeagueId(), config->apiToken())
         ->onResult(this,
             [this](const ValueObjectListRef &list) {
@@ -227,7 +228,7 @@ void MyProfileView::selectButtonClicked()
     if (m_selectedTeamIndex < 0 || m_selectedTeamIndex >= m_teams.size())
         return;
     m_selectedTeam = m_teams[m_selectedTeamIndex];
-    showBusy(QStringLiteral("Submitting.."));
+    showBusy(Messages::submitting);
     m_kestrana->updateFavoriteTeam(Config::getInstance()->apiToken(), m_selectedTeam->id())
         ->onResult(this,
             [this](const Ref<Response> &) {

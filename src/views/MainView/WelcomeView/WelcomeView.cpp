@@ -2,16 +2,15 @@
 
 #include "Config.h"
 #include "HeaderImage.h"
+#include "Helpers.h"
 #include "Kestrana.h"
 #include "Member.h"
 #include "MobileParameter.h"
 #include "Platform.h"
-#include "SideMenuView.h"
 #include "SocialNetwork.h"
 #include "TimezoneDialog.h"
 #include "UrlOpener.h"
 #include "services/kestrana/Kestrana.h"
-
 
 #include <QUrl>
 
@@ -24,14 +23,6 @@ WelcomeView::WelcomeView(QObject *parent)
 }
 
 WelcomeView::~WelcomeView() = default;
-
-bool WelcomeView::isWebAddress(const QString &text)
-{
-    const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        && !url.host().isEmpty();
-}
 
 QString WelcomeView::getFirstName() const
 {
@@ -49,7 +40,7 @@ QString WelcomeView::memberName() const
 QString WelcomeView::pointsText() const
 {
     const Ref<Member> me = Config::getInstance()->me();
-    return me ? SideMenuView::formatPoints(me->points_net()) : QString();
+    return me ? Helpers::formatPoints(me->points_net()) : QString();
 }
 
 void WelcomeView::onActivate()
@@ -70,7 +61,7 @@ void WelcomeView::showBanner()
     Config *config = Config::getInstance();
     if (const Ref<MobileParameter> parameter = config->mobileParameter()) {
         const QString image = parameter->banner_image_normal();
-        if (!image.isEmpty() && isWebAddress(image) && m_bannerImageSource != image) {
+        if (!image.isEmpty() && Helpers::isWebAddress(image) && m_bannerImageSource != image) {
             m_bannerImageSource = image;
             emit bannerChanged();
         }
@@ -87,7 +78,7 @@ void WelcomeView::showBanner()
 void WelcomeView::bannerClicked()
 {
     const Ref<MobileParameter> parameter = Config::getInstance()->mobileParameter();
-    if (!parameter || parameter->banner_link().isEmpty() || !isWebAddress(parameter->banner_link()))
+    if (!parameter || parameter->banner_link().isEmpty() || !Helpers::isWebAddress(parameter->banner_link()))
         return;
     if (UrlOpener *opener = Platform::instance()->urlOpener())
         opener->openUrl(QUrl(parameter->banner_link(), QUrl::StrictMode));
