@@ -2,6 +2,7 @@
 #include "Config.h"
 #include "Kestrana.h"
 #include "Platform.h"
+#include "PlatformLog.h"
 #include "Theme.h"
 
 #include <QElapsedTimer>
@@ -64,6 +65,7 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer clock;
     clock.start();
+    useQuietLogging();
     QCoreApplication::setOrganizationName(QStringLiteral("Kestrana"));
     QCoreApplication::setApplicationName(QStringLiteral("Kestrana"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));

@@ -53,7 +53,8 @@ void DesktopSocialNetwork::openSession(const QString &appId, const QString &acce
             else
                 result = SocialNetworkResult::success();
             setSession(result.succeeded());
-            if (!result.succeeded())
+            // Having no stored session at all is the ordinary first start.
+            if (!result.succeeded() && !accessToken.isEmpty())
                 qCInfo(lcPlatform) << "social network: session refused" << result.errorCode << result.errorMessage;
             reply.deliver(result);
         },

@@ -1,3 +1,8 @@
 #include "PlatformLog.h"
 
 Q_LOGGING_CATEGORY(lcPlatform, "kestrana.platform")
+
+void useQuietLogging()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("kestrana.*.debug=false\nkestrana.*.info=false"));
+}
