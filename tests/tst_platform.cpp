@@ -720,11 +720,12 @@ void TestPlatform::urlOpener_systemMessagesShowOnlyTheHost()
 
 void TestPlatform::quietLogging_keepsInfoOffAndWarningsOn()
 {
-    useQuietLogging();
     g_messages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(&captureMessage);
+    useQuietLogging();
     qCDebug(lcPlatform) << "a debug line";
     qCInfo(lcPlatform) << "an info line";
+    qWarning("animation driver switched to timer mode");
     qCWarning(lcPlatform) << "a fault";
     qInstallMessageHandler(previous);
     QLoggingCategory::setFilterRules(QString());
