@@ -9,7 +9,9 @@ DesktopSocialNetwork::DesktopSocialNetwork(QObject *parent)
     , m_clock([] { return QDateTime::currentDateTimeUtc(); })
 {
     const PlatformSettings defaults;
-    m_account = { QStringLiteral("100004000000001"), QStringLiteral("Kestrana Fan"), defaults.developmentEmail,
+    // The same person as the development server's member, so the greeting and
+    // the profile name one person.
+    m_account = { QStringLiteral("100004000000001"), QStringLiteral("Alex Fairweather"), defaults.developmentEmail,
         defaults.developmentAccessToken };
 }
 
