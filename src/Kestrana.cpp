@@ -15,11 +15,11 @@
 #include "SideMenuEffect.h"
 #include "SideMenuView.h"
 #include "SocialNetwork.h"
+#include "TimerSource.h"
 #include "View.h"
 #include "ViewStack.h"
 #include "WelcomeView.h"
 #include "services/kestrana/Kestrana.h"
-
 
 #include <QQmlEngine>
 #include <QRegularExpression>
@@ -31,6 +31,11 @@ Kestrana *g_instance = nullptr;
 }
 
 Kestrana::Kestrana(QObject *parent)
+    : Kestrana(Clock(), parent)
+{
+}
+
+Kestrana::Kestrana(const Clock &clock, QObject *parent)
     : QObject(parent)
 {
     Q_ASSERT(!g_instance);
@@ -51,8 +56,8 @@ Kestrana::Kestrana(QObject *parent)
     connect(m_hideSideMenu, &SideMenuEffect::effectStart, this, [this]() { setMainNavX(m_hideSideMenu->to()); });
     connect(m_showSideMenu, &SideMenuEffect::isPlayingChanged, this, &Kestrana::sideMenuChanged);
     connect(m_hideSideMenu, &SideMenuEffect::isPlayingChanged, this, &Kestrana::sideMenuChanged);
-    // Its construction reads apiUrl of Config.
-    m_kestrana = new services::Kestrana(this);
+    m_kestrana = new services::Kestrana(config->apiUrl(), config->localMode(), this);
+    NotificationsManager::getInstance()->setServerInterface(m_kestrana);
 
     if (AppLifecycle *lifecycle = Platform::instance()->appLifecycle()) {
         connect(lifecycle, &AppLifecycle::activated, this, &Kestrana::onActivate);
@@ -65,9 +70,15 @@ Kestrana::Kestrana(QObject *parent)
         connect(device, &DeviceInfo::changed, this, &Kestrana::bgImageSourceChanged);
 
     m_headerImage = new HeaderImage(this);
-    m_mainNav = new ViewStack(this);
+    // What every screen is handed by its stack.
+    ViewDependencies dependencies;
+    dependencies.api = m_kestrana;
+    dependencies.session = config;
+    dependencies.timers = TimerSource::instance();
+    dependencies.clock = clock;
+    m_mainNav = new ViewStack(dependencies, this);
     m_mainNav->pushView(&LoginView::staticMetaObject, {}, {}, ViewTransition::immediate());
-    m_menuNav = new ViewStack(this);
+    m_menuNav = new ViewStack(dependencies, this);
     m_menuNav->pushView(&SideMenuView::staticMetaObject, {}, {}, ViewTransition::immediate());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Clock.h"
 #include "HeaderImage.h"
 #include "IOSTwitter.h"
 #include "SideMenuEffect.h"
@@ -64,6 +65,8 @@ public:
     // Not default-constructible on purpose: QML must take the one instance
     // through create(), never make a second.
     explicit Kestrana(QObject *parent);
+    // With the "now" the screens are handed (tests give one that moves with their timers).
+    Kestrana(const Clock &clock, QObject *parent);
     ~Kestrana() override;
 
     // The one application object, or nullptr.

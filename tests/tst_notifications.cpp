@@ -18,6 +18,7 @@
 #include "View.h"
 #include "ViewStack.h"
 #include "WelcomeView.h"
+#include "services/kestrana/Kestrana.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -458,6 +459,7 @@ void TestNotifications::registersWithTheTokenOfThatMoment()
     config->setApiToken(first);
 
     NotificationsManager *manager = NotificationsManager::getInstance();
+    manager->setServerInterface(env.api());
     QVERIFY(NotificationsManager::isInited());
     manager->subscribe();
     const QStringList styles { QStringLiteral("alert"), QStringLiteral("badge"), QStringLiteral("sound") };
@@ -497,6 +499,7 @@ void TestNotifications::androidBridge()
     Config::getInstance()->setApiToken(env.server().issueTokenForTests());
 
     NotificationsManager *manager = NotificationsManager::getInstance();
+    manager->setServerInterface(env.api());
     QVERIFY(NotificationsManager::isInited());
     FakeExtensionContext *context = env.extensions->context(kGcm);
     QVERIFY(context);
@@ -620,6 +623,7 @@ void TestNotifications::desktopStreamEndToEnd()
     Config::getInstance()->setApiToken(env.server().issueTokenForTests());
 
     NotificationsManager *manager = NotificationsManager::getInstance();
+    manager->setServerInterface(env.api());
     QVERIFY(NotificationsManager::isInited());
     EventLog log;
     manager->subscribe();
@@ -677,7 +681,9 @@ void TestNotifications::desktopStreamSurvivesTheServerGoing()
     desktop->setRetryDelays(50, 200);
     Platform::instance()->setPushService(desktop);
     QSignalSpy statuses(desktop, &PushService::statusChanged);
+    services::Kestrana api(Config::getInstance()->apiUrl(), true);
 
+    NotificationsManager::getInstance()->setServerInterface(&api);
     NotificationsManager::getInstance()->subscribe();
     QTRY_COMPARE(own->pushStream().waitingCount(), 1);
     const QString firstToken = desktop->deviceToken();

@@ -154,6 +154,11 @@ void NotificationsManager::initialize()
     }
 }
 
+void NotificationsManager::setServerInterface(services::Kestrana *server)
+{
+    m_server = server;
+}
+
 void NotificationsManager::subscribe()
 {
     if (!m_service || m_subscriptionOptions.isEmpty())
@@ -166,17 +171,10 @@ void NotificationsManager::onToken(const QString &deviceToken, int type)
 {
     if (deviceToken.isEmpty())
         return;
-    services::Kestrana *server = nullptr;
-    if (Kestrana *app = Kestrana::instance())
-        server = app->kestrana();
+    services::Kestrana *server = m_server;
     if (!server) {
-        // No application object (a bare test): a server interface of our own, made
-        // anew whenever the server address changed.
-        const QList<services::Kestrana *> own = findChildren<services::Kestrana *>(Qt::FindDirectChildrenOnly);
-        if (!own.isEmpty() && own.constLast()->baseUrl() == Config::getInstance()->apiUrl())
-            server = own.constLast();
-        else
-            server = new services::Kestrana(this);
+        qCInfo(lcPush) << "device not registered: no server interface";
+        return;
     }
     // The answer and a failure are both of no consequence.
     server->registerDeviceToken(Config::getInstance()->apiToken(), type, deviceToken);

@@ -13,6 +13,9 @@
 
 class NorvaneGCM;
 class PushService;
+namespace services {
+class Kestrana;
+}
 
 Q_DECLARE_LOGGING_CATEGORY(lcPush)
 
@@ -43,6 +46,9 @@ public:
     static bool isInited() { return s_isInited; }
     // Drops the instance and its set-up.
     static void resetForTesting();
+
+    // Where the device's push address is registered; not owned.
+    void setServerInterface(services::Kestrana *server);
 
     void subscribe();
     void handleForegroundBackground(bool toBackground);
@@ -84,6 +90,7 @@ private:
     static inline bool s_isInited = false;
     QStringList m_subscriptionOptions;
     QPointer<PushService> m_service;
+    QPointer<services::Kestrana> m_server;
     NorvaneGCM *m_bridge = nullptr;
     QList<Notification> m_notifications;
 };

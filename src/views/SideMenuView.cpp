@@ -67,13 +67,13 @@ QString SideMenuView::pointsLabel() const
 void SideMenuView::onActivate()
 {
     updateUI();
-    connect(Config::getInstance(), &KestranaEventDispatcher::kestranaEvent, this, &SideMenuView::onKestranaEvent,
-        Qt::UniqueConnection);
+    connect(
+        session(), &KestranaEventDispatcher::kestranaEvent, this, &SideMenuView::onKestranaEvent, Qt::UniqueConnection);
 }
 
 void SideMenuView::onDeactivate()
 {
-    disconnect(Config::getInstance(), &KestranaEventDispatcher::kestranaEvent, this, &SideMenuView::onKestranaEvent);
+    disconnect(session(), &KestranaEventDispatcher::kestranaEvent, this, &SideMenuView::onKestranaEvent);
 }
 
 void SideMenuView::onKestranaEvent(const KestranaEvent &event)
@@ -96,7 +96,7 @@ void SideMenuView::updateUI(const QString &locale)
     for (MenuItem *item : old)
         item->deleteLater();
 
-    m_member = Config::getInstance()->me();
+    m_member = session()->me();
     // Without a member no points are shown: never the previous member's.
     m_currentPoints = m_member ? Helpers::formatPoints(m_member->points_net(), locale) : QString();
     emit memberChanged();
@@ -111,7 +111,7 @@ void SideMenuView::menuListTapped(int selectedIndex)
     MenuItem *item = m_menuItems.at(selectedIndex);
     item->setSelected(true);
     Kestrana *app = View::app();
-    if (!app || !Config::getInstance()->me())
+    if (!app || !session()->me())
         return;
     if (const QMetaObject *view = item->view())
         app->pushMainNavTo(view);
@@ -120,7 +120,7 @@ void SideMenuView::menuListTapped(int selectedIndex)
 void SideMenuView::miniProfileTapped()
 {
     Kestrana *app = View::app();
-    if (!app || !Config::getInstance()->me())
+    if (!app || !session()->me())
         return;
     app->pushMainNavTo(QStringLiteral("MyProfileView"));
 }

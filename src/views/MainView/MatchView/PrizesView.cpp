@@ -18,13 +18,8 @@
 
 Q_LOGGING_CATEGORY(lcPrizes, "kestrana.prizes")
 
-namespace {
-const QString kSomethingWentWrong = QStringLiteral("We're sorry but something went wrong.");
-}
-
 PrizesView::PrizesView(QObject *parent)
     : View(parent)
-    , m_kestrana(new services::Kestrana(this))
 {
 }
 
@@ -57,7 +52,7 @@ void PrizesView::onDeactivate()
 
 void PrizesView::updateCurrentPoints()
 {
-    const Ref<Member> me = Config::getInstance()->me();
+    const Ref<Member> me = session()->me();
     const QString points = Helpers::formatPoints(me ? me->points_net() : 0);
     if (points == m_currentPoints)
         return;
@@ -68,7 +63,8 @@ void PrizesView::updateCurrentPoints()
 void PrizesView::loadProducts()
 {
     setBusy(true);
-    m_kestrana->getProducts(Config::getInstance()->apiToken(), 0)
+    ownApi()
+        ->getProducts(session()->apiToken(), 0)
         ->onResult(this,
             [this](const ValueObjectListRef &list) {
                 setBusy(false);
@@ -157,7 +153,8 @@ void PrizesView::redeem()
     if (!m_selectedProduct)
         return;
     m_submitting = ProgressDialog::showDialog(Messages::submitting);
-    m_kestrana->redeemProduct(Config::getInstance()->apiToken(), m_selectedProduct->id())
+    ownApi()
+        ->redeemProduct(session()->apiToken(), m_selectedProduct->id())
         ->onResult(this, [this](const Ref<Response> &response) { redeemAnswered(response); })
         ->onFault(this, [this](const services::Fault &f) { fault(f.message); });
     log(QStringLiteral("PrizesView confirm clicked"));
@@ -171,10 +168,10 @@ void PrizesView::redeemAnswered(const QSharedPointer<Response> &response)
         log(QStringLiteral("PrizesView redeem success"));
         if (::Kestrana *app = View::app())
             app->passCheckPoint(QStringLiteral("REDEEMED_PRODUCT"));
-        m_kestrana->getProfile(Config::getInstance()->apiToken())->onResult(this, [this](const Ref<Member> &member) {
+        ownApi()->getProfile(session()->apiToken())->onResult(this, [this](const Ref<Member> &member) {
             if (!member)
                 return;
-            Config::getInstance()->setMe(member);
+            session()->setMe(member);
             updateCurrentPoints();
         });
         return;
@@ -188,7 +185,7 @@ void PrizesView::fault(const QString &message)
 {
     setBusy(false);
     closeSubmitting();
-    PopUpComponent::showDialog(kSomethingWentWrong);
+    PopUpComponent::showDialog(Messages::weAreSorry);
     log(QStringLiteral("PrizesView fail ") + message);
 }
 

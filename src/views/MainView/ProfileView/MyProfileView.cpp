@@ -20,12 +20,8 @@ Q_LOGGING_CATEGORY(lcProfile, "kestrana.profile")
 
 MyProfileView::MyProfileView(QObject *parent)
     : View(parent)
-    , m_goToMatchesSelected(Config::getInstance()->goToMatches())
+    , m_goToMatchesSelected(session()->goToMatches())
 {
-    if (::Kestrana *app = View::app())
-        m_kestrana = app->kestrana();
-    if (!m_kestrana)
-        m_kestrana = new services::Kestrana(this);
 }
 
 MyProfileView::~MyProfileView()
@@ -35,7 +31,7 @@ MyProfileView::~MyProfileView()
 
 void MyProfileView::onActivate()
 {
-    Config *config = Config::getInstance();
+    Config *config = session();
     setMember(config->me());
     const QVariantMap data = this->data().toMap();
     if (!m_backable && data.value(QStringLiteral("backable")).toBool()) {
@@ -50,7 +46,7 @@ void MyProfileView::onActivate()
     // Decided on the member held now, before the fresh profile arrives.
     const Ref<Member> me = config->me();
     if (me && me->time_zone().isNull())
-        TimezoneDialog::showDialog(nullptr);
+        TimezoneDialog::showDialog(api(), nullptr);
 }
 
 void MyProfileView::onDeactivate()
@@ -104,12 +100,13 @@ QString MyProfileView::favoriteTeamImage() const
 
 void MyProfileView::loadProfile()
 {
-    m_kestrana->getProfile(Config::getInstance()->apiToken())
+    api()
+        ->getProfile(session()->apiToken())
         ->onResult(this,
             [this](const Ref<Member> &member) {
                 if (!member)
                     return;
-                Config::getInstance()->setMe(member);
+                session()->setMe(member);
                 setMember(member);
                 const QString points = Helpers::formatPoints(member->points_net());
                 if (m_currentPoints != points || m_currentPoints.isNull()) {
@@ -179,9 +176,10 @@ void MyProfileView::chooseTeamClicked()
 
 void MyProfileView::openTeamPicker()
 {
-    Config *config = Config::getInstance();
+    Config *config = session();
     showBusy(Messages::loading);
-    m_kestrana->getTeams(config->defaultLeagueId(), config->apiToken())
+    api()
+        ->getTeams(config->defaultLeagueId(), config->apiToken())
         ->onResult(this,
             [this](const ValueObjectListRef &list) {
                 endBusy();
@@ -189,7 +187,7 @@ void MyProfileView::openTeamPicker()
             })
         ->onFault(this, [this](const services::Fault &) {
             endBusy();
-            PopUpComponent::showDialog(QStringLiteral("something went wrong"));
+            PopUpComponent::showDialog(Messages::somethingWentWrongLower);
             log(QStringLiteral("MyProfileView getTeamsFail"));
         });
 }
@@ -229,7 +227,8 @@ void MyProfileView::selectButtonClicked()
         return;
     m_selectedTeam = m_teams[m_selectedTeamIndex];
     showBusy(Messages::submitting);
-    m_kestrana->updateFavoriteTeam(Config::getInstance()->apiToken(), m_selectedTeam->id())
+    api()
+        ->updateFavoriteTeam(session()->apiToken(), m_selectedTeam->id())
         ->onResult(this,
             [this](const Ref<Response> &) {
                 endBusy();
@@ -240,7 +239,7 @@ void MyProfileView::selectButtonClicked()
             })
         ->onFault(this, [this](const services::Fault &) {
             endBusy();
-            PopUpComponent::showDialog(QStringLiteral("Something went wrong"));
+            PopUpComponent::showDialog(Messages::somethingWentWrong);
             log(QStringLiteral("MyProfileView updateFavoriteTeamFail"));
         });
 }
@@ -250,7 +249,7 @@ void MyProfileView::goToMatchesRowClicked()
     log(QStringLiteral("MyProfileView goToMatchesCheckbox"));
     m_goToMatchesSelected = !m_goToMatchesSelected;
     emit goToMatchesSelectedChanged();
-    Config::getInstance()->setGoToMatches(m_goToMatchesSelected);
+    session()->setGoToMatches(m_goToMatchesSelected);
 }
 
 void MyProfileView::pushByName(const char *className)

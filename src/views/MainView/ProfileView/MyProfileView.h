@@ -90,7 +90,6 @@ private:
     void pushByName(const char *className);
     void log(const QString &name);
 
-    services::Kestrana *m_kestrana = nullptr;
     Ref<Member> m_member;
     QString m_currentPoints;
     QList<QSharedPointer<Team>> m_teams;

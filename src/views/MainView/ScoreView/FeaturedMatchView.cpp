@@ -2,6 +2,7 @@
 
 #include "Config.h"
 #include "HeaderImage.h"
+#include "Helpers.h"
 #include "Kestrana.h"
 #include "Member.h"
 #include "MobileParameter.h"
@@ -39,10 +40,6 @@ FeaturedMatchView::FeaturedMatchView(QObject *parent)
     : View(parent)
     , m_matches(ValueObjectList::create(&Match::staticMetaObject))
 {
-    if (Kestrana *app = View::app())
-        m_kestrana = app->kestrana();
-    if (!m_kestrana)
-        m_kestrana = new services::Kestrana(this);
     setCurrentState(QStringLiteral("initial"));
 }
 
@@ -66,7 +63,7 @@ void FeaturedMatchView::setNotificationSource(KestranaEventDispatcher *source)
 
 QString FeaturedMatchView::myFormatter(int points)
 {
-    return QLocale(Config::getInstance()->locale()).toString(points);
+    return Helpers::formatPoints(points);
 }
 
 QString FeaturedMatchView::getUserFirstName() const
@@ -76,7 +73,7 @@ QString FeaturedMatchView::getUserFirstName() const
 
 void FeaturedMatchView::onActivate()
 {
-    Config *config = Config::getInstance();
+    Config *config = session();
     const Ref<Member> me = config->me();
     m_currentPoints = me ? myFormatter(me->points_net()) : QString();
     emit currentPointsChanged();
@@ -116,7 +113,7 @@ void FeaturedMatchView::onDeactivate()
 void FeaturedMatchView::armRefresh()
 {
     stopRefresh();
-    m_matchRefreshIntervalId = TimerSource::instance()->start(refreshIntervalMs, this, [this] {
+    m_matchRefreshIntervalId = timers()->start(refreshIntervalMs, this, [this] {
         m_matchRefreshIntervalId = 0;
         getMatches();
         armRefresh();
@@ -127,7 +124,7 @@ void FeaturedMatchView::stopRefresh()
 {
     if (!m_matchRefreshIntervalId)
         return;
-    TimerSource::instance()->cancel(m_matchRefreshIntervalId);
+    timers()->cancel(m_matchRefreshIntervalId);
     m_matchRefreshIntervalId = 0;
 }
 
@@ -161,8 +158,9 @@ void FeaturedMatchView::fetchMatches(bool showBusy, int gameweekNumber)
     if (showBusy)
         setBusy(true);
     ++m_fetching;
-    Config *config = Config::getInstance();
-    m_kestrana->getMatches(config->defaultLeagueId(), config->apiToken(), gameweekNumber)
+    Config *config = session();
+    api()
+        ->getMatches(config->defaultLeagueId(), config->apiToken(), gameweekNumber)
         ->onResult(this,
             [this](const ValueObjectListRef &list) {
                 --m_fetching;
@@ -290,7 +288,8 @@ bool FeaturedMatchView::handOff()
 void FeaturedMatchView::getPredictions(const QString &matchIds)
 {
     ++m_fetching;
-    m_kestrana->getPredictions(Config::getInstance()->apiToken(), matchIds)
+    api()
+        ->getPredictions(session()->apiToken(), matchIds)
         ->onResult(this,
             [this](const ValueObjectListRef &list) {
                 --m_fetching;

@@ -60,13 +60,13 @@ void SettingsView::setSelectedIndex(int index)
 void SettingsView::onActivate()
 {
     updateUI();
-    connect(Config::getInstance(), &KestranaEventDispatcher::kestranaEvent, this, &SettingsView::onLocaleUpdated,
-        Qt::UniqueConnection);
+    connect(
+        session(), &KestranaEventDispatcher::kestranaEvent, this, &SettingsView::onLocaleUpdated, Qt::UniqueConnection);
 }
 
 void SettingsView::onDeactivate()
 {
-    disconnect(Config::getInstance(), &KestranaEventDispatcher::kestranaEvent, this, &SettingsView::onLocaleUpdated);
+    disconnect(session(), &KestranaEventDispatcher::kestranaEvent, this, &SettingsView::onLocaleUpdated);
 }
 
 void SettingsView::onLocaleUpdated(const KestranaEvent &event)
@@ -79,8 +79,8 @@ QList<SettingsRow *> SettingsView::buildItems()
 {
     QList<SettingsRow *> rows;
     for (const RowSpec &row : kRows)
-        rows.append(new SettingsRow(LocalizedStrings::getString(QString::fromLatin1(row.key)),
-            QString::fromLatin1(row.tag), QString(), this));
+        rows.append(new SettingsRow(
+            LocalizedStrings::getString(QString::fromLatin1(row.key)), QString::fromLatin1(row.tag), QString(), this));
     return rows;
 }
 
@@ -117,7 +117,7 @@ void SettingsView::runAction(const QString &tag)
     } else if (tag == QLatin1String("notification")) {
         pushToView(QStringLiteral("NotificationSettingsView"));
     } else if (tag == QLatin1String("timezone")) {
-        TimezoneDialog::showDialog(nullptr);
+        TimezoneDialog::showDialog(api(), nullptr);
     } else if (tag == QLatin1String("language")) {
         if (navigator()) {
             if (const QMetaObject *cls = ViewStack::viewClass(QStringLiteral("LanguageView")))

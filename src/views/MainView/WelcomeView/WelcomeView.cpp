@@ -16,10 +16,9 @@
 
 WelcomeView::WelcomeView(QObject *parent)
     : View(parent)
-    , m_kestrana(new services::Kestrana(this))
-    , m_goToMatchesSelected(Config::getInstance()->goToMatches())
+    , m_goToMatchesSelected(session()->goToMatches())
 {
-    connect(Config::getInstance(), &Config::meChanged, this, &WelcomeView::memberChanged);
+    connect(session(), &Config::meChanged, this, &WelcomeView::memberChanged);
 }
 
 WelcomeView::~WelcomeView() = default;
@@ -31,7 +30,7 @@ QString WelcomeView::getFirstName() const
 
 QString WelcomeView::memberName() const
 {
-    const Ref<Member> me = Config::getInstance()->me();
+    const Ref<Member> me = session()->me();
     if (me && !me->first_name().isEmpty())
         return me->first_name().toUpper();
     return getFirstName();
@@ -39,17 +38,17 @@ QString WelcomeView::memberName() const
 
 QString WelcomeView::pointsText() const
 {
-    const Ref<Member> me = Config::getInstance()->me();
+    const Ref<Member> me = session()->me();
     return me ? Helpers::formatPoints(me->points_net()) : QString();
 }
 
 void WelcomeView::onActivate()
 {
-    Config *config = Config::getInstance();
+    Config *config = session();
     const Ref<Member> me = config->me();
     // The landing screen passes no close handler.
     if (me && me->time_zone().isNull())
-        TimezoneDialog::showDialog();
+        TimezoneDialog::showDialog(api());
     if (Kestrana *app = View::app())
         app->headerImage()->setVisible(true);
     emit memberChanged();
@@ -58,7 +57,7 @@ void WelcomeView::onActivate()
 
 void WelcomeView::showBanner()
 {
-    Config *config = Config::getInstance();
+    Config *config = session();
     if (const Ref<MobileParameter> parameter = config->mobileParameter()) {
         const QString image = parameter->banner_image_normal();
         if (!image.isEmpty() && Helpers::isWebAddress(image) && m_bannerImageSource != image) {
@@ -67,17 +66,17 @@ void WelcomeView::showBanner()
         }
         return;
     }
-    m_kestrana->getMobileParameters(config->apiToken())->onResult(this, [this](const Ref<MobileParameter> &parameter) {
+    ownApi()->getMobileParameters(config->apiToken())->onResult(this, [this](const Ref<MobileParameter> &parameter) {
         if (!parameter)
             return;
-        Config::getInstance()->setMobileParameter(parameter);
+        session()->setMobileParameter(parameter);
         showBanner();
     });
 }
 
 void WelcomeView::bannerClicked()
 {
-    const Ref<MobileParameter> parameter = Config::getInstance()->mobileParameter();
+    const Ref<MobileParameter> parameter = session()->mobileParameter();
     if (!parameter || parameter->banner_link().isEmpty() || !Helpers::isWebAddress(parameter->banner_link()))
         return;
     if (UrlOpener *opener = Platform::instance()->urlOpener())
@@ -104,7 +103,7 @@ void WelcomeView::goToMatchesRowClicked()
     emit goToMatchesSelectedChanged();
     if (Kestrana *app = View::app())
         app->log(QStringLiteral("WelcomeView goToMatchesCheckbox"));
-    Config::getInstance()->setGoToMatches(m_goToMatchesSelected);
+    session()->setGoToMatches(m_goToMatchesSelected);
 }
 
 void WelcomeView::pushToView(const QString &viewClassName)

@@ -52,7 +52,6 @@ protected:
 private:
     void showBanner();
 
-    services::Kestrana *m_kestrana = nullptr;
     QString m_bannerImageSource;
     bool m_goToMatchesSelected = false;
 };
