@@ -468,6 +468,18 @@ void TestDevServer::matchListCarriesEveryStateAndFreshCountdown()
             && m[QStringLiteral("state")].toString() != QLatin1String("postponed"))
             QCOMPARE(m[QStringLiteral("seconds_to_kickoff")].toDouble(), 0.0);
     }
+    // An open match whose kick-off has come is listed as under way, never as
+    // open with no time to go.
+    QVERIFY(m_server->setMatchKickoff(DevServer::kOpenFreeMatchId, QDateTime::currentDateTimeUtc().addSecs(-60)));
+    const Answer started = get(QStringLiteral("matches"),
+        withToken({ { QStringLiteral("league_id"), QStringLiteral("4") },
+            { QStringLiteral("gameweek_number"), QStringLiteral("-1") } }));
+    for (const QJsonValue &m : started.array()) {
+        if (m[QStringLiteral("state")].toString() == QLatin1String("open"))
+            QVERIFY(m[QStringLiteral("seconds_to_kickoff")].toDouble() > 0);
+        if (m[QStringLiteral("id")].toInt() == DevServer::kOpenFreeMatchId)
+            QCOMPARE(m[QStringLiteral("state")].toString(), QStringLiteral("in-progress"));
+    }
     // An explicit gameweek lists that gameweek only.
     const Answer played = get(QStringLiteral("matches"),
         withToken({ { QStringLiteral("league_id"), QStringLiteral("4") },
@@ -814,6 +826,7 @@ void TestDevServer::pagingOfReportsAndPreviousMatches()
     QFETCH(QString, listKey);
     QFETCH(int, total);
     QSet<QString> seen;
+    QSet<QString> texts;
     int offset = 0;
     for (;;) {
         Pairs args { { QStringLiteral("offset"), QString::number(offset) },
@@ -828,6 +841,14 @@ void TestDevServer::pagingOfReportsAndPreviousMatches()
         for (const QJsonValue &v : page) {
             const QString id = listKey.isEmpty() ? QString::number(v[QStringLiteral("id")].toInt())
                                                  : v[QStringLiteral("game_id")].toString();
+            if (listKey.isEmpty()) {
+                // Every report has a title and a text of its own.
+                const QString title = v[QStringLiteral("title")].toString();
+                const QString text = v[QStringLiteral("report_text")].toString();
+                QVERIFY2(!title.trimmed().isEmpty() && !text.trimmed().isEmpty(), qPrintable(id));
+                QVERIFY2(!texts.contains(text), qPrintable(id));
+                texts.insert(text);
+            }
             QVERIFY2(!seen.contains(id), qPrintable(id));
             seen.insert(id);
         }
