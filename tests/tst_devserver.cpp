@@ -12,6 +12,7 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 #include <array>
@@ -98,6 +99,7 @@ private slots:
     void formParser();
     void eventPredictionParser_data();
     void eventPredictionParser();
+    void stateKeptBetweenRunsOnlyWhenAsked();
 
 private:
     Answer get(const QString &path, const Pairs &query = {}, int timeoutMs = 5000);
@@ -117,6 +119,60 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+
+void TestDevServer::stateKeptBetweenRunsOnlyWhenAsked()
+{
+    // A test's server keeps nothing on disk unless asked.
+    QVERIFY(m_server->stateFile().isEmpty());
+
+    QTemporaryDir dir;
+    const QString file = DevServer::defaultStateFile(dir.path());
+    QVERIFY(file.startsWith(dir.path()));
+    m_server->keepStateIn(file);
+    QVERIFY(QFile::exists(file));
+    m_server->setMemberPoints(900, 640);
+    QCOMPARE(post(QStringLiteral("members/update_favorite_team"),
+                 withToken({ { QStringLiteral("favorite_team_id"), QStringLiteral("3") } }))
+                 .status,
+        200);
+    QCOMPARE(post(QStringLiteral("members/update_timezone"),
+                 withToken({ { QStringLiteral("time_zone"), QStringLiteral("Tokyo") } }))
+                 .status,
+        200);
+    m_server->keepStateIn(QString());
+
+    {
+        // The next run of the program finds them.
+        DevServer next(nullptr);
+        next.keepStateIn(file);
+        QCOMPARE(next.memberFavoriteTeamId(), 3);
+        QCOMPARE(next.memberTimeZone(), QStringLiteral("Tokyo"));
+        QCOMPARE(next.memberPoints(), 900);
+        QCOMPARE(next.memberPointsNet(), 640);
+        // Its reset hook starts afresh, on disk too.
+        next.reset();
+        DevServer after(nullptr);
+        after.keepStateIn(file);
+        QVERIFY(after.memberTimeZone().isNull());
+        const DevServer fixtures(nullptr);
+        QCOMPARE(after.memberFavoriteTeamId(), fixtures.memberFavoriteTeamId());
+        QCOMPARE(after.memberPoints(), fixtures.memberPoints());
+    }
+    {
+        // So does a run started fresh (--reset), and a damaged file costs nothing else.
+        DevServer fresh(nullptr);
+        fresh.keepStateIn(file, true);
+        QVERIFY(fresh.memberTimeZone().isNull());
+        QFile damaged(file);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("{\"member\": {\"points\": \"lots\", \"time_zone\": \"Europe/Paris\"");
+        damaged.close();
+        DevServer afterDamage(nullptr);
+        afterDamage.keepStateIn(file);
+        QVERIFY(afterDamage.isLoaded());
+        QVERIFY(afterDamage.memberTimeZone().isNull());
+    }
+}
 
 Answer TestDevServer::wait(QNetworkReply *reply, int timeoutMs)
 {

@@ -315,6 +315,7 @@ void DevServer::reset()
     QString error;
     if (!m_state->load(&error))
         qCWarning(lcDevServer) << "fixtures not loaded:" << error;
+    saveState();
 }
 
 // The hooks of "*", then of the route's template, then of the concrete path
@@ -637,6 +638,8 @@ void DevServer::answerApi(const std::shared_ptr<Pending> &pending)
         }
     }
     const ApiReply reply = m_state->handle(*pending->route, pending->pathParams, pending->args);
+    if (pending->route->method == "POST" && reply.status == 200)
+        saveState();
     send(pending, reply.status, reply.body, reply.contentType);
 }
 
@@ -672,9 +675,7 @@ void DevServer::answerPush(const std::shared_ptr<Pending> &pending)
                 return pending->responder && pending->socket
                     && pending->socket->state() == QAbstractSocket::ConnectedState;
             },
-            [this, pending](int status, const QByteArray &body) {
-                send(pending, status, body, "application/json");
-            });
+            [this, pending](int status, const QByteArray &body) { send(pending, status, body, "application/json"); });
     } else {
         sendJson(pending, 404, QStringLiteral("404"), QStringLiteral("there is no such push operation"));
     }
