@@ -119,6 +119,13 @@ public:
     Q_INVOKABLE void mainNavClicked();
     Q_INVOKABLE void debugButtonClicked();
 
+    // What a push opens. The match list, then the match centre of that match;
+    // never over the login screen or an open match centre.
+    void openMatchCentre(const QString &matchId);
+    // A trivia push's message, with SHOW opening its question.
+    void offerTrivia(const QString &message, const QString &triviaId);
+    void openTrivia(const QString &triviaId);
+
     QString getBgImageSource() const;
     // By the screen's height in device pixels.
     static QString bgImageSourceFor(int screenHeight);

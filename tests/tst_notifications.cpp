@@ -653,11 +653,12 @@ void TestNotifications::desktopStreamEndToEnd()
         QString::number(devserver::DevServer::kInProgressMatchId));
 
     // Pushes sent while no poll waits are kept for the next one, in order.
+    QSignalSpy messages(manager, &NotificationsManager::messagePushed);
     for (const char *type : { "match_started", "match_ended", "test" })
         env.server().pushPayload(
             devserver::PushStream::payload(QStringLiteral("n"), { { QStringLiteral("type"), QLatin1String(type) } }));
     QTRY_COMPARE(log.types().size(), 4);
-    QTRY_VERIFY(PopUpComponent::dialog());
+    QTRY_COMPARE(messages.count(), 1);
     QCOMPARE(log.types().mid(2),
         (QStringList { KestranaEvent::MATCH_STARTED_NOTIFICATION, KestranaEvent::MATCH_ENDED_NOTIFICATION }));
 

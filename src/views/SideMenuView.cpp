@@ -6,6 +6,7 @@
 #include "LocalizedStrings.h"
 #include "Member.h"
 #include "MenuItem.h"
+#include "Screens.h"
 
 #include <QLocale>
 
@@ -13,16 +14,16 @@ namespace {
 struct Row
 {
     const char *key;
-    const char *view;
+    const QString &view;
     const char *icon;
 };
-constexpr Row kRows[] = {
-    { "MATCHES", "FeaturedMatchView", "assets/images/menu/matches-icon.png" },
-    { "UPDATES", "MatchReportListView", "assets/images/menu/match-reports-icon.png" },
-    { "MATCH.STATS", "VADTeamStatsListView", "assets/images/menu/teamstats-icon.png" },
-    { "PRIZES", "PrizesView", "assets/images/menu/prize-icon.png" },
-    { "SETTINGS", "SettingsView", "assets/images/menu/settings-icon.png" },
-    { "ABOUT", "AboutView", "assets/images/menu/feed-icon.png" },
+const Row kRows[] = {
+    { "MATCHES", Screens::FeaturedMatchView, "assets/images/menu/matches-icon.png" },
+    { "UPDATES", Screens::MatchReportListView, "assets/images/menu/match-reports-icon.png" },
+    { "MATCH.STATS", Screens::VADTeamStatsListView, "assets/images/menu/teamstats-icon.png" },
+    { "PRIZES", Screens::PrizesView, "assets/images/menu/prize-icon.png" },
+    { "SETTINGS", Screens::SettingsView, "assets/images/menu/settings-icon.png" },
+    { "ABOUT", Screens::AboutView, "assets/images/menu/feed-icon.png" },
 };
 } // namespace
 
@@ -89,8 +90,8 @@ void SideMenuView::updateUI(const QString &locale)
 {
     const QList<MenuItem *> old = std::exchange(m_menuItems, {});
     for (const Row &row : kRows) {
-        m_menuItems.append(new MenuItem(LocalizedStrings::getString(QString::fromLatin1(row.key)),
-            QString::fromLatin1(row.view), QString::fromLatin1(row.icon), this));
+        m_menuItems.append(new MenuItem(
+            LocalizedStrings::getString(QString::fromLatin1(row.key)), row.view, QString::fromLatin1(row.icon), this));
     }
     emit menuItemsChanged();
     for (MenuItem *item : old)
@@ -122,5 +123,5 @@ void SideMenuView::miniProfileTapped()
     Kestrana *app = View::app();
     if (!app || !session()->me())
         return;
-    app->pushMainNavTo(QStringLiteral("MyProfileView"));
+    app->pushMainNavTo(Screens::MyProfileView);
 }

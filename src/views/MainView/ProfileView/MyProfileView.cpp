@@ -8,6 +8,7 @@
 #include "PopUpComponent.h"
 #include "ProgressDialog.h"
 #include "Response.h"
+#include "Screens.h"
 #include "Team.h"
 #include "TimezoneDialog.h"
 #include "ViewStack.h"
@@ -252,10 +253,10 @@ void MyProfileView::goToMatchesRowClicked()
     session()->setGoToMatches(m_goToMatchesSelected);
 }
 
-void MyProfileView::pushByName(const char *className)
+void MyProfileView::pushByName(const QString &className)
 {
     // Screens that are not part of this build leave the button without effect.
-    const QMetaObject *viewClass = ViewStack::viewClass(QString::fromLatin1(className));
+    const QMetaObject *viewClass = ViewStack::viewClass(className);
     if (!viewClass || !navigator())
         return;
     navigator()->pushView(viewClass);
@@ -264,12 +265,12 @@ void MyProfileView::pushByName(const char *className)
 void MyProfileView::buyPointsClicked()
 {
     log(QStringLiteral("MyProfileView buyPoints"));
-    pushByName("BuyPointsView");
+    pushByName(Screens::BuyPointsView);
 }
 
 void MyProfileView::editProfileClicked()
 {
-    pushByName("EditProfileView");
+    pushByName(Screens::EditProfileView);
 }
 
 void MyProfileView::backClicked()

@@ -87,7 +87,7 @@ private:
     void setSpinnerVisible(bool visible);
     void showBusy(const QString &message);
     void endBusy();
-    void pushByName(const char *className);
+    void pushByName(const QString &className);
     void log(const QString &name);
 
     Ref<Member> m_member;

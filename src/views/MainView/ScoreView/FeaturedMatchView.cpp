@@ -9,6 +9,7 @@
 #include "NotificationsManager.h"
 #include "Platform.h"
 #include "PopUpComponent.h"
+#include "Screens.h"
 #include "SecondClock.h"
 #include "SocialNetwork.h"
 #include "ViewStack.h"
@@ -356,8 +357,7 @@ void FeaturedMatchView::showInfo(const Ref<Match> &match)
     if (!match)
         return;
     const bool open = match->state() == QLatin1String("open");
-    const QMetaObject *target
-        = ViewStack::viewClass(open ? QStringLiteral("ChooseScoreView") : QStringLiteral("ScoreStatsView"));
+    const QMetaObject *target = ViewStack::viewClass(open ? Screens::ChooseScoreView : Screens::ScoreStatsView);
     ViewStack *stack = navigator();
     if (!target || !stack)
         return;

@@ -7,6 +7,7 @@
 #include "Member.h"
 #include "MobileParameter.h"
 #include "Platform.h"
+#include "Screens.h"
 #include "SocialNetwork.h"
 #include "TimezoneDialog.h"
 #include "UrlOpener.h"
@@ -87,14 +88,14 @@ void WelcomeView::profileButtonClicked()
 {
     if (Kestrana *app = View::app())
         app->log(QStringLiteral("WelcomeView updateProfileButton"));
-    pushToView(QStringLiteral("MyProfileView"));
+    pushToView(Screens::MyProfileView);
 }
 
 void WelcomeView::matchesButtonClicked()
 {
     if (Kestrana *app = View::app())
         app->log(QStringLiteral("WelcomeView matchesButton"));
-    pushToView(QStringLiteral("FeaturedMatchView"));
+    pushToView(Screens::FeaturedMatchView);
 }
 
 void WelcomeView::goToMatchesRowClicked()
