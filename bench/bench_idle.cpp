@@ -9,6 +9,7 @@
 //
 // Run it under xvfb-run for figures that mean something; without a display it
 // uses the offscreen platform.
+#include "ChildHome.h"
 #include "Config.h"
 #include "DevServer.h"
 #include "FeaturedMatchView.h"
@@ -64,12 +65,31 @@ void spin(int ms)
     loop.exec();
 }
 
-// Runs the event loop for the span and returns the CPU milliseconds it took.
-double measure(int ms)
+int g_frames = 0;
+
+void countFrames(QQuickWindow *window)
+{
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] { ++g_frames; });
+}
+
+struct Span
+{
+    double cpuMs = 0;
+    int frames = 0;
+};
+
+// Runs the event loop for the span: the CPU milliseconds it took and the frames drawn.
+Span measure(int ms)
 {
     const double before = cpuMs();
+    const int frames = g_frames;
     spin(ms);
-    return cpuMs() - before;
+    return { cpuMs() - before, g_frames - frames };
+}
+
+void report(const Span &rest, const Span &scrolled)
+{
+    std::printf("rest %.1f %d\nscroll %.1f %d\n", rest.cpuMs, rest.frames, scrolled.cpuMs, scrolled.frames);
 }
 
 // Scrolls the list down in steps, as a member flicking through it, then back a little.
@@ -97,15 +117,19 @@ QByteArray matchesJson(const QString &base)
         auto team = [&](const char *const club[2]) {
             return QJsonObject { { QStringLiteral("name"), QString::fromLatin1(club[0]) },
                 { QStringLiteral("picture_thumb"),
-                    base + QStringLiteral("images/teams/") + QString::fromLatin1(club[1]) + QStringLiteral("_thumb.png") } };
+                    base + QStringLiteral("images/teams/") + QString::fromLatin1(club[1])
+                        + QStringLiteral("_thumb.png") } };
         };
         list.append(QJsonObject {
             { QStringLiteral("id"), 5000 + i },
             { QStringLiteral("state"),
-                played ? QStringLiteral("finished") : live ? QStringLiteral("in-progress") : QStringLiteral("open") },
+                played     ? QStringLiteral("finished")
+                    : live ? QStringLiteral("in-progress")
+                           : QStringLiteral("open") },
             { QStringLiteral("seconds_to_kickoff"), played || live ? 0.0 : 3600.0 + i * 1800.0 + 0.4 },
             { QStringLiteral("is_within_24_hours"), i < 40 },
-            { QStringLiteral("match_datetime"), QStringLiteral("2027-01-%1T15:00:00Z").arg(1 + i % 28, 2, 10, QLatin1Char('0')) },
+            { QStringLiteral("match_datetime"),
+                QStringLiteral("2027-01-%1T15:00:00Z").arg(1 + i % 28, 2, 10, QLatin1Char('0')) },
             { QStringLiteral("home_team_score"), played || live ? i % 4 : 0 },
             { QStringLiteral("visiting_team_score"), played || live ? i % 3 : 0 },
             { QStringLiteral("home_team"), team(home) },
@@ -131,7 +155,8 @@ int runApp(int spanMs)
     Kestrana shell(nullptr);
     QQmlApplicationEngine engine;
     engine.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Kestrana/KestranaWindow.qml")));
-    auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    auto *window
+        = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (!window)
         return 2;
     shell.start();
@@ -152,11 +177,11 @@ int runApp(int spanMs)
             return 3;
         }
     }
+    countFrames(window);
     spin(2000); // badges and fonts in place
-    const double rest = measure(spanMs);
+    const Span rest = measure(spanMs);
     scroll(list);
-    const double scrolled = measure(spanMs);
-    std::printf("rest %.1f\nscroll %.1f\n", rest, scrolled);
+    report(rest, measure(spanMs));
     return 0;
 }
 
@@ -200,23 +225,25 @@ int runBare(int spanMs)
 {
     QQmlApplicationEngine engine;
     engine.loadData(kBareList);
-    auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    auto *window
+        = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (!window)
         return 2;
     auto *list = findList(window);
     if (!list)
         return 2;
+    countFrames(window);
     spin(2000);
-    const double rest = measure(spanMs);
+    const Span rest = measure(spanMs);
     scroll(list);
-    const double scrolled = measure(spanMs);
-    std::printf("rest %.1f\nscroll %.1f\n", rest, scrolled);
+    report(rest, measure(spanMs));
     return 0;
 }
 
 struct Figures
 {
     double rest = -1, scroll = -1;
+    int restFrames = 0, scrollFrames = 0;
 };
 
 Figures runChild(const char *self, const char *which, int spanMs)
@@ -244,7 +271,7 @@ Figures runChild(const char *self, const char *which, int spanMs)
     waitpid(pid, &status, 0);
     Figures f;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        std::sscanf(text.c_str(), "rest %lf\nscroll %lf", &f.rest, &f.scroll);
+        std::sscanf(text.c_str(), "rest %lf %d\nscroll %lf %d", &f.rest, &f.restFrames, &f.scroll, &f.scrollFrames);
     return f;
 }
 
@@ -273,14 +300,7 @@ int main(int argc, char **argv)
     if (seconds < 0)
         seconds = minTime >= 0 ? minTime : 60;
     spanMs = std::max(10, int(seconds * 1000));
-    QTemporaryDir home;
-    const QByteArray root = home.path().toLocal8Bit();
-    setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
-    setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
-    setenv("XDG_CACHE_HOME", (root + "/cache").constData(), 1);
-    setenv("XDG_RUNTIME_DIR", root.constData(), 1);
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const ChildHome home;
 
     const std::string self = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString();
     const Figures app = runChild(self.c_str(), "app", spanMs);
@@ -291,8 +311,10 @@ int main(int argc, char **argv)
     }
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     std::printf("idle over %.1f s (CPU ms, all threads)\n", spanMs / 1000.0);
-    std::printf("%-14s %10s %10s %8s\n", "", "match list", "bare list", "ratio");
-    std::printf("%-14s %10.1f %10.1f %8.2f\n", "at rest", app.rest, bare.rest, ratio(app.rest, bare.rest));
-    std::printf("%-14s %10.1f %10.1f %8.2f\n", "after scroll", app.scroll, bare.scroll, ratio(app.scroll, bare.scroll));
+    std::printf("%-14s %10s %10s %8s %14s\n", "", "match list", "bare list", "ratio", "frames (list/bare)");
+    std::printf("%-14s %10.1f %10.1f %8.2f %8d/%d\n", "at rest", app.rest, bare.rest, ratio(app.rest, bare.rest),
+        app.restFrames, bare.restFrames);
+    std::printf("%-14s %10.1f %10.1f %8.2f %8d/%d\n", "after scroll", app.scroll, bare.scroll,
+        ratio(app.scroll, bare.scroll), app.scrollFrames, bare.scrollFrames);
     return 0;
 }

@@ -7,6 +7,8 @@
 // KESTRANA_APP, the baseline beside this program or named by KESTRANA_BARE.
 // Without a display the runs use the offscreen platform; under xvfb-run they use
 // Mesa.
+#include "ChildHome.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -160,7 +162,10 @@ int main(int argc, char **argv)
     if (const char *bare = std::getenv("KESTRANA_BARE"))
         g_bare = bare;
     else
-        g_bare = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteDir().filePath(QStringLiteral("bare_window")).toStdString();
+        g_bare = QFileInfo(QString::fromLocal8Bit(argv[0]))
+                     .absoluteDir()
+                     .filePath(QStringLiteral("bare_window"))
+                     .toStdString();
     if (!QFileInfo(QString::fromStdString(g_app)).isExecutable()) {
         std::fprintf(stderr, "bench_startup: no application at %s (set KESTRANA_APP)\n", g_app.c_str());
         return 1;
@@ -169,15 +174,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_startup: no baseline at %s (set KESTRANA_BARE)\n", g_bare.c_str());
         return 1;
     }
-    // The runs keep their settings and caches in a folder of their own.
-    QTemporaryDir home;
-    const QByteArray root = home.path().toLocal8Bit();
-    setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
-    setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
-    setenv("XDG_CACHE_HOME", (root + "/cache").constData(), 1);
-    setenv("XDG_RUNTIME_DIR", root.constData(), 1);
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const ChildHome home;
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

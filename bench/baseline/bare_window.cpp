@@ -16,7 +16,8 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     engine.loadData("import QtQuick\nimport QtQuick.Window\n"
                     "Window { width: 320; height: 568; visible: true; color: \"black\" }");
-    auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    auto *window
+        = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (!window)
         return 1;
     if (QCoreApplication::arguments().contains(QStringLiteral("--first-frame-exit"))) {
