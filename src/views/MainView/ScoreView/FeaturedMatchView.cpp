@@ -3,7 +3,6 @@
 #include "Config.h"
 #include "HeaderImage.h"
 #include "Helpers.h"
-#include "Kestrana.h"
 #include "Member.h"
 #include "MobileParameter.h"
 #include "NotificationsManager.h"
@@ -11,6 +10,7 @@
 #include "PopUpComponent.h"
 #include "Screens.h"
 #include "SecondClock.h"
+#include "Shell.h"
 #include "SocialNetwork.h"
 #include "ViewStack.h"
 #include "services/kestrana/Kestrana.h"
@@ -97,7 +97,7 @@ void FeaturedMatchView::onActivate()
     }
     m_watchingScroll = true;
 
-    if (Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->headerImage()->setVisible(true);
 }
 
@@ -275,7 +275,7 @@ bool FeaturedMatchView::handOff()
     const QMetaObject *target = screenClass(viewAfter);
     ViewStack *stack = navigator();
     if (!stack) {
-        if (Kestrana *app = View::app())
+        if (Shell *app = View::app())
             stack = app->mainNav();
     }
     if (!target || !stack) {
@@ -329,7 +329,7 @@ void FeaturedMatchView::faultHandler(const QString &fetch)
     setBusy(false);
     qCInfo(lcMatchList) << fetch << "failed";
     PopUpComponent::showDialog(faultMessage);
-    if (Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->log(QStringLiteral("FeaturedMatchView ") + fetch + QStringLiteral(" fault"));
 }
 
@@ -362,7 +362,7 @@ void FeaturedMatchView::showInfo(const Ref<Match> &match)
     if (!target || !stack)
         return;
     if (!open) {
-        if (Kestrana *app = View::app())
+        if (Shell *app = View::app())
             app->log(QStringLiteral("FeaturedMatchView showMatchInfo"));
     }
     stack->pushView(target, QVariantMap { { QStringLiteral("match"), QVariant::fromValue(ValueObjectRef(match)) } });
