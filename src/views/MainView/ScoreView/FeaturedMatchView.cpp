@@ -158,18 +158,23 @@ void FeaturedMatchView::fetchMatches(bool showBusy, int gameweekNumber)
     // list with nothing to show yet, or for the member's own pull.
     if (showBusy)
         setBusy(true);
-    ++m_fetching;
     Config *config = session();
-    api()
-        ->getMatches(config->defaultLeagueId(), config->apiToken(), gameweekNumber)
-        ->onResult(this,
-            [this](const ValueObjectListRef &list) {
+    track(api()->getMatches(config->defaultLeagueId(), config->apiToken(), gameweekNumber),
+        &FeaturedMatchView::resultHandler, QStringLiteral("getMatches"));
+}
+
+void FeaturedMatchView::track(
+    const services::CallRef &call, void (FeaturedMatchView::*onList)(const ValueObjectListRef &), const QString &fetch)
+{
+    ++m_fetching;
+    call->onResult(this,
+            [this, onList](const ValueObjectListRef &list) {
                 --m_fetching;
-                resultHandler(list);
+                (this->*onList)(list);
             })
-        ->onFault(this, [this](const services::Fault &) {
+        ->onFault(this, [this, fetch](const services::Fault &) {
             --m_fetching;
-            faultHandler(QStringLiteral("getMatches"));
+            faultHandler(fetch);
         });
 }
 
@@ -288,18 +293,8 @@ bool FeaturedMatchView::handOff()
 
 void FeaturedMatchView::getPredictions(const QString &matchIds)
 {
-    ++m_fetching;
-    api()
-        ->getPredictions(session()->apiToken(), matchIds)
-        ->onResult(this,
-            [this](const ValueObjectListRef &list) {
-                --m_fetching;
-                getPredictionsResult_resultHandler(list);
-            })
-        ->onFault(this, [this](const services::Fault &) {
-            --m_fetching;
-            faultHandler(QStringLiteral("getPredictions"));
-        });
+    track(api()->getPredictions(session()->apiToken(), matchIds),
+        &FeaturedMatchView::getPredictionsResult_resultHandler, QStringLiteral("getPredictions"));
 }
 
 void FeaturedMatchView::getPredictionsResult_resultHandler(const ValueObjectListRef &list)

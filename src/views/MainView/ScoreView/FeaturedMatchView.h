@@ -14,7 +14,9 @@
 Q_DECLARE_LOGGING_CATEGORY(lcMatchList)
 
 namespace services {
+class Call;
 class Kestrana;
+using CallRef = QSharedPointer<Call>;
 }
 
 // The match list of the member's league: refreshed every 30 s and on match
@@ -109,6 +111,10 @@ protected:
 
 private:
     void fetchMatches(bool showBusy, int gameweekNumber = -1);
+    // Counts the call as due until its answer or fault, which goes to onList or
+    // to the fault handler naming the fetch.
+    void track(const services::CallRef &call, void (FeaturedMatchView::*onList)(const ValueObjectListRef &),
+        const QString &fetch);
     void mergeMatches(const ValueObjectListRef &list);
     void setMatchIds(const QString &ids);
     void onMatchStartedNotification();
