@@ -318,6 +318,7 @@ void DevServer::reset()
     QString error;
     if (!m_state->load(&error))
         qCWarning(lcDevServer) << "fixtures not loaded:" << error;
+    saveState();
 }
 
 // The hooks of "*", then of the route's template, then of the concrete path
@@ -655,6 +656,8 @@ void DevServer::answerApi(const std::shared_ptr<Pending> &pending)
         }
     }
     const ApiReply reply = m_state->handle(*pending->route, pending->pathParams, pending->args);
+    if (pending->route->method == "POST" && reply.status == 200)
+        saveState();
     send(pending, reply.status, reply.body, reply.contentType);
 }
 
