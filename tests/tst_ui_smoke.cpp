@@ -161,6 +161,7 @@ void TestUiSmoke::signInOpenAndCloseTheMenu()
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<MyProfileView *>(app->mainNav()->activeView())
             && !qobject_cast<MyProfileView *>(app->mainNav()->activeView())->currentPoints().isNull(),
         10000);
+    QTRY_VERIFY(!app->mainNav()->transitionRunning());
     shoot(window, QStringLiteral("12-profile"));
     tap(window, QStringLiteral("favTeamGroup"));
     QTRY_VERIFY(qobject_cast<MyProfileView *>(app->mainNav()->activeView())->spinnerVisible());
