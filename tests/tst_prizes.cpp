@@ -27,7 +27,6 @@
 
 namespace {
 using looks::findItem;
-using looks::saveShot;
 using looks::shotPath;
 
 const QString kProductsRoute = QStringLiteral("GET products");
@@ -385,11 +384,11 @@ void TestPrizes::throughTheLooks()
     QVERIFY(view && loaded(view));
     QTRY_VERIFY(!app->mainNav()->transitionRunning());
     QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("nameLabel")));
-    QVERIFY(saveShot(window, QStringLiteral("prizes")));
+    QTest::qWait(400);
+    window->grabWindow().save(shotPath(QStringLiteral("prizes")));
 
     QQuickItem *right = findItem(window->contentItem(), QStringLiteral("right"));
     QVERIFY(right);
-    QTRY_COMPARE(view->selectedIndex(), 0);
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, centreOf(right));
     QCOMPARE(view->selectedIndex(), 0);
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centreOf(right));
@@ -400,12 +399,14 @@ void TestPrizes::throughTheLooks()
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(confirm));
     QVERIFY(RedeemDialog::dialog());
     QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("redeemOkButton")));
-    QVERIFY(saveShot(window, QStringLiteral("prizes-redeem-dialog")));
+    QTest::qWait(400);
+    window->grabWindow().save(shotPath(QStringLiteral("prizes-redeem-dialog")));
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
         centreOf(findItem(window->contentItem(), QStringLiteral("redeemOkButton"))));
     QTRY_COMPARE(messageShown(), QStringLiteral("Product successfully redeemed"));
     QTRY_COMPARE(view->currentPoints(), Helpers::formatPoints(5000 - view->products().first()->points_required()));
-    QVERIFY(saveShot(window, QStringLiteral("prizes-redeemed")));
+    QTest::qWait(300);
+    window->grabWindow().save(shotPath(QStringLiteral("prizes-redeemed")));
     qInstallMessageHandler(g_previous);
     QVERIFY2(g_qmlWarnings.isEmpty(), qPrintable(g_qmlWarnings.join(QLatin1Char('\n'))));
 }

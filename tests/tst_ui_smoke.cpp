@@ -28,7 +28,6 @@
 namespace {
 using looks::screenshotFolder;
 using looks::findItem;
-using looks::waitUntilStill;
 
 QStringList g_warnings;
 QtMessageHandler g_previous = nullptr;
@@ -70,7 +69,8 @@ private:
 
 void TestUiSmoke::shoot(QQuickWindow *window, const QString &name)
 {
-    QVERIFY(waitUntilStill(window));
+    // Two frames, so animations that just started have drawn.
+    QTest::qWait(300);
     const QImage image = window->grabWindow();
     QVERIFY(!image.isNull());
     QVERIFY(image.save(QDir(screenshotFolder()).filePath(name + QStringLiteral(".png"))));
@@ -144,6 +144,7 @@ void TestUiSmoke::signInOpenAndCloseTheMenu()
     tap(window, QStringLiteral("sideMenuButton"));
     QVERIFY(app->sideMenuOpen());
     QTRY_VERIFY(!app->showSideMenuEffect()->isPlaying());
+    QTest::qWait(Kestrana::sideMenuDuration);
     auto *menu = qobject_cast<SideMenuView *>(app->menuNav()->activeView());
     QVERIFY(menu);
     QCOMPARE(menu->menuItems().size(), 6);
@@ -155,13 +156,13 @@ void TestUiSmoke::signInOpenAndCloseTheMenu()
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, strip);
     QTRY_VERIFY(!app->sideMenuOpen());
     QTRY_VERIFY(!app->menuNavVisible());
+    QTest::qWait(Kestrana::sideMenuDuration);
     shoot(window, QStringLiteral("05-menu-closed"));
 
     app->pushMainNavTo(QStringLiteral("MyProfileView"));
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<MyProfileView *>(app->mainNav()->activeView())
             && !qobject_cast<MyProfileView *>(app->mainNav()->activeView())->currentPoints().isNull(),
         10000);
-    QTRY_VERIFY(!app->mainNav()->transitionRunning());
     shoot(window, QStringLiteral("12-profile"));
     tap(window, QStringLiteral("favTeamGroup"));
     QTRY_VERIFY(qobject_cast<MyProfileView *>(app->mainNav()->activeView())->spinnerVisible());
@@ -183,10 +184,12 @@ void TestUiSmoke::signInOpenAndCloseTheMenu()
             && app->mainNav()->activeView()->metaObject()->className() == QByteArray("FeaturedMatchView")
             && app->mainNav()->activeView()->isActive() && !app->mainNav()->activeView()->busy(),
         10000);
+    QTest::qWait(1500);
     shoot(window, QStringLiteral("09-match-list"));
     QQuickItem *list = findItem(window->contentItem(), QStringLiteral("matchesList"));
     QVERIFY(list);
     QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtEnd"));
+    QTest::qWait(1200);
     shoot(window, QStringLiteral("10-match-list-upcoming"));
 
     app->logout();

@@ -7,7 +7,6 @@
 #include "Receipt.h"
 
 #include <QAbstractHttpServer>
-#include <utility>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +23,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <utility>
 
 #include <cctype>
 #include <optional>

@@ -76,6 +76,8 @@ bool saveShot(QQuickWindow *window, const QString &name)
 {
     const bool still = waitUntilStill(window);
     return window->grabWindow().save(shotPath(name)) && still;
+}
+
 namespace {
 QmlWarnings *g_watch = nullptr;
 }
