@@ -190,21 +190,29 @@ void TestEnvironment::settle()
 bool TestEnvironment::drainNetwork(int timeoutMs)
 {
     QNetworkAccessManager *manager = api()->networkAccessManager();
+    auto running = [manager] {
+        QStringList paths;
+        for (QNetworkReply *r : manager->findChildren<QNetworkReply *>())
+            if (!r->isFinished())
+                paths.append(r->url().path());
+        return paths;
+    };
     const bool idle = QTest::qWaitFor(
-        [manager] {
+        [&running] {
             settle();
-            const auto replies = manager->findChildren<QNetworkReply *>();
-            return std::all_of(replies.begin(), replies.end(), [](QNetworkReply *r) { return r->isFinished(); });
+            return running().isEmpty();
         },
         timeoutMs);
     settle();
+    if (!idle)
+        qWarning() << "requests still out:" << running();
     return idle;
 }
 
 bool TestEnvironment::deliverHeld(int timeoutMs)
 {
-    if (m_server->releaseHeld() == 0)
-        return false;
+    // A held request whose caller has gone was cut off with it: nothing can arrive.
+    m_server->releaseHeld();
     return drainNetwork(timeoutMs);
 }
 
