@@ -15,6 +15,10 @@
         <source>Getting ready...</source>
         <translation>Getting ready...</translation>
     </message>
+    <message id="INVITE">
+        <source>Invite</source>
+        <translation>Invite</translation>
+    </message>
     <message id="LOGGED.IN">
         <source>Logged in</source>
         <translation>Logged in</translation>
@@ -42,6 +46,10 @@
     <message id="ABOUT">
         <source>About</source>
         <translation>About</translation>
+    </message>
+    <message id="ABOUT.VERSION">
+        <source>Version</source>
+        <translation>Version</translation>
     </message>
     <message id="BACK">
         <source>Back</source>
@@ -107,6 +115,10 @@
         <source>Invite Friends</source>
         <translation>Invite Friends</translation>
     </message>
+    <message id="INVITE.FRIENDS.INTRO">
+        <source>Friends of yours who do not play Kestrana yet. Invite them and predict the matches together.</source>
+        <translation>Friends of yours who do not play Kestrana yet. Invite them and predict the matches together.</translation>
+    </message>
     <message id="FACEBOOK.SETTINGS">
         <source>Facebook Settings</source>
         <translation>Facebook Settings</translation>
@@ -114,6 +126,26 @@
     <message id="TRIVIA.QUESTIONS">
         <source>Trivia Questions</source>
         <translation>Trivia Questions</translation>
+    </message>
+    <message id="TWITTER.ACCOUNT">
+        <source>Twitter account</source>
+        <translation>Twitter account</translation>
+    </message>
+    <message id="TWITTER.CONNECT">
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message id="TWITTER.CONNECT.HINT">
+        <source>Connect your Twitter account to share your predictions with your followers.</source>
+        <translation>Connect your Twitter account to share your predictions with your followers.</translation>
+    </message>
+    <message id="TWITTER.LOGOUT">
+        <source>Log out</source>
+        <translation>Log out</translation>
+    </message>
+    <message id="TWITTER.SETTINGS">
+        <source>Twitter settings</source>
+        <translation>Twitter settings</translation>
     </message>
     <message id="MATCH.REMINDERS">
         <source>Match Reminders</source>
@@ -130,6 +162,18 @@
     <message id="SELECT.LANGUAGE">
         <source>Select Language</source>
         <translation>Select Language</translation>
+    </message>
+    <message id="SELECT.LEAGUE">
+        <source>Select league</source>
+        <translation>Select league</translation>
+    </message>
+    <message id="SELECT.LEAGUE.BUTTON">
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message id="SELECT.LEAGUE.LABEL">
+        <source>Choose the league whose matches you want to predict.</source>
+        <translation>Choose the league whose matches you want to predict.</translation>
     </message>
     <message id="SUBJECT.REQUIRED">
         <source>Please enter a subject.</source>

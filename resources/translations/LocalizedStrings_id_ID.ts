@@ -15,6 +15,10 @@
         <source>Getting ready...</source>
         <translation>Bersiap-siap...</translation>
     </message>
+    <message id="INVITE">
+        <source>Invite</source>
+        <translation>Undang</translation>
+    </message>
     <message id="LOGGED.IN">
         <source>Logged in</source>
         <translation>Berhasil masuk</translation>
@@ -42,6 +46,10 @@
     <message id="ABOUT">
         <source>About</source>
         <translation>Tentang</translation>
+    </message>
+    <message id="ABOUT.VERSION">
+        <source>Version</source>
+        <translation>Versi</translation>
     </message>
     <message id="BACK">
         <source>Back</source>
@@ -107,6 +115,10 @@
         <source>Invite Friends</source>
         <translation>Undang Teman</translation>
     </message>
+    <message id="INVITE.FRIENDS.INTRO">
+        <source>Friends of yours who do not play Kestrana yet. Invite them and predict the matches together.</source>
+        <translation>Teman Anda yang belum bermain Kestrana. Undang mereka dan tebak pertandingan bersama.</translation>
+    </message>
     <message id="FACEBOOK.SETTINGS">
         <source>Facebook Settings</source>
         <translation>Pengaturan Facebook</translation>
@@ -114,6 +126,26 @@
     <message id="TRIVIA.QUESTIONS">
         <source>Trivia Questions</source>
         <translation>Pertanyaan Kuis</translation>
+    </message>
+    <message id="TWITTER.ACCOUNT">
+        <source>Twitter account</source>
+        <translation>Akun Twitter</translation>
+    </message>
+    <message id="TWITTER.CONNECT">
+        <source>Connect</source>
+        <translation>Hubungkan</translation>
+    </message>
+    <message id="TWITTER.CONNECT.HINT">
+        <source>Connect your Twitter account to share your predictions with your followers.</source>
+        <translation>Hubungkan akun Twitter Anda untuk membagikan tebakan Anda kepada pengikut Anda.</translation>
+    </message>
+    <message id="TWITTER.LOGOUT">
+        <source>Log out</source>
+        <translation>Keluar</translation>
+    </message>
+    <message id="TWITTER.SETTINGS">
+        <source>Twitter settings</source>
+        <translation>Pengaturan Twitter</translation>
     </message>
     <message id="MATCH.REMINDERS">
         <source>Match Reminders</source>
@@ -130,6 +162,18 @@
     <message id="SELECT.LANGUAGE">
         <source>Select Language</source>
         <translation>Pilih Bahasa</translation>
+    </message>
+    <message id="SELECT.LEAGUE">
+        <source>Select league</source>
+        <translation>Pilih liga</translation>
+    </message>
+    <message id="SELECT.LEAGUE.BUTTON">
+        <source>Select</source>
+        <translation>Pilih</translation>
+    </message>
+    <message id="SELECT.LEAGUE.LABEL">
+        <source>Choose the league whose matches you want to predict.</source>
+        <translation>Pilih liga yang pertandingannya ingin Anda tebak.</translation>
     </message>
     <message id="SUBJECT.REQUIRED">
         <source>Please enter a subject.</source>
