@@ -20,7 +20,6 @@
 #include "WelcomeView.h"
 #include "services/kestrana/Kestrana.h"
 
-
 #include <QQmlEngine>
 #include <QRegularExpression>
 #include <QUrl>

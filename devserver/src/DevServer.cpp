@@ -712,9 +712,7 @@ void DevServer::answerPush(const std::shared_ptr<Pending> &pending)
                 return pending->responder && pending->socket
                     && pending->socket->state() == QAbstractSocket::ConnectedState;
             },
-            [this, pending](int status, const QByteArray &body) {
-                send(pending, status, body, "application/json");
-            });
+            [this, pending](int status, const QByteArray &body) { send(pending, status, body, "application/json"); });
     } else {
         sendJson(pending, 404, QStringLiteral("404"), QStringLiteral("there is no such push operation"));
     }

@@ -79,8 +79,7 @@ ApiReply SocialGraph::fql(
         if (picture.startsWith(QLatin1String("{base}")))
             picture = base + picture.mid(6);
         page.append(QJsonObject { { QStringLiteral("uid"), f.value(QStringLiteral("uid")) },
-            { QStringLiteral("name"), f.value(QStringLiteral("name")) },
-            { QStringLiteral("pic_square"), picture } });
+            { QStringLiteral("name"), f.value(QStringLiteral("name")) }, { QStringLiteral("pic_square"), picture } });
     }
     return { 200, QJsonDocument(QJsonObject { { QStringLiteral("data"), page } }).toJson(QJsonDocument::Compact),
         "application/json" };

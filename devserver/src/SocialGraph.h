@@ -19,8 +19,8 @@ public:
     bool load(const QString &dataDir, QString *error = nullptr);
 
     // base: the origin that picture addresses point at.
-    ApiReply fql(const QString &query, const QString &accessToken, const QString &devAccessToken,
-        const QString &base) const;
+    ApiReply fql(
+        const QString &query, const QString &accessToken, const QString &devAccessToken, const QString &base) const;
 
     int friendCount() const { return int(m_friends.size()); }
     // The friends who do not use the application yet, in the fixture's order.

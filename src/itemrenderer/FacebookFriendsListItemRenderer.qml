@@ -24,7 +24,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: 48
         height: 48
-        radius: 24
+        radius: 6
         color: "#2E5A40"
         clip: true
 
