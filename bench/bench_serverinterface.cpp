@@ -72,7 +72,7 @@ void BM_Baseline_BareManager_getMobileParameters(benchmark::State &state)
 void BM_Kestrana_getMobileParameters(benchmark::State &state)
 {
     QNetworkAccessManager manager;
-    services::Kestrana api;
+    services::Kestrana api(Config::getInstance()->apiUrl(), true);
     api.setNetworkAccessManager(&manager);
     for (auto _ : state) {
         if (!kestranaOnce(api))
@@ -86,7 +86,7 @@ void BM_Paired_getMobileParameters(benchmark::State &state)
 {
     QNetworkAccessManager bareManager;
     QNetworkAccessManager apiManager;
-    services::Kestrana api;
+    services::Kestrana api(Config::getInstance()->apiUrl(), true);
     api.setNetworkAccessManager(&apiManager);
     const QUrl url = bareUrl();
     using Clock = std::chrono::steady_clock;

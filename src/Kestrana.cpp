@@ -5,16 +5,20 @@
 #include "Config.h"
 #include "DeviceInfo.h"
 #include "FacebookSSO.h"
+#include "FeaturedMatchView.h"
 #include "HeaderImage.h"
 #include "IOSTwitter.h"
 #include "LoginView.h"
 #include "Member.h"
 #include "NotificationsManager.h"
 #include "Platform.h"
+#include "PopUpComponent.h"
+#include "Screens.h"
 #include "SecureStore.h"
 #include "SideMenuEffect.h"
 #include "SideMenuView.h"
 #include "SocialNetwork.h"
+#include "TimerSource.h"
 #include "View.h"
 #include "ViewStack.h"
 #include "WelcomeView.h"
@@ -31,6 +35,11 @@ Kestrana *g_instance = nullptr;
 }
 
 Kestrana::Kestrana(QObject *parent)
+    : Kestrana(Clock(), parent)
+{
+}
+
+Kestrana::Kestrana(const Clock &clock, QObject *parent)
     : QObject(parent)
 {
     Q_ASSERT(!g_instance);
@@ -53,8 +62,14 @@ Kestrana::Kestrana(QObject *parent)
     connect(m_hideSideMenu, &SideMenuEffect::effectStart, this, [this]() { setMainNavX(m_hideSideMenu->to()); });
     connect(m_showSideMenu, &SideMenuEffect::isPlayingChanged, this, &Kestrana::sideMenuChanged);
     connect(m_hideSideMenu, &SideMenuEffect::isPlayingChanged, this, &Kestrana::sideMenuChanged);
-    // Its construction reads apiUrl of Config.
-    m_kestrana = new services::Kestrana(this);
+    m_kestrana = new services::Kestrana(config->apiUrl(), config->localMode(), this);
+    NotificationsManager *push = NotificationsManager::getInstance();
+    push->setServerInterface(m_kestrana);
+    connect(push, &NotificationsManager::matchPushed, this, &Kestrana::openMatchCentre);
+    connect(push, &NotificationsManager::triviaPushed, this, &Kestrana::offerTrivia);
+    connect(push, &NotificationsManager::messagePushed, this,
+        [](const QString &message) { PopUpComponent::showDialog(message); });
+    connect(push, &NotificationsManager::triviaRequested, this, &Kestrana::openTrivia);
 
     if (AppLifecycle *lifecycle = Platform::instance()->appLifecycle()) {
         connect(lifecycle, &AppLifecycle::activated, this, &Kestrana::onActivate);
@@ -67,9 +82,15 @@ Kestrana::Kestrana(QObject *parent)
         connect(device, &DeviceInfo::changed, this, &Kestrana::bgImageSourceChanged);
 
     m_headerImage = new HeaderImage(this);
-    m_mainNav = new ViewStack(this);
+    // What every screen is handed by its stack.
+    ViewDependencies dependencies;
+    dependencies.api = m_kestrana;
+    dependencies.session = config;
+    dependencies.timers = TimerSource::instance();
+    dependencies.clock = clock;
+    m_mainNav = new ViewStack(dependencies, this);
     m_mainNav->pushView(&LoginView::staticMetaObject, {}, {}, ViewTransition::immediate());
-    m_menuNav = new ViewStack(this);
+    m_menuNav = new ViewStack(dependencies, this);
     m_menuNav->pushView(&SideMenuView::staticMetaObject, {}, {}, ViewTransition::immediate());
 }
 
@@ -197,7 +218,7 @@ void Kestrana::goToMain()
         m_mainNav, &ViewStack::transitionEnd, m_headerImage, [this]() { m_headerImage->setVisible(true); },
         Qt::SingleShotConnection);
     const QVariant empty = QVariantMap();
-    const QMetaObject *matches = ViewStack::viewClass(QStringLiteral("FeaturedMatchView"));
+    const QMetaObject *matches = ViewStack::viewClass(Screens::FeaturedMatchView);
     if (Config::getInstance()->goToMatches() && matches)
         m_mainNav->pushView(matches, empty, {}, slide);
     else
@@ -356,7 +377,47 @@ void Kestrana::debugButtonClicked()
 {
     if (!debugButtonVisible())
         return;
-    NotificationsManager::getInstance()->testShowTrivia();
+    openTrivia(QStringLiteral("66"));
+}
+
+void Kestrana::openMatchCentre(const QString &matchId)
+{
+    if (NotificationsManager::pushId(matchId).isEmpty() || !m_mainNav)
+        return;
+    // No jump over the login screen, nor over the match centre already open.
+    const QMetaObject *active = m_mainNav->activeViewClass();
+    const QMetaObject *scoreStats = ViewStack::viewClass(Screens::ScoreStatsView);
+    if (active && (active->inherits(&LoginView::staticMetaObject) || (scoreStats && active->inherits(scoreStats))))
+        return;
+    // The match list opens the match centre once it has loaded: by class when it
+    // is built, else by name for the list to resolve.
+    const QVariant viewAfter = scoreStats ? QVariant::fromValue(scoreStats) : QVariant(Screens::ScoreStatsView);
+    pushMainNavTo(&FeaturedMatchView::staticMetaObject,
+        QVariantMap { { QStringLiteral("viewAfter"), viewAfter },
+            { QStringLiteral("viewAfterParams"), QVariantMap { { QStringLiteral("matchId"), matchId } } } });
+}
+
+void Kestrana::offerTrivia(const QString &message, const QString &triviaId)
+{
+    PopUpComponent::showDialog(
+        message, -1,
+        [self = QPointer<Kestrana>(this), triviaId] {
+            if (self)
+                self->openTrivia(triviaId);
+        },
+        QStringLiteral("SHOW"));
+}
+
+void Kestrana::openTrivia(const QString &triviaId)
+{
+    if (NotificationsManager::pushId(triviaId).isEmpty()) {
+        qCInfo(lcApp) << "trivia push without a usable trivia id: nothing opened";
+        return;
+    }
+    const QMetaObject *trivia = ViewStack::viewClass(Screens::TriviaDetailView);
+    if (!m_mainNav || !trivia)
+        return;
+    m_mainNav->pushView(trivia, QVariantMap { { QStringLiteral("triviaId"), triviaId } });
 }
 
 void Kestrana::setApplicationSize(const QSize &size)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Clock.h"
 #include "HeaderImage.h"
 #include "IOSTwitter.h"
 #include "SideMenuEffect.h"
@@ -64,6 +65,8 @@ public:
     // Not default-constructible on purpose: QML must take the one instance
     // through create(), never make a second.
     explicit Kestrana(QObject *parent);
+    // With the "now" the screens are handed (tests give one that moves with their timers).
+    Kestrana(const Clock &clock, QObject *parent);
     ~Kestrana() override;
 
     // The one application object, or nullptr.
@@ -115,6 +118,13 @@ public:
     Q_INVOKABLE void mainNavSwiped(double offsetX);
     Q_INVOKABLE void mainNavClicked();
     Q_INVOKABLE void debugButtonClicked();
+
+    // What a push opens. The match list, then the match centre of that match;
+    // never over the login screen or an open match centre.
+    void openMatchCentre(const QString &matchId);
+    // A trivia push's message, with SHOW opening its question.
+    void offerTrivia(const QString &message, const QString &triviaId);
+    void openTrivia(const QString &triviaId);
 
     QString getBgImageSource() const;
     // By the screen's height in device pixels.

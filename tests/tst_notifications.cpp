@@ -18,6 +18,7 @@
 #include "View.h"
 #include "ViewStack.h"
 #include "WelcomeView.h"
+#include "services/kestrana/Kestrana.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -458,6 +459,7 @@ void TestNotifications::registersWithTheTokenOfThatMoment()
     config->setApiToken(first);
 
     NotificationsManager *manager = NotificationsManager::getInstance();
+    manager->setServerInterface(env.api());
     QVERIFY(NotificationsManager::isInited());
     manager->subscribe();
     const QStringList styles { QStringLiteral("alert"), QStringLiteral("badge"), QStringLiteral("sound") };
@@ -497,6 +499,7 @@ void TestNotifications::androidBridge()
     Config::getInstance()->setApiToken(env.server().issueTokenForTests());
 
     NotificationsManager *manager = NotificationsManager::getInstance();
+    manager->setServerInterface(env.api());
     QVERIFY(NotificationsManager::isInited());
     FakeExtensionContext *context = env.extensions->context(kGcm);
     QVERIFY(context);
@@ -620,6 +623,7 @@ void TestNotifications::desktopStreamEndToEnd()
     Config::getInstance()->setApiToken(env.server().issueTokenForTests());
 
     NotificationsManager *manager = NotificationsManager::getInstance();
+    manager->setServerInterface(env.api());
     QVERIFY(NotificationsManager::isInited());
     EventLog log;
     manager->subscribe();
@@ -649,11 +653,12 @@ void TestNotifications::desktopStreamEndToEnd()
         QString::number(devserver::DevServer::kInProgressMatchId));
 
     // Pushes sent while no poll waits are kept for the next one, in order.
+    QSignalSpy messages(manager, &NotificationsManager::messagePushed);
     for (const char *type : { "match_started", "match_ended", "test" })
         env.server().pushPayload(
             devserver::PushStream::payload(QStringLiteral("n"), { { QStringLiteral("type"), QLatin1String(type) } }));
     QTRY_COMPARE(log.types().size(), 4);
-    QTRY_VERIFY(PopUpComponent::dialog());
+    QTRY_COMPARE(messages.count(), 1);
     QCOMPARE(log.types().mid(2),
         (QStringList { KestranaEvent::MATCH_STARTED_NOTIFICATION, KestranaEvent::MATCH_ENDED_NOTIFICATION }));
 
@@ -677,7 +682,9 @@ void TestNotifications::desktopStreamSurvivesTheServerGoing()
     desktop->setRetryDelays(50, 200);
     Platform::instance()->setPushService(desktop);
     QSignalSpy statuses(desktop, &PushService::statusChanged);
+    services::Kestrana api(Config::getInstance()->apiUrl(), true);
 
+    NotificationsManager::getInstance()->setServerInterface(&api);
     NotificationsManager::getInstance()->subscribe();
     QTRY_COMPARE(own->pushStream().waitingCount(), 1);
     const QString firstToken = desktop->deviceToken();

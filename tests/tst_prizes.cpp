@@ -1,11 +1,12 @@
 // The prize screen: what each activation loads, the carousel's left and right,
 // which prize confirm offers, the redemption's answers and faults, and the
 // confirmation dialog's life.
-#include "LookHelpers.h"
 #include "Config.h"
 #include "DevServer.h"
 #include "FakeAnalytics.h"
+#include "Helpers.h"
 #include "Kestrana.h"
+#include "LookHelpers.h"
 #include "Member.h"
 #include "ModalDialog.h"
 #include "PopUpComponent.h"
@@ -25,8 +26,8 @@
 #include <QTest>
 
 namespace {
-using looks::shotPath;
 using looks::findItem;
+using looks::shotPath;
 
 const QString kProductsRoute = QStringLiteral("GET products");
 const QString kRedeemRoute = QStringLiteral("POST products/redeem");
@@ -128,7 +129,7 @@ void TestPrizes::activationLoadsPrizesAndPoints()
     PrizesView *view = openPrizes(env, 12345);
     QVERIFY(view);
     QCOMPARE(view->selectedIndex(), -1);
-    QCOMPARE(view->currentPoints(), SideMenuView::formatPoints(12345));
+    QCOMPARE(view->currentPoints(), Helpers::formatPoints(12345));
     QVERIFY(loaded(view));
     const auto requests = env.server().requestsFor(kProductsRoute);
     QCOMPARE(requests.size(), 1);
@@ -224,9 +225,9 @@ void TestPrizes::successfulRedemption()
     QCOMPARE(redeem.size(), 1);
     QVERIFY(redeem.first().form.contains(qMakePair(QStringLiteral("product_id"), QString::number(first->id()))));
     // The stars shown follow the profile answer, not the redemption answer.
-    QCOMPARE(view->currentPoints(), SideMenuView::formatPoints(5000));
+    QCOMPARE(view->currentPoints(), Helpers::formatPoints(5000));
     const int left = 5000 - first->points_required();
-    QTRY_COMPARE(view->currentPoints(), SideMenuView::formatPoints(left));
+    QTRY_COMPARE(view->currentPoints(), Helpers::formatPoints(left));
     QCOMPARE(Config::getInstance()->me()->points_net(), left);
     const QStringList events = env.events();
     QVERIFY(events.contains(QStringLiteral("PrizesView confirm clicked")));
@@ -253,7 +254,7 @@ void TestPrizes::refusedRedemption()
     QCOMPARE(env.server().memberPointsNet(), 10);
     QTest::qWait(100);
     QCOMPARE(env.server().requestsFor(kProfileRoute).size(), 0);
-    QCOMPARE(view->currentPoints(), SideMenuView::formatPoints(10));
+    QCOMPARE(view->currentPoints(), Helpers::formatPoints(10));
 }
 
 void TestPrizes::cancelSendsNothing()
@@ -340,7 +341,7 @@ void TestPrizes::faults()
     for (const QString &e : env.events())
         logged = logged || e.startsWith(QStringLiteral("PrizesView fail "));
     QVERIFY(logged);
-    QCOMPARE(view->currentPoints(), SideMenuView::formatPoints(5000));
+    QCOMPARE(view->currentPoints(), Helpers::formatPoints(5000));
 }
 
 // The controls of the look: the arrows act on the press, confirm on the click,
@@ -379,7 +380,7 @@ void TestPrizes::throughTheLooks()
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
         centreOf(findItem(window->contentItem(), QStringLiteral("redeemOkButton"))));
     QTRY_COMPARE(messageShown(), QStringLiteral("Product successfully redeemed"));
-    QTRY_COMPARE(view->currentPoints(), SideMenuView::formatPoints(5000 - view->products().first()->points_required()));
+    QTRY_COMPARE(view->currentPoints(), Helpers::formatPoints(5000 - view->products().first()->points_required()));
     QTest::qWait(300);
     window->grabWindow().save(shotPath(QStringLiteral("prizes-redeemed")));
     qInstallMessageHandler(g_previous);

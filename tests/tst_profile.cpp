@@ -4,6 +4,7 @@
 #include "Config.h"
 #include "DevServer.h"
 #include "Favorite_team.h"
+#include "Helpers.h"
 #include "Kestrana.h"
 #include "Member.h"
 #include "ModalDialog.h"
@@ -120,7 +121,7 @@ void TestProfile::activationReloadsTheProfile()
     const Ref<Member> fresh = Config::getInstance()->me();
     QVERIFY(fresh != local);
     QCOMPARE(view->member(), fresh);
-    QCOMPARE(view->currentPoints(), SideMenuView::formatPoints(env.server().memberPointsNet()));
+    QCOMPARE(view->currentPoints(), Helpers::formatPoints(env.server().memberPointsNet()));
     QVERIFY(view->hasFavoriteTeam());
     QCOMPARE(view->favoriteTeamName(), fresh->favorite_team()->name());
 }

@@ -1,13 +1,14 @@
 // The match-report list and report screen: paging against the development
 // server, faults, the list living on under a report, the report's text reduced to
 // the markup the screen renders, and the back controls.
-#include "LookHelpers.h"
 #include "Config.h"
 #include "DevServer.h"
 #include "FakeUrlOpener.h"
 #include "GameReportListItemRenderer.h"
+#include "Helpers.h"
 #include "InfiniteListGroup.h"
 #include "Kestrana.h"
+#include "LookHelpers.h"
 #include "MatchReport.h"
 #include "MatchReportDetailedView.h"
 #include "MatchReportListView.h"
@@ -22,8 +23,8 @@
 #include <QTest>
 
 namespace {
-using looks::shotPath;
 using looks::findItem;
+using looks::shotPath;
 
 const QString route = QStringLiteral("GET matches/reports");
 
@@ -249,7 +250,7 @@ void TestReports::sanitizedText()
 {
     QFETCH(QString, html);
     QFETCH(QString, expected);
-    QCOMPARE(MatchReportDetailedView::sanitizeHtml(html), expected);
+    QCOMPARE(Helpers::reduceReportHtml(html), expected);
 }
 
 void TestReports::reportScreenShowsOnlyTheSubset()

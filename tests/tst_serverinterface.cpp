@@ -74,10 +74,7 @@ private:
 
     std::unique_ptr<Kestrana> apiAt(const QString &host)
     {
-        Config::getInstance()->setBaseUrlLocal(host);
-        auto api = std::make_unique<Kestrana>();
-        Config::getInstance()->setBaseUrlLocal(m_server.host());
-        return api;
+        return std::make_unique<Kestrana>(QStringLiteral("http://%1/api/v1/").arg(host), true);
     }
 
     // The one request a call sent, or fails the test.
@@ -103,7 +100,7 @@ private slots:
         QVERIFY(m_server.listen(0));
         Config::getInstance()->setLocalMode(true);
         Config::getInstance()->setBaseUrlLocal(m_server.host());
-        m_api = std::make_unique<Kestrana>();
+        m_api = std::make_unique<Kestrana>(Config::getInstance()->apiUrl(), Config::getInstance()->localMode());
         QCOMPARE(m_api->baseUrl(), m_server.apiBase().toString());
     }
 
@@ -599,9 +596,8 @@ private slots:
     // Outside the local development mode nothing goes out over plain http.
     void plainHttpOutsideLocalModeIsRefused()
     {
-        Config::getInstance()->setLocalMode(false);
-        const Outcome o = finish(m_api->getProfile(m_token));
-        Config::getInstance()->setLocalMode(true);
+        Kestrana api(m_api->baseUrl(), false);
+        const Outcome o = finish(api.getProfile(m_token));
         QCOMPARE(o.results, 0);
         QCOMPARE(o.faults, 1);
         QCOMPARE(o.fault.kind, Fault::Refused);
@@ -611,7 +607,7 @@ private slots:
     void transferTornDownIsAFault()
     {
         auto manager = std::make_unique<QNetworkAccessManager>();
-        auto api = std::make_unique<Kestrana>();
+        auto api = std::make_unique<Kestrana>(Config::getInstance()->apiUrl(), Config::getInstance()->localMode());
         api->setNetworkAccessManager(manager.get());
         m_server.setDelay(QStringLiteral("GET members/profile"), 500);
         const CallRef call = api->getProfile(m_token);

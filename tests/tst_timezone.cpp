@@ -38,9 +38,9 @@ int indexOfName(TimezoneDialog *d, const QString &name)
 }
 
 // Opens the dialog and waits for the zones.
-TimezoneDialog *openLoaded()
+TimezoneDialog *openLoaded(TestEnvironment &env)
 {
-    TimezoneDialog *d = TimezoneDialog::showDialog();
+    TimezoneDialog *d = TimezoneDialog::showDialog(env.api());
     if (!QTest::qWaitFor([d] { return !d->busy(); }, 5000))
         return nullptr;
     return d;
@@ -128,7 +128,7 @@ void TestTimezone::preselection()
     TestEnvironment env;
     signIn(env, memberZone);
     TimezoneDialog::setDeviceOffsetSource([deviceOffset] { return deviceOffset; });
-    TimezoneDialog *d = openLoaded();
+    TimezoneDialog *d = openLoaded(env);
     QVERIFY(d);
     QVERIFY(d->isOpen());
     QVERIFY(d->timezones().size() > 10);
@@ -149,7 +149,7 @@ void TestTimezone::rowsShowOffsetAndName()
 {
     TestEnvironment env;
     signIn(env, QStringLiteral("Bangkok"));
-    TimezoneDialog *d = openLoaded();
+    TimezoneDialog *d = openLoaded(env);
     QVERIFY(d);
     const int i = indexOfName(d, QStringLiteral("New Delhi"));
     QVERIFY(i >= 0);
@@ -184,7 +184,7 @@ void TestTimezone::update()
     else if (forcedStatus)
         env.server().setForcedStatus(route, forcedStatus);
 
-    QPointer<TimezoneDialog> d = openLoaded();
+    QPointer<TimezoneDialog> d = openLoaded(env);
     QVERIFY(d);
     const Ref<Member> me = Config::getInstance()->me();
     const int chosen = indexOfName(d, QStringLiteral("Adelaide"));
@@ -221,7 +221,7 @@ void TestTimezone::okWithoutSelectionOnlyCloses()
     TestEnvironment env;
     signIn(env, QString());
     TimezoneDialog::setDeviceOffsetSource([] { return 765; }); // no zone has it
-    TimezoneDialog *d = openLoaded();
+    TimezoneDialog *d = openLoaded(env);
     QVERIFY(d);
     QCOMPARE(d->selectedIndex(), -1);
     d->onOK();
@@ -237,7 +237,7 @@ void TestTimezone::failedListClosesWithTheMessage()
     TestEnvironment env;
     signIn(env, QString());
     env.server().setForcedStatus(QStringLiteral("GET member_timezones"), 500);
-    QPointer<TimezoneDialog> d = TimezoneDialog::showDialog();
+    QPointer<TimezoneDialog> d = TimezoneDialog::showDialog(env.api());
     QVERIFY(d->busy());
     QTRY_COMPARE(messageShown(), kSomethingWentWrong);
     QVERIFY(!d->busy());
@@ -254,8 +254,8 @@ void TestTimezone::oneInstanceReused()
     TestEnvironment env;
     signIn(env, QStringLiteral("Bangkok"));
     const QString route = QStringLiteral("GET member_timezones");
-    QPointer<TimezoneDialog> first = TimezoneDialog::showDialog();
-    TimezoneDialog *again = TimezoneDialog::showDialog(nullptr);
+    QPointer<TimezoneDialog> first = TimezoneDialog::showDialog(env.api());
+    TimezoneDialog *again = TimezoneDialog::showDialog(env.api(), nullptr);
     QCOMPARE(again, first.data());
     QCOMPARE(PopUpManager::instance()->openCount(), 1);
     QTRY_COMPARE(env.server().requestsFor(route).size(), 2); // loaded again
@@ -266,7 +266,7 @@ void TestTimezone::oneInstanceReused()
     QCOMPARE(TimezoneDialog::dialog(), nullptr);
     TestEnvironment::settle();
     QVERIFY(!first);
-    TimezoneDialog *fresh = TimezoneDialog::showDialog();
+    TimezoneDialog *fresh = TimezoneDialog::showDialog(env.api());
     QVERIFY(fresh);
     QVERIFY(fresh->timezones().isEmpty()); // a new dialog starts empty
     QVERIFY(!fresh->selectedTz());
@@ -279,7 +279,7 @@ void TestTimezone::closeHandlerIsKeptNotRun()
     signIn(env, QString());
     TimezoneDialog::setDeviceOffsetSource([] { return 330; });
     int calls = 0;
-    TimezoneDialog *d = TimezoneDialog::showDialog([&calls] { ++calls; });
+    TimezoneDialog *d = TimezoneDialog::showDialog(env.api(), [&calls] { ++calls; });
     QVERIFY(d->hasCloseHandler());
     QTRY_VERIFY(!d->busy());
     d->onOK();

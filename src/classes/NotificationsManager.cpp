@@ -3,13 +3,9 @@
 #include "Config.h"
 #include "DesktopPushService.h"
 #include "DeviceInfo.h"
-#include "Kestrana.h"
-#include "LoginView.h"
 #include "NorvaneGCM.h"
 #include "Platform.h"
-#include "PopUpComponent.h"
 #include "PushService.h"
-#include "ViewStack.h"
 #include "services/kestrana/Kestrana.h"
 
 #include <QCoreApplication>
@@ -56,11 +52,6 @@ bool isWhite(QChar c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f';
 }
 
-const QMetaObject *activeClass()
-{
-    Kestrana *app = Kestrana::instance();
-    return app && app->mainNav() ? app->mainNav()->activeViewClass() : nullptr;
-}
 } // namespace
 
 QString NotificationsManager::UA_DEV_KEY()
@@ -154,6 +145,11 @@ void NotificationsManager::initialize()
     }
 }
 
+void NotificationsManager::setServerInterface(services::Kestrana *server)
+{
+    m_server = server;
+}
+
 void NotificationsManager::subscribe()
 {
     if (!m_service || m_subscriptionOptions.isEmpty())
@@ -166,17 +162,10 @@ void NotificationsManager::onToken(const QString &deviceToken, int type)
 {
     if (deviceToken.isEmpty())
         return;
-    services::Kestrana *server = nullptr;
-    if (Kestrana *app = Kestrana::instance())
-        server = app->kestrana();
+    services::Kestrana *server = m_server;
     if (!server) {
-        // No application object (a bare test): a server interface of our own, made
-        // anew whenever the server address changed.
-        const QList<services::Kestrana *> own = findChildren<services::Kestrana *>(Qt::FindDirectChildrenOnly);
-        if (!own.isEmpty() && own.constLast()->baseUrl() == Config::getInstance()->apiUrl())
-            server = own.constLast();
-        else
-            server = new services::Kestrana(this);
+        qCInfo(lcPush) << "device not registered: no server interface";
+        return;
     }
     // The answer and a failure are both of no consequence.
     server->registerDeviceToken(Config::getInstance()->apiToken(), type, deviceToken);
@@ -297,66 +286,31 @@ void NotificationsManager::handleNotification(const Notification &notification)
     qCDebug(lcPush) << "push of type" << type;
 
     if (type == QLatin1String("trivia")) {
-        const QString triviaId = pushId(params.value(QStringLiteral("trivia_id")));
-        QPointer<NotificationsManager> self(this);
-        PopUpComponent::showDialog(
-            notification.message(), -1,
-            [self, triviaId] {
-                if (self)
-                    self->showTrivia(triviaId);
-            },
-            QStringLiteral("SHOW"));
+        emit triviaPushed(notification.message(), pushId(params.value(QStringLiteral("trivia_id"))));
         dispatchEvent(KestranaEvent::MATCH_EVENT_NOTIFICATION, params);
     } else if (type == QLatin1String("match_event")) {
-        pushToMatchView(pushId(params.value(QStringLiteral("match_id"))));
+        reportMatch(params.value(QStringLiteral("match_id")));
         dispatchEvent(KestranaEvent::MATCH_EVENT_NOTIFICATION, params);
     } else if (type == QLatin1String("match_comment")) {
-        pushToMatchView(pushId(params.value(QStringLiteral("match_id"))));
+        reportMatch(params.value(QStringLiteral("match_id")));
         dispatchEvent(KestranaEvent::MATCH_COMMENT_NOTIFICATION, params);
     } else if (type == QLatin1String("match_started")) {
         dispatchEvent(KestranaEvent::MATCH_STARTED_NOTIFICATION, params);
     } else if (type == QLatin1String("match_ended")) {
         dispatchEvent(KestranaEvent::MATCH_ENDED_NOTIFICATION, params);
     } else if (type == QLatin1String("test") || type == QLatin1String("message")) {
-        PopUpComponent::showDialog(notification.message());
+        emit messagePushed(notification.message());
     }
 }
 
-void NotificationsManager::pushToMatchView(const QString &matchId)
+void NotificationsManager::reportMatch(const QVariant &matchId)
 {
-    if (pushId(matchId).isEmpty()) {
+    const QString id = pushId(matchId);
+    if (id.isEmpty()) {
         qCInfo(lcPush) << "match push without a usable match id: no jump";
         return;
     }
-    Kestrana *app = Kestrana::instance();
-    if (!app || !app->mainNav())
-        return;
-    const QMetaObject *active = activeClass();
-    const QMetaObject *scoreStats = ViewStack::viewClass(QStringLiteral("ScoreStatsView"));
-    if (active && (active->inherits(&LoginView::staticMetaObject) || (scoreStats && active->inherits(scoreStats))))
-        return;
-    const QMetaObject *featured = ViewStack::viewClass(QStringLiteral("FeaturedMatchView"));
-    if (!featured)
-        return;
-    // The match centre by class when it is built, else by name for the list to resolve.
-    const QVariant viewAfter
-        = scoreStats ? QVariant::fromValue(scoreStats) : QVariant(QStringLiteral("ScoreStatsView"));
-    app->pushMainNavTo(featured,
-        QVariantMap { { QStringLiteral("viewAfter"), viewAfter },
-            { QStringLiteral("viewAfterParams"), QVariantMap { { QStringLiteral("matchId"), matchId } } } });
-}
-
-void NotificationsManager::showTrivia(const QString &triviaId)
-{
-    if (pushId(triviaId).isEmpty()) {
-        qCInfo(lcPush) << "trivia push without a usable trivia id: nothing opened";
-        return;
-    }
-    Kestrana *app = Kestrana::instance();
-    const QMetaObject *trivia = ViewStack::viewClass(QStringLiteral("TriviaDetailView"));
-    if (!app || !app->mainNav() || !trivia)
-        return;
-    app->mainNav()->pushView(trivia, QVariantMap { { QStringLiteral("triviaId"), triviaId } });
+    emit matchPushed(id);
 }
 
 void NotificationsManager::handleForegroundBackground(bool toBackground)
@@ -375,5 +329,5 @@ void NotificationsManager::handleForegroundBackground(bool toBackground)
 
 void NotificationsManager::testShowTrivia()
 {
-    showTrivia(QStringLiteral("66"));
+    emit triviaRequested(QStringLiteral("66"));
 }

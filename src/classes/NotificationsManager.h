@@ -13,11 +13,15 @@
 
 class NorvaneGCM;
 class PushService;
+namespace services {
+class Kestrana;
+}
 
 Q_DECLARE_LOGGING_CATEGORY(lcPush)
 
-// Push messages about trivia questions and live matches, turned into a dialog, a
-// jump to the match centre or an application event ("MATCH_EVENT_NOTIFICATION",
+// Push messages about trivia questions and live matches. The manager only reports
+// what arrived: as signals for the application shell, which decides what opens
+// and when, and as application events ("MATCH_EVENT_NOTIFICATION",
 // "MATCH_COMMENT_NOTIFICATION", "MATCH_STARTED_NOTIFICATION",
 // "MATCH_ENDED_NOTIFICATION", dispatched on the manager with the push's
 // parameters). Registers the device's push address with the server under the
@@ -44,6 +48,9 @@ public:
     // Drops the instance and its set-up.
     static void resetForTesting();
 
+    // Where the device's push address is registered; not owned.
+    void setServerInterface(services::Kestrana *server);
+
     void subscribe();
     void handleForegroundBackground(bool toBackground);
     void handleNotification(const Notification &notification);
@@ -65,11 +72,17 @@ public:
     // An id a push may carry: decimal digits only, at most 10; empty when refused.
     static QString pushId(const QVariant &value);
 
-    // The acts of a push, reachable for the debug entry and tests.
-    void pushToMatchView(const QString &matchId);
-    void showTrivia(const QString &triviaId);
-
     ~NotificationsManager() override;
+
+Q_SIGNALS:
+    // A push about a match's events or comments, with a usable match id.
+    void matchPushed(const QString &matchId);
+    // A trivia push: its message, and its question (empty when the id is unusable).
+    void triviaPushed(const QString &message, const QString &triviaId);
+    // A test or message push.
+    void messagePushed(const QString &message);
+    // A trivia question to open now (the debug entry).
+    void triviaRequested(const QString &triviaId);
 
 private:
     NotificationsManager();
@@ -80,10 +93,12 @@ private:
     void onBridgeStatus(const QString &code, const QString &level);
     void configureDesktopService();
     void keep(const Notification &notification);
+    void reportMatch(const QVariant &matchId);
 
     static inline bool s_isInited = false;
     QStringList m_subscriptionOptions;
     QPointer<PushService> m_service;
+    QPointer<services::Kestrana> m_server;
     NorvaneGCM *m_bridge = nullptr;
     QList<Notification> m_notifications;
 };

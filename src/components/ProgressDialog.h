@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Messages.h"
 #include "ModalDialog.h"
 #include "TimerSource.h"
 
@@ -18,7 +19,7 @@ class ProgressDialog : public ModalDialog
 public:
     // closeTimeout in seconds, -1 for none. Keep the returned dialog and close()
     // it when the answer or the fault has arrived.
-    static ProgressDialog *showDialog(const QString &message = QStringLiteral("Loading.."), double closeTimeout = -1);
+    static ProgressDialog *showDialog(const QString &message = Messages::loading, double closeTimeout = -1);
     // Closes an open busy dialog and releases the instance.
     static void closeDialog();
     static ProgressDialog *dialog();

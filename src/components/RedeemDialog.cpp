@@ -1,9 +1,8 @@
 #include "RedeemDialog.h"
 
+#include "Helpers.h"
 #include "Product.h"
-#include "SideMenuView.h"
 #include "ViewStack.h"
-#include "WelcomeView.h"
 
 #include <QPointer>
 
@@ -78,14 +77,10 @@ QString RedeemDialog::pictureSource() const
 {
     if (!m_product)
         return QString();
-    const QString medium = m_product->picture_medium();
-    if (WelcomeView::isWebAddress(medium))
-        return medium;
-    const QString thumb = m_product->picture_thumb();
-    return WelcomeView::isWebAddress(thumb) ? thumb : QString();
+    return Helpers::webPicture({ m_product->picture_medium(), m_product->picture_thumb() });
 }
 
 QString RedeemDialog::pointsText() const
 {
-    return m_product ? SideMenuView::formatPoints(m_product->points_required()) : QString();
+    return m_product ? Helpers::formatPoints(m_product->points_required()) : QString();
 }

@@ -1,12 +1,11 @@
 #include "TimezoneDialog.h"
 
 #include "Config.h"
-#include "Kestrana.h"
 #include "Member.h"
+#include "Messages.h"
 #include "PopUpComponent.h"
 #include "Response.h"
 #include "Timezone.h"
-#include "View.h"
 #include "services/kestrana/Kestrana.h"
 
 #include <QDateTime>
@@ -17,7 +16,6 @@ QPointer<TimezoneDialog> g_dialog;
 
 std::function<int()> g_offsetSource;
 
-const QString kSomethingWentWrong = QStringLiteral("something went wrong");
 } // namespace
 
 TimezoneDialog::TimezoneDialog(QObject *parent)
@@ -30,11 +28,12 @@ TimezoneDialog *TimezoneDialog::dialog()
     return g_dialog;
 }
 
-TimezoneDialog *TimezoneDialog::showDialog(CloseHandler closeHandler)
+TimezoneDialog *TimezoneDialog::showDialog(services::Kestrana *api, CloseHandler closeHandler)
 {
     if (!g_dialog)
         g_dialog = new TimezoneDialog(PopUpManager::instance());
     TimezoneDialog *d = g_dialog;
+    d->m_kestrana = api;
     d->m_closeHandler = std::move(closeHandler);
     d->load();
     d->open();
@@ -115,7 +114,11 @@ void TimezoneDialog::load()
     setBusy(true);
     // Only the latest loading's answer is shown when the dialog is reopened while one is out.
     const quint64 load = ++m_load;
-    service()->getTimezones(config->apiToken())
+    if (!m_kestrana) {
+        setBusy(false);
+        return;
+    }
+    m_kestrana->getTimezones(config->apiToken())
         ->onResult(this,
             [this, load](const ValueObjectListRef &list) {
                 if (load == m_load)
@@ -126,7 +129,7 @@ void TimezoneDialog::load()
                 return;
             setBusy(false);
             QPointer<TimezoneDialog> self(this);
-            PopUpComponent::showDialog(kSomethingWentWrong, -1, [self]() {
+            PopUpComponent::showDialog(Messages::somethingWentWrongLower, -1, [self]() {
                 if (self && g_dialog == self)
                     closeDialog();
             });
@@ -171,8 +174,12 @@ void TimezoneDialog::onOK()
     }
     m_selectedTz = m_timezones[m_selectedIndex];
     const QString name = m_selectedTz->name();
-    auto refused = []() { PopUpComponent::showDialog(kSomethingWentWrong); };
-    service()->updateTimezone(Config::getInstance()->apiToken(), name)
+    auto refused = []() { PopUpComponent::showDialog(Messages::somethingWentWrongLower); };
+    if (!m_kestrana) {
+        refused();
+        return;
+    }
+    m_kestrana->updateTimezone(Config::getInstance()->apiToken(), name)
         ->onResult(this,
             [this, name, refused](const Ref<Response> &response) {
                 if (!response || !response->isSuccess()) {
@@ -185,17 +192,4 @@ void TimezoneDialog::onOK()
                     closeDialog();
             })
         ->onFault(this, [refused](const services::Fault &) { refused(); });
-}
-
-services::Kestrana *TimezoneDialog::service()
-{
-    // The dialog outlives any one application object (it belongs to the pop-up
-    // layer), so the server interface is looked up again once its owner is gone.
-    if (!m_kestrana) {
-        if (::Kestrana *app = View::app())
-            m_kestrana = app->kestrana();
-        if (!m_kestrana)
-            m_kestrana = new services::Kestrana(this);
-    }
-    return m_kestrana;
 }

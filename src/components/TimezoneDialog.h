@@ -30,9 +30,9 @@ class TimezoneDialog : public ModalDialog
 public:
     using CloseHandler = std::function<void()>;
 
-    // Builds the dialog when none is held (else reuses it), loads the zones and
-    // opens it. The handler is kept but never run.
-    static TimezoneDialog *showDialog(CloseHandler closeHandler = {});
+    // Builds the dialog when none is held (else reuses it), loads the zones through
+    // that server interface and opens it. The handler is kept but never run.
+    static TimezoneDialog *showDialog(services::Kestrana *api, CloseHandler closeHandler = {});
     // Closes and forgets the dialog; the next showDialog builds a fresh one.
     static void closeDialog();
     // The held dialog, or nullptr.
@@ -73,7 +73,6 @@ private:
     void zonesArrived(const ValueObjectListRef &list);
     void setBusy(bool busy);
 
-    services::Kestrana *service();
     QPointer<services::Kestrana> m_kestrana;
     CloseHandler m_closeHandler;
     QList<QSharedPointer<Timezone>> m_timezones;

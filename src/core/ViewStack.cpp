@@ -10,15 +10,26 @@ Q_LOGGING_CATEGORY(lcViewStack, "kestrana.viewstack", QtWarningMsg)
 
 extern void qml_register_types_Kestrana();
 
+TimerSource *ViewStack::timerSource() const
+{
+    return m_dependencies.timers ? m_dependencies.timers : TimerSource::instance();
+}
+
 ViewStack::ViewStack(QObject *parent)
     : QObject(parent)
+{
+}
+
+ViewStack::ViewStack(const ViewDependencies &dependencies, QObject *parent)
+    : QObject(parent)
+    , m_dependencies(dependencies)
 {
 }
 
 ViewStack::~ViewStack()
 {
     if (m_transition.running)
-        TimerSource::instance()->cancel(m_transition.timer);
+        timerSource()->cancel(m_transition.timer);
     for (Entry &e : m_entries)
         delete e.view;
     qDeleteAll(m_dying);
@@ -77,14 +88,15 @@ View *ViewStack::instantiate(Entry &entry)
 {
     if (entry.view)
         return entry.view;
-    QObject *object = entry.viewClass->newInstance();
+    // The stack is the parent from the start, so the screen's constructor can
+    // already use what the stack hands down.
+    QObject *object = entry.viewClass->newInstance(Q_ARG(QObject *, this));
     auto *view = qobject_cast<View *>(object);
     if (!view) {
         qCWarning(lcViewStack) << "cannot create a screen of class" << entry.viewClass->className();
         delete object;
         return nullptr;
     }
-    view->setParent(this);
     view->initialize(this, entry.data, entry.context);
     entry.view = view;
     emit viewCreated(view);
@@ -149,7 +161,7 @@ template <class Mutate> View *ViewStack::change(const ViewTransition &transition
     if (transition.isImmediate()) {
         completeTransition();
     } else {
-        m_transition.timer = TimerSource::instance()->start(transition.duration, this, [this]() {
+        m_transition.timer = timerSource()->start(transition.duration, this, [this]() {
             m_transition.timer = 0;
             completeTransition();
         });
@@ -162,7 +174,7 @@ void ViewStack::finishTransition()
     if (!m_transition.running)
         return;
     if (m_transition.timer)
-        TimerSource::instance()->cancel(m_transition.timer);
+        timerSource()->cancel(m_transition.timer);
     m_transition.timer = 0;
     completeTransition();
 }

@@ -2,6 +2,7 @@
 
 #include "TimerSource.h"
 #include "View.h"
+#include "ViewDependencies.h"
 #include "ViewTransition.h"
 
 #include <QList>
@@ -30,7 +31,11 @@ class ViewStack : public QObject
     Q_PROPERTY(bool transitionRunning READ transitionRunning NOTIFY transitionRunningChanged)
 public:
     explicit ViewStack(QObject *parent = nullptr);
+    explicit ViewStack(const ViewDependencies &dependencies, QObject *parent = nullptr);
     ~ViewStack() override;
+
+    // Handed to every screen this stack creates.
+    const ViewDependencies &dependencies() const { return m_dependencies; }
 
     View *pushView(const QMetaObject *viewClass, const QVariant &data = {}, const QVariant &context = {},
         const ViewTransition &transition = ViewTransition::defaultPush());
@@ -86,11 +91,13 @@ private:
         View *view = nullptr;
     };
 
+    TimerSource *timerSource() const;
     template <class Mutate> View *change(const ViewTransition &transition, Mutate &&mutate);
     View *instantiate(Entry &entry);
     void destroyView(View *view);
     void completeTransition();
 
+    ViewDependencies m_dependencies;
     QList<Entry> m_entries;
     bool m_active = false;
     QPointer<View> m_activated;

@@ -1,6 +1,6 @@
 #include "GameReportListItemRenderer.h"
 
-#include "MatchReportDetailedView.h"
+#include "Helpers.h"
 #include "ViewStack.h"
 
 GameReportListItemRenderer::GameReportListItemRenderer(QObject *parent)
@@ -49,5 +49,5 @@ QString GameReportListItemRenderer::pictureSource() const
     if (!m_report)
         return {};
     const QString thumb = m_report->report_picture_thumb();
-    return MatchReportDetailedView::isWebAddress(thumb) ? thumb : QString();
+    return Helpers::webPicture({ thumb });
 }

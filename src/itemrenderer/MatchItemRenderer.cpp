@@ -1,6 +1,7 @@
 #include "MatchItemRenderer.h"
 
 #include "Config.h"
+#include "Helpers.h"
 #include "Home_team.h"
 #include "LocalizedStrings.h"
 #include "Prediction.h"
@@ -165,14 +166,6 @@ QString MatchItemRenderer::twoDigits(int value)
     return value < 10 && value >= 0 ? QLatin1Char('0') + QString::number(value) : QString::number(value);
 }
 
-bool MatchItemRenderer::isWebAddress(const QString &text)
-{
-    const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        && !url.host().isEmpty();
-}
-
 QString MatchItemRenderer::homeTeamName() const
 {
     return m_match && m_match->home_team() ? m_match->home_team()->name() : QString();
@@ -186,13 +179,13 @@ QString MatchItemRenderer::visitingTeamName() const
 QString MatchItemRenderer::homeBadge() const
 {
     const QString address = m_match && m_match->home_team() ? m_match->home_team()->picture_thumb() : QString();
-    return isWebAddress(address) ? address : QString();
+    return Helpers::isWebAddress(address) ? address : QString();
 }
 
 QString MatchItemRenderer::visitingBadge() const
 {
     const QString address = m_match && m_match->visiting_team() ? m_match->visiting_team()->picture_thumb() : QString();
-    return isWebAddress(address) ? address : QString();
+    return Helpers::isWebAddress(address) ? address : QString();
 }
 
 QString MatchItemRenderer::dateLabel() const

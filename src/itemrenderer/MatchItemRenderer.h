@@ -86,7 +86,6 @@ public:
     static QString twoDigits(int value);
 
     // Only web addresses are shown as pictures.
-    static bool isWebAddress(const QString &text);
 
 Q_SIGNALS:
     void matchChanged();

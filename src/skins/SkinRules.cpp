@@ -1,5 +1,6 @@
 #include "SkinRules.h"
 
+#include "Helpers.h"
 #include "MenuItem.h"
 
 #include <QQmlEngine>
@@ -49,7 +50,7 @@ SkinRules *SkinRules::create(QQmlEngine *, QJSEngine *)
 
 QString SkinRules::pictureSource(const QString &assetPath)
 {
-    return MenuItem::pictureSource(assetPath);
+    return Helpers::pictureSource(assetPath);
 }
 
 QString SkinRules::leftAndRightImageSource(const QString &id)

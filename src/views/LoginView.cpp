@@ -7,6 +7,7 @@
 #include "LocalizedStrings.h"
 #include "LoginResult.h"
 #include "Member.h"
+#include "Messages.h"
 #include "MobileParameter.h"
 #include "Platform.h"
 #include "PopUpComponent.h"
@@ -27,8 +28,6 @@ QPointer<LoginView> g_shown;
 // the login screens, whose shown one receives its status.
 QPointer<FacebookSSO> g_bridge;
 
-const QString kSomethingWentWrong = QStringLiteral("Something went wrong");
-const QString kSorry = QStringLiteral("We're sorry but something went wrong.");
 const QStringList kPermissions { QStringLiteral("email") };
 
 SocialNetwork *social()
@@ -59,7 +58,6 @@ LoginView::LoginView(QObject *parent)
     : View(parent)
 {
     setCurrentState(QStringLiteral("start"));
-    m_kestrana2 = new services::Kestrana(this);
     if (SocialNetwork *sn = social())
         connect(sn, &SocialNetwork::webLoginPendingChanged, this, &LoginView::webLoginShownChanged);
 }
@@ -73,7 +71,7 @@ LoginView *LoginView::shown()
 
 bool LoginView::usesBridge() const
 {
-    return FacebookSSO::isSupported() && !Config::getInstance()->ios4();
+    return FacebookSSO::isSupported() && !session()->ios4();
 }
 
 void LoginView::setStatusText(const QString &text)
@@ -103,7 +101,7 @@ QString LoginView::bgImageSource() const
 void LoginView::onActivate()
 {
     g_shown = this;
-    Config *config = Config::getInstance();
+    Config *config = session();
     if (Kestrana *app = View::app())
         app->headerImage()->setVisible(false);
     if (config->firstRun()) {
@@ -113,9 +111,9 @@ void LoginView::onActivate()
         setBusy(false);
         setCurrentState(QStringLiteral("loggedOut"));
     }
-    m_kestrana2->getMobileParameters(QString())->onResult(this, [](const Ref<MobileParameter> &parameter) {
+    ownApi()->getMobileParameters(QString())->onResult(this, [this](const Ref<MobileParameter> &parameter) {
         if (parameter)
-            Config::getInstance()->setMobileParameter(parameter);
+            session()->setMobileParameter(parameter);
     });
 }
 
@@ -163,8 +161,8 @@ void LoginView::checkFacebook()
     loadStoredProfile();
     if (usesBridge()) {
         ensureBridge();
-        FacebookSSO::init(Config::getInstance()->FACEBOOK_APP_ID,
-            m_accessToken.isEmpty() ? QVariant() : QVariant(m_accessToken), m_accessExpires, QVariant());
+        FacebookSSO::init(session()->FACEBOOK_APP_ID, m_accessToken.isEmpty() ? QVariant() : QVariant(m_accessToken),
+            m_accessExpires, QVariant());
     }
     checkSession(m_accessToken);
 }
@@ -175,7 +173,7 @@ void LoginView::checkSession(const QString &token)
     if (!sn)
         return;
     const int attempt = m_attempt;
-    sn->openSession(Config::getInstance()->FACEBOOK_APP_ID, token, expiryFrom(m_accessExpires), this,
+    sn->openSession(session()->FACEBOOK_APP_ID, token, expiryFrom(m_accessExpires), this,
         [this, attempt](const SocialNetworkResult &result) { onSessionChecked(attempt, result); });
 }
 
@@ -195,7 +193,7 @@ void LoginView::onSessionChecked(int attempt, const SocialNetworkResult &result)
         // Neither success nor failure: say so rather than leave the screen waiting.
         if (m_serverLoginAttempt != attempt) {
             backToLoggedOut();
-            PopUpComponent::showDialog(kSomethingWentWrong);
+            PopUpComponent::showDialog(Messages::somethingWentWrong);
         }
         return;
     }
@@ -206,9 +204,9 @@ void LoginView::onSessionChecked(int attempt, const SocialNetworkResult &result)
         return;
     backToLoggedOut();
     if (usesBridge())
-        FacebookSSO::init(Config::getInstance()->FACEBOOK_APP_ID);
+        FacebookSSO::init(session()->FACEBOOK_APP_ID);
     else
-        social()->logout(Config::getInstance()->SITE_URL);
+        social()->logout(session()->SITE_URL);
 }
 
 void LoginView::onBridgeStatus(const QString &code, const QString &level)
@@ -222,7 +220,7 @@ void LoginView::onBridgeStatus(const QString &code, const QString &level)
         if (error.error != QJsonParseError::NoError || !doc.isObject() || token.isEmpty()) {
             qCWarning(lcLogin) << "single sign-on reported a login without a readable session";
             backToLoggedOut();
-            PopUpComponent::showDialog(kSorry);
+            PopUpComponent::showDialog(Messages::weAreSorry);
             return;
         }
         m_accessToken = token;
@@ -245,7 +243,7 @@ void LoginView::onBridgeStatus(const QString &code, const QString &level)
     if (ignored.contains(code))
         return;
     backToLoggedOut();
-    PopUpComponent::showDialog(kSorry);
+    PopUpComponent::showDialog(Messages::weAreSorry);
 }
 
 void LoginView::backToLoggedOut(const QString &message)
@@ -323,7 +321,7 @@ void LoginView::serverLogin(int attempt)
     if (!app || !sn)
         return;
     const SocialNetworkUser user = sn->sessionUser();
-    Config::getInstance()->setFacebookUserId(user.id);
+    session()->setFacebookUserId(user.id);
     setStatusText(LocalizedStrings::getString(QStringLiteral("LOGGING.IN.TO.KESTRANA")));
     setBusy(true);
     app->kestrana()
@@ -334,7 +332,7 @@ void LoginView::serverLogin(int attempt)
                 const Ref<Result> result = answer ? answer->result() : Ref<Result>();
                 if (!result) {
                     log(QStringLiteral("kn login refused"));
-                    refuseLogin(kSomethingWentWrong);
+                    refuseLogin(Messages::somethingWentWrong);
                     return;
                 }
                 if (result->code() != QLatin1String("0")) {
@@ -345,7 +343,7 @@ void LoginView::serverLogin(int attempt)
                 log(QStringLiteral("kn login success"));
                 if (Kestrana *a = View::app())
                     a->passCheckPoint(QStringLiteral("LOGIN"));
-                Config *config = Config::getInstance();
+                Config *config = session();
                 setStatusText(LocalizedStrings::getString(QStringLiteral("GETTING.READY")));
                 config->setUser_id(result->user_id());
                 config->setApiToken(result->token());
@@ -354,7 +352,7 @@ void LoginView::serverLogin(int attempt)
         ->onFault(this, [this]() {
             log(QStringLiteral("kn login fail"));
             backToLoggedOut();
-            PopUpComponent::showDialog(kSomethingWentWrong);
+            PopUpComponent::showDialog(Messages::somethingWentWrong);
         });
 }
 
@@ -365,7 +363,7 @@ void LoginView::loadProfile()
         return;
     setBusy(true);
     app->kestrana()
-        ->getProfile(Config::getInstance()->apiToken())
+        ->getProfile(session()->apiToken())
         ->onResult(this,
             [this](const Ref<Member> &member) {
                 if (!member) {
@@ -373,7 +371,7 @@ void LoginView::loadProfile()
                     return;
                 }
                 setBusy(false);
-                Config::getInstance()->setMe(member);
+                session()->setMe(member);
                 log(QStringLiteral("got profile"));
                 setStatusText(LocalizedStrings::getString(QStringLiteral("LOGGED.IN")));
                 if (Kestrana *a = View::app())
@@ -386,7 +384,7 @@ void LoginView::profileFailed()
 {
     log(QStringLiteral("get profile fail"));
     backToLoggedOut();
-    PopUpComponent::showDialog(kSomethingWentWrong);
+    PopUpComponent::showDialog(Messages::somethingWentWrong);
 }
 
 void LoginView::refuseLogin(const QString &message)
@@ -395,7 +393,7 @@ void LoginView::refuseLogin(const QString &message)
     if (usesBridge())
         FacebookSSO::logout();
     else if (SocialNetwork *sn = social())
-        sn->logout(Config::getInstance()->SITE_URL);
+        sn->logout(session()->SITE_URL);
     if (SecureStore *store = Platform::instance()->secureStore())
         store->removeItem(STORED_PROFILE_KEY);
     setBusy(false);
@@ -404,7 +402,7 @@ void LoginView::refuseLogin(const QString &message)
 
 void LoginView::loadingImageClicked()
 {
-    if (!Config::getInstance()->me())
+    if (!session()->me())
         return;
     if (Kestrana *app = View::app())
         app->goToMain();

@@ -86,5 +86,4 @@ private:
     // however many token checks confirm it.
     int m_attempt = 0;
     int m_serverLoginAttempt = -1;
-    services::Kestrana *m_kestrana2 = nullptr;
 };

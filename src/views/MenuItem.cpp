@@ -1,5 +1,6 @@
 #include "MenuItem.h"
 
+#include "Helpers.h"
 #include "ViewStack.h"
 
 MenuItem::MenuItem(const QString &label, const QString &viewClassName, const QString &icon, QObject *parent)
@@ -25,17 +26,5 @@ void MenuItem::setSelected(bool selected)
 
 QString MenuItem::iconSource() const
 {
-    return pictureSource(m_icon);
-}
-
-QString MenuItem::pictureSource(const QString &assetPath)
-{
-    if (assetPath.isEmpty())
-        return {};
-    QString path = assetPath;
-    if (path.startsWith(QLatin1String("assets/")))
-        path.remove(0, 7);
-    if (path.endsWith(QLatin1String(".png")))
-        path.chop(4);
-    return QStringLiteral("qrc:/") + path + QStringLiteral(".svg");
+    return Helpers::pictureSource(m_icon);
 }

@@ -29,7 +29,6 @@ public:
     QString iconSource() const;
 
     // "assets/images/x/y.png" -> "qrc:/images/x/y.svg"
-    static QString pictureSource(const QString &assetPath);
 
 Q_SIGNALS:
     void selectedChanged();

@@ -1,10 +1,12 @@
 #include "SideMenuView.h"
 
 #include "Config.h"
+#include "Helpers.h"
 #include "Kestrana.h"
 #include "LocalizedStrings.h"
 #include "Member.h"
 #include "MenuItem.h"
+#include "Screens.h"
 
 #include <QLocale>
 
@@ -12,16 +14,16 @@ namespace {
 struct Row
 {
     const char *key;
-    const char *view;
+    const QString &view;
     const char *icon;
 };
-constexpr Row kRows[] = {
-    { "MATCHES", "FeaturedMatchView", "assets/images/menu/matches-icon.png" },
-    { "UPDATES", "MatchReportListView", "assets/images/menu/match-reports-icon.png" },
-    { "MATCH.STATS", "VADTeamStatsListView", "assets/images/menu/teamstats-icon.png" },
-    { "PRIZES", "PrizesView", "assets/images/menu/prize-icon.png" },
-    { "SETTINGS", "SettingsView", "assets/images/menu/settings-icon.png" },
-    { "ABOUT", "AboutView", "assets/images/menu/feed-icon.png" },
+const Row kRows[] = {
+    { "MATCHES", Screens::FeaturedMatchView, "assets/images/menu/matches-icon.png" },
+    { "UPDATES", Screens::MatchReportListView, "assets/images/menu/match-reports-icon.png" },
+    { "MATCH.STATS", Screens::VADTeamStatsListView, "assets/images/menu/teamstats-icon.png" },
+    { "PRIZES", Screens::PrizesView, "assets/images/menu/prize-icon.png" },
+    { "SETTINGS", Screens::SettingsView, "assets/images/menu/settings-icon.png" },
+    { "ABOUT", Screens::AboutView, "assets/images/menu/feed-icon.png" },
 };
 } // namespace
 
@@ -63,21 +65,16 @@ QString SideMenuView::pointsLabel() const
     return m_member ? LocalizedStrings::getString(QStringLiteral("STARS")) : QString();
 }
 
-QString SideMenuView::formatPoints(int points, const QString &locale)
-{
-    return QLocale(locale.isEmpty() ? Config::getInstance()->locale() : locale).toString(points);
-}
-
 void SideMenuView::onActivate()
 {
     updateUI();
-    connect(Config::getInstance(), &KestranaEventDispatcher::kestranaEvent, this, &SideMenuView::onKestranaEvent,
-        Qt::UniqueConnection);
+    connect(
+        session(), &KestranaEventDispatcher::kestranaEvent, this, &SideMenuView::onKestranaEvent, Qt::UniqueConnection);
 }
 
 void SideMenuView::onDeactivate()
 {
-    disconnect(Config::getInstance(), &KestranaEventDispatcher::kestranaEvent, this, &SideMenuView::onKestranaEvent);
+    disconnect(session(), &KestranaEventDispatcher::kestranaEvent, this, &SideMenuView::onKestranaEvent);
 }
 
 void SideMenuView::onKestranaEvent(const KestranaEvent &event)
@@ -93,16 +90,16 @@ void SideMenuView::updateUI(const QString &locale)
 {
     const QList<MenuItem *> old = std::exchange(m_menuItems, {});
     for (const Row &row : kRows) {
-        m_menuItems.append(new MenuItem(LocalizedStrings::getString(QString::fromLatin1(row.key)),
-            QString::fromLatin1(row.view), QString::fromLatin1(row.icon), this));
+        m_menuItems.append(new MenuItem(
+            LocalizedStrings::getString(QString::fromLatin1(row.key)), row.view, QString::fromLatin1(row.icon), this));
     }
     emit menuItemsChanged();
     for (MenuItem *item : old)
         item->deleteLater();
 
-    m_member = Config::getInstance()->me();
+    m_member = session()->me();
     // Without a member no points are shown: never the previous member's.
-    m_currentPoints = m_member ? formatPoints(m_member->points_net(), locale) : QString();
+    m_currentPoints = m_member ? Helpers::formatPoints(m_member->points_net(), locale) : QString();
     emit memberChanged();
 }
 
@@ -115,7 +112,7 @@ void SideMenuView::menuListTapped(int selectedIndex)
     MenuItem *item = m_menuItems.at(selectedIndex);
     item->setSelected(true);
     Kestrana *app = View::app();
-    if (!app || !Config::getInstance()->me())
+    if (!app || !session()->me())
         return;
     if (const QMetaObject *view = item->view())
         app->pushMainNavTo(view);
@@ -124,7 +121,7 @@ void SideMenuView::menuListTapped(int selectedIndex)
 void SideMenuView::miniProfileTapped()
 {
     Kestrana *app = View::app();
-    if (!app || !Config::getInstance()->me())
+    if (!app || !session()->me())
         return;
-    app->pushMainNavTo(QStringLiteral("MyProfileView"));
+    app->pushMainNavTo(Screens::MyProfileView);
 }

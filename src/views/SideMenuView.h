@@ -40,7 +40,6 @@ public:
     Q_INVOKABLE void miniProfileTapped();
 
     // Points as the mini profile shows them (digit grouping of the language).
-    static QString formatPoints(int points, const QString &locale = QString());
 
 Q_SIGNALS:
     void menuItemsChanged();

@@ -18,6 +18,7 @@
 #include "PopUpComponent.h"
 #include "ProgressDialog.h"
 #include "TimerSource.h"
+#include "services/kestrana/Kestrana.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -125,11 +126,30 @@ TestEnvironment::~TestEnvironment()
 Kestrana *TestEnvironment::app(bool start)
 {
     if (!m_app) {
-        m_app = std::make_unique<Kestrana>(nullptr);
+        if (timers) {
+            // "Now" moves with the manual timers.
+            const QDateTime start = QDateTime::currentDateTimeUtc();
+            ManualTimerSource *source = timers;
+            m_app
+                = std::make_unique<Kestrana>(Clock([start, source] { return start.addMSecs(source->now()); }), nullptr);
+        } else {
+            m_app = std::make_unique<Kestrana>(nullptr);
+        }
         if (start)
             m_app->start();
     }
     return m_app.get();
+}
+
+services::Kestrana *TestEnvironment::api()
+{
+    if (m_app)
+        return m_app->kestrana();
+    if (!m_api) {
+        Config *config = Config::getInstance();
+        m_api = std::make_unique<services::Kestrana>(config->apiUrl(), config->localMode());
+    }
+    return m_api.get();
 }
 
 void TestEnvironment::destroyApp()

@@ -13,6 +13,9 @@ class FakeSocialNetwork;
 class FakeUrlOpener;
 class Kestrana;
 class ManualTimerSource;
+namespace services {
+class Kestrana;
+}
 class SocialNetwork;
 namespace devserver {
 class DevServer;
@@ -62,6 +65,9 @@ public:
     // The application object, made once and owned here; started unless asked not to.
     Kestrana *app(bool start = true);
     void destroyApp();
+    // The application's server interface, or (before there is one) one of this
+    // test's own pointed at the development server.
+    services::Kestrana *api();
 
     // As if the process ended and started again: the application and the session
     // go, the settings, the stored items and the server's state stay; the social
@@ -80,6 +86,7 @@ private:
     std::unique_ptr<devserver::DevServer> m_server;
     std::unique_ptr<ManualTimerSource> m_timers;
     std::unique_ptr<Kestrana> m_app;
+    std::unique_ptr<services::Kestrana> m_api;
     void pointConfigAtServer();
 
     QTemporaryDir m_folder;

@@ -1,6 +1,5 @@
 #include "Kestrana.h"
 
-#include "Config.h"
 #include "RequestBuilder.h"
 #include "ValueObjectDecoder.h"
 
@@ -210,11 +209,12 @@ const QList<Operation> &Kestrana::operations()
     return table;
 }
 
-Kestrana::Kestrana(QObject *parent)
+Kestrana::Kestrana(const QString &baseUrl, bool localMode, QObject *parent)
     : QObject(parent)
+    , m_localMode(localMode)
     , m_transferTimeout(g_defaultTransferTimeout)
 {
-    QByteArray base = QUrl(Config::getInstance()->apiUrl(), QUrl::StrictMode).toEncoded();
+    QByteArray base = QUrl(baseUrl, QUrl::StrictMode).toEncoded();
     if (!base.endsWith('/'))
         base += '/';
     m_baseUrl = base;
@@ -276,7 +276,7 @@ CallRef Kestrana::call(const QString &name, const QVariantList &arguments)
     const Operation *o = operation(name);
     if (!o)
         return failLater(name, Fault::make(Fault::InvalidArgument, 0, QStringLiteral("Unknown operation.")));
-    if (!m_secure && !Config::getInstance()->localMode())
+    if (!m_secure && !m_localMode)
         return failLater(name, Fault::make(Fault::Refused));
 
     const BuiltRequest built = RequestBuilder::build(m_baseUrl, *o, arguments);

@@ -39,18 +39,20 @@ namespace services {
 //   nothing is sent: the call fails with Fault::Refused.
 // Fault messages never contain the URL, the query or a token.
 //
-// The base URL is read from Config once, at construction, and kept. Certificate
-// checks are never relaxed.
+// The base URL ("https://host/api/v1/") and the local development mode are given
+// at construction and kept. Certificate checks are never relaxed.
 class Kestrana : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int defaultTransferTimeout = 30000; // ms
 
-    explicit Kestrana(QObject *parent = nullptr);
+    Kestrana(const QString &baseUrl, bool localMode, QObject *parent = nullptr);
     ~Kestrana() override;
 
     QString baseUrl() const { return QString::fromLatin1(m_baseUrl); }
+    // Plain http is sent only in the local development mode.
+    bool localMode() const { return m_localMode; }
 
     // The table of every operation, in the order the server interface lists them.
     static const QList<Operation> &operations();
@@ -130,6 +132,7 @@ private:
 
     QByteArray m_baseUrl;
     bool m_secure = false;
+    bool m_localMode = false;
     QHash<QString, const Operation *> m_operations;
     QPointer<QNetworkAccessManager> m_manager;
     int m_transferTimeout = defaultTransferTimeout;

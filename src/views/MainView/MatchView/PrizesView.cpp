@@ -1,14 +1,15 @@
 #include "PrizesView.h"
 
 #include "Config.h"
+#include "Helpers.h"
 #include "Kestrana.h"
 #include "Member.h"
+#include "Messages.h"
 #include "PopUpComponent.h"
 #include "Product.h"
 #include "ProgressDialog.h"
 #include "RedeemDialog.h"
 #include "Response.h"
-#include "SideMenuView.h"
 #include "ViewStack.h"
 #include "services/kestrana/Kestrana.h"
 
@@ -17,13 +18,8 @@
 
 Q_LOGGING_CATEGORY(lcPrizes, "kestrana.prizes")
 
-namespace {
-const QString kSomethingWentWrong = QStringLiteral("We're sorry but something went wrong.");
-}
-
 PrizesView::PrizesView(QObject *parent)
     : View(parent)
-    , m_kestrana(new services::Kestrana(this))
 {
 }
 
@@ -56,8 +52,8 @@ void PrizesView::onDeactivate()
 
 void PrizesView::updateCurrentPoints()
 {
-    const Ref<Member> me = Config::getInstance()->me();
-    const QString points = SideMenuView::formatPoints(me ? me->points_net() : 0);
+    const Ref<Member> me = session()->me();
+    const QString points = Helpers::formatPoints(me ? me->points_net() : 0);
     if (points == m_currentPoints)
         return;
     m_currentPoints = points;
@@ -67,7 +63,8 @@ void PrizesView::updateCurrentPoints()
 void PrizesView::loadProducts()
 {
     setBusy(true);
-    m_kestrana->getProducts(Config::getInstance()->apiToken(), 0)
+    ownApi()
+        ->getProducts(session()->apiToken(), 0)
         ->onResult(this,
             [this](const ValueObjectListRef &list) {
                 setBusy(false);
@@ -155,8 +152,9 @@ void PrizesView::redeem()
 {
     if (!m_selectedProduct)
         return;
-    m_submitting = ProgressDialog::showDialog(QStringLiteral("Submitting.."));
-    m_kestrana->redeemProduct(Config::getInstance()->apiToken(), m_selectedProduct->id())
+    m_submitting = ProgressDialog::showDialog(Messages::submitting);
+    ownApi()
+        ->redeemProduct(session()->apiToken(), m_selectedProduct->id())
         ->onResult(this, [this](const Ref<Response> &response) { redeemAnswered(response); })
         ->onFault(this, [this](const services::Fault &f) { fault(f.message); });
     log(QStringLiteral("PrizesView confirm clicked"));
@@ -170,10 +168,10 @@ void PrizesView::redeemAnswered(const QSharedPointer<Response> &response)
         log(QStringLiteral("PrizesView redeem success"));
         if (::Kestrana *app = View::app())
             app->passCheckPoint(QStringLiteral("REDEEMED_PRODUCT"));
-        m_kestrana->getProfile(Config::getInstance()->apiToken())->onResult(this, [this](const Ref<Member> &member) {
+        ownApi()->getProfile(session()->apiToken())->onResult(this, [this](const Ref<Member> &member) {
             if (!member)
                 return;
-            Config::getInstance()->setMe(member);
+            session()->setMe(member);
             updateCurrentPoints();
         });
         return;
@@ -187,7 +185,7 @@ void PrizesView::fault(const QString &message)
 {
     setBusy(false);
     closeSubmitting();
-    PopUpComponent::showDialog(kSomethingWentWrong);
+    PopUpComponent::showDialog(Messages::weAreSorry);
     log(QStringLiteral("PrizesView fail ") + message);
 }
 

@@ -71,7 +71,6 @@ private:
     void closeSubmitting();
     void log(const QString &name);
 
-    services::Kestrana *m_kestrana = nullptr;
     QList<QSharedPointer<Product>> m_products;
     QSharedPointer<Product> m_selectedProduct;
     QString m_currentPoints;

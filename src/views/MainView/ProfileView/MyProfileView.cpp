@@ -1,12 +1,14 @@
 #include "MyProfileView.h"
 
 #include "Config.h"
+#include "Helpers.h"
 #include "Kestrana.h"
 #include "Member.h"
+#include "Messages.h"
 #include "PopUpComponent.h"
 #include "ProgressDialog.h"
 #include "Response.h"
-#include "SideMenuView.h"
+#include "Screens.h"
 #include "Team.h"
 #include "TimezoneDialog.h"
 #include "ViewStack.h"
@@ -19,12 +21,8 @@ Q_LOGGING_CATEGORY(lcProfile, "kestrana.profile")
 
 MyProfileView::MyProfileView(QObject *parent)
     : View(parent)
-    , m_goToMatchesSelected(Config::getInstance()->goToMatches())
+    , m_goToMatchesSelected(session()->goToMatches())
 {
-    if (::Kestrana *app = View::app())
-        m_kestrana = app->kestrana();
-    if (!m_kestrana)
-        m_kestrana = new services::Kestrana(this);
 }
 
 MyProfileView::~MyProfileView()
@@ -34,7 +32,7 @@ MyProfileView::~MyProfileView()
 
 void MyProfileView::onActivate()
 {
-    Config *config = Config::getInstance();
+    Config *config = session();
     setMember(config->me());
     const QVariantMap data = this->data().toMap();
     if (!m_backable && data.value(QStringLiteral("backable")).toBool()) {
@@ -49,7 +47,7 @@ void MyProfileView::onActivate()
     // Decided on the member held now, before the fresh profile arrives.
     const Ref<Member> me = config->me();
     if (me && me->time_zone().isNull())
-        TimezoneDialog::showDialog(nullptr);
+        TimezoneDialog::showDialog(api(), nullptr);
 }
 
 void MyProfileView::onDeactivate()
@@ -82,7 +80,7 @@ QString MyProfileView::memberName() const
 QString MyProfileView::avatarSource() const
 {
     const QString source = m_member ? m_member->avatar_thumb() : QString();
-    return WelcomeView::isWebAddress(source) ? source : QString();
+    return Helpers::webPicture({ source });
 }
 
 bool MyProfileView::hasFavoriteTeam() const
@@ -98,19 +96,20 @@ QString MyProfileView::favoriteTeamName() const
 QString MyProfileView::favoriteTeamImage() const
 {
     const QString source = hasFavoriteTeam() ? m_member->favorite_team()->picture_thumb() : QString();
-    return WelcomeView::isWebAddress(source) ? source : QString();
+    return Helpers::webPicture({ source });
 }
 
 void MyProfileView::loadProfile()
 {
-    m_kestrana->getProfile(Config::getInstance()->apiToken())
+    api()
+        ->getProfile(session()->apiToken())
         ->onResult(this,
             [this](const Ref<Member> &member) {
                 if (!member)
                     return;
-                Config::getInstance()->setMe(member);
+                session()->setMe(member);
                 setMember(member);
-                const QString points = SideMenuView::formatPoints(member->points_net());
+                const QString points = Helpers::formatPoints(member->points_net());
                 if (m_currentPoints != points || m_currentPoints.isNull()) {
                     m_currentPoints = points;
                     emit currentPointsChanged();
@@ -178,9 +177,10 @@ void MyProfileView::chooseTeamClicked()
 
 void MyProfileView::openTeamPicker()
 {
-    Config *config = Config::getInstance();
-    showBusy(QStringLiteral("Loading.."));
-    m_kestrana->getTeams(config->defaultLeagueId(), config->apiToken())
+    Config *config = session();
+    showBusy(Messages::loading);
+    api()
+        ->getTeams(config->defaultLeagueId(), config->apiToken())
         ->onResult(this,
             [this](const ValueObjectListRef &list) {
                 endBusy();
@@ -188,7 +188,7 @@ void MyProfileView::openTeamPicker()
             })
         ->onFault(this, [this](const services::Fault &) {
             endBusy();
-            PopUpComponent::showDialog(QStringLiteral("something went wrong"));
+            PopUpComponent::showDialog(Messages::somethingWentWrongLower);
             log(QStringLiteral("MyProfileView getTeamsFail"));
         });
 }
@@ -227,8 +227,9 @@ void MyProfileView::selectButtonClicked()
     if (m_selectedTeamIndex < 0 || m_selectedTeamIndex >= m_teams.size())
         return;
     m_selectedTeam = m_teams[m_selectedTeamIndex];
-    showBusy(QStringLiteral("Submitting.."));
-    m_kestrana->updateFavoriteTeam(Config::getInstance()->apiToken(), m_selectedTeam->id())
+    showBusy(Messages::submitting);
+    api()
+        ->updateFavoriteTeam(session()->apiToken(), m_selectedTeam->id())
         ->onResult(this,
             [this](const Ref<Response> &) {
                 endBusy();
@@ -239,7 +240,7 @@ void MyProfileView::selectButtonClicked()
             })
         ->onFault(this, [this](const services::Fault &) {
             endBusy();
-            PopUpComponent::showDialog(QStringLiteral("Something went wrong"));
+            PopUpComponent::showDialog(Messages::somethingWentWrong);
             log(QStringLiteral("MyProfileView updateFavoriteTeamFail"));
         });
 }
@@ -249,13 +250,13 @@ void MyProfileView::goToMatchesRowClicked()
     log(QStringLiteral("MyProfileView goToMatchesCheckbox"));
     m_goToMatchesSelected = !m_goToMatchesSelected;
     emit goToMatchesSelectedChanged();
-    Config::getInstance()->setGoToMatches(m_goToMatchesSelected);
+    session()->setGoToMatches(m_goToMatchesSelected);
 }
 
-void MyProfileView::pushByName(const char *className)
+void MyProfileView::pushByName(const QString &className)
 {
     // Screens that are not part of this build leave the button without effect.
-    const QMetaObject *viewClass = ViewStack::viewClass(QString::fromLatin1(className));
+    const QMetaObject *viewClass = ViewStack::viewClass(className);
     if (!viewClass || !navigator())
         return;
     navigator()->pushView(viewClass);
@@ -264,12 +265,12 @@ void MyProfileView::pushByName(const char *className)
 void MyProfileView::buyPointsClicked()
 {
     log(QStringLiteral("MyProfileView buyPoints"));
-    pushByName("BuyPointsView");
+    pushByName(Screens::BuyPointsView);
 }
 
 void MyProfileView::editProfileClicked()
 {
-    pushByName("EditProfileView");
+    pushByName(Screens::EditProfileView);
 }
 
 void MyProfileView::backClicked()

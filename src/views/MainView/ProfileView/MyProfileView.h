@@ -87,10 +87,9 @@ private:
     void setSpinnerVisible(bool visible);
     void showBusy(const QString &message);
     void endBusy();
-    void pushByName(const char *className);
+    void pushByName(const QString &className);
     void log(const QString &name);
 
-    services::Kestrana *m_kestrana = nullptr;
     Ref<Member> m_member;
     QString m_currentPoints;
     QList<QSharedPointer<Team>> m_teams;

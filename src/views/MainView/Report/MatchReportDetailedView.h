@@ -40,12 +40,6 @@ public:
     // A link in the report's text; only web addresses are opened.
     Q_INVOKABLE void linkActivated(const QString &link);
 
-    // Keeps paragraphs, line breaks, emphasis, headings, lists, quotes and web
-    // links; drops scripts, styles, pictures and every attribute but a link's
-    // http(s) address. What remains of the rest is text.
-    static QString sanitizeHtml(const QString &html);
-    static bool isWebAddress(const QString &text);
-
 Q_SIGNALS:
     void reportChanged();
 

@@ -16,10 +16,6 @@ MatchReportListView::MatchReportListView(QObject *parent)
     : View(parent)
     , m_matchReportList(new InfiniteListGroup(this))
 {
-    if (Kestrana *application = app())
-        m_kestrana = application->kestrana();
-    if (!m_kestrana)
-        m_kestrana = new services::Kestrana(this);
     m_matchReportList->setLoadCallback([this] { loadNext(); });
     connect(m_matchReportList, &InfiniteListGroup::clicked, this, &MatchReportListView::matchReportList_clickHandler);
 }
@@ -36,7 +32,7 @@ void MatchReportListView::onActivate()
 void MatchReportListView::getMatchReports(int offset, int limit)
 {
     m_matchReportList->setIsLoading(true);
-    Config *config = Config::getInstance();
+    Config *config = session();
     const int leagueId = config->defaultLeagueId();
     if (offset == 0) {
         m_reports = ValueObjectList::create(&MatchReport::staticMetaObject);
@@ -44,7 +40,8 @@ void MatchReportListView::getMatchReports(int offset, int limit)
         Q_EMIT reportsChanged();
     }
     qCDebug(lcReports) << "reports from" << offset << "limit" << limit;
-    m_kestrana->getMatchReportsWithOffsetAndLimit(offset, limit, config->apiToken(), leagueId)
+    api()
+        ->getMatchReportsWithOffsetAndLimit(offset, limit, config->apiToken(), leagueId)
         ->onResult(this, [this](const ValueObjectListRef &list) { getMatchReportsResult_resultHandler(list); })
         ->onFault(this, [this](const services::Fault &fault) { getMatchReportsResult_faultHandler(fault); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Messages.h"
 #include "ValueObject.h"
 #include "View.h"
 
@@ -28,7 +29,7 @@ class MatchReportListView : public View
     Q_PROPERTY(bool noReportsVisible READ noReportsVisible NOTIFY noReportsVisibleChanged)
 public:
     static constexpr int LIMIT = 10;
-    static inline const QString failMessage = QStringLiteral("We're sorry but something went wrong.");
+    static inline const QString &failMessage = Messages::weAreSorry;
 
     Q_INVOKABLE explicit MatchReportListView(QObject *parent = nullptr);
     ~MatchReportListView() override;
@@ -55,7 +56,6 @@ private:
     void getMatchReportsResult_faultHandler(const services::Fault &fault);
 
     InfiniteListGroup *m_matchReportList = nullptr;
-    services::Kestrana *m_kestrana = nullptr;
     ValueObjectListRef m_reports;
     bool m_noReportsVisible = false;
 };

@@ -2,16 +2,17 @@
 
 #include "Config.h"
 #include "HeaderImage.h"
+#include "Helpers.h"
 #include "Kestrana.h"
 #include "Member.h"
 #include "MobileParameter.h"
+#include "NotificationsManager.h"
 #include "Platform.h"
 #include "PopUpComponent.h"
-#include "NotificationsManager.h"
+#include "Screens.h"
 #include "SocialNetwork.h"
 #include "ViewStack.h"
 #include "services/kestrana/Kestrana.h"
-
 
 #include <QLocale>
 
@@ -23,7 +24,6 @@ bool g_notificationSourceSet = false;
 
 const QString kViewAfter = QStringLiteral("viewAfter");
 const QString kViewAfterParams = QStringLiteral("viewAfterParams");
-
 
 // The screen class a navigation value names: a class, or a class name.
 const QMetaObject *screenClass(const QVariant &value)
@@ -40,10 +40,6 @@ FeaturedMatchView::FeaturedMatchView(QObject *parent)
     : View(parent)
     , m_matches(ValueObjectList::create(&Match::staticMetaObject))
 {
-    if (Kestrana *app = View::app())
-        m_kestrana = app->kestrana();
-    if (!m_kestrana)
-        m_kestrana = new services::Kestrana(this);
     setCurrentState(QStringLiteral("initial"));
 }
 
@@ -67,7 +63,7 @@ void FeaturedMatchView::setNotificationSource(KestranaEventDispatcher *source)
 
 QString FeaturedMatchView::myFormatter(int points)
 {
-    return QLocale(Config::getInstance()->locale()).toString(points);
+    return Helpers::formatPoints(points);
 }
 
 QString FeaturedMatchView::getUserFirstName() const
@@ -77,7 +73,7 @@ QString FeaturedMatchView::getUserFirstName() const
 
 void FeaturedMatchView::onActivate()
 {
-    Config *config = Config::getInstance();
+    Config *config = session();
     const Ref<Member> me = config->me();
     m_currentPoints = me ? myFormatter(me->points_net()) : QString();
     emit currentPointsChanged();
@@ -117,7 +113,7 @@ void FeaturedMatchView::onDeactivate()
 void FeaturedMatchView::armRefresh()
 {
     stopRefresh();
-    m_matchRefreshIntervalId = TimerSource::instance()->start(refreshIntervalMs, this, [this] {
+    m_matchRefreshIntervalId = timers()->start(refreshIntervalMs, this, [this] {
         m_matchRefreshIntervalId = 0;
         getMatches();
         armRefresh();
@@ -128,7 +124,7 @@ void FeaturedMatchView::stopRefresh()
 {
     if (!m_matchRefreshIntervalId)
         return;
-    TimerSource::instance()->cancel(m_matchRefreshIntervalId);
+    timers()->cancel(m_matchRefreshIntervalId);
     m_matchRefreshIntervalId = 0;
 }
 
@@ -153,8 +149,9 @@ void FeaturedMatchView::onMatchEndedNotification()
 void FeaturedMatchView::getMatches(int gameweekNumber)
 {
     setBusy(true);
-    Config *config = Config::getInstance();
-    m_kestrana->getMatches(config->defaultLeagueId(), config->apiToken(), gameweekNumber)
+    Config *config = session();
+    api()
+        ->getMatches(config->defaultLeagueId(), config->apiToken(), gameweekNumber)
         ->onResult(this, [this](const ValueObjectListRef &list) { resultHandler(list); })
         ->onFault(this, [this](const services::Fault &) { faultHandler(QStringLiteral("getMatches")); });
 }
@@ -214,7 +211,8 @@ bool FeaturedMatchView::handOff()
 
 void FeaturedMatchView::getPredictions(const QString &matchIds)
 {
-    m_kestrana->getPredictions(Config::getInstance()->apiToken(), matchIds)
+    api()
+        ->getPredictions(session()->apiToken(), matchIds)
         ->onResult(this, [this](const ValueObjectListRef &list) { getPredictionsResult_resultHandler(list); })
         ->onFault(this, [this](const services::Fault &) { faultHandler(QStringLiteral("getPredictions")); });
 }
@@ -274,8 +272,7 @@ void FeaturedMatchView::showInfo(const Ref<Match> &match)
     if (!match)
         return;
     const bool open = match->state() == QLatin1String("open");
-    const QMetaObject *target
-        = ViewStack::viewClass(open ? QStringLiteral("ChooseScoreView") : QStringLiteral("ScoreStatsView"));
+    const QMetaObject *target = ViewStack::viewClass(open ? Screens::ChooseScoreView : Screens::ScoreStatsView);
     ViewStack *stack = navigator();
     if (!target || !stack)
         return;

@@ -2,6 +2,7 @@
 
 #include "KestranaEvent.h"
 #include "Match.h"
+#include "Messages.h"
 #include "Prediction.h"
 #include "TimerSource.h"
 #include "ValueObject.h"
@@ -40,7 +41,7 @@ class FeaturedMatchView : public View
     Q_PROPERTY(QString loadText READ loadText NOTIFY pullChanged)
 public:
     static constexpr int refreshIntervalMs = 30000;
-    static inline const QString faultMessage = QStringLiteral("We're sorry but something went wrong.");
+    static inline const QString &faultMessage = Messages::weAreSorry;
     static inline const QString defaultBottomLabel
         = QStringLiteral("Predict the score, stake your stars and climb the table.");
 
@@ -110,7 +111,6 @@ private:
     bool handOff();
     void resetPull();
 
-    services::Kestrana *m_kestrana = nullptr;
     QPointer<KestranaEventDispatcher> m_listeningTo;
     ValueObjectListRef m_matches;
     QString m_matchIds;

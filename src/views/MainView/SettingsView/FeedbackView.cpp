@@ -3,6 +3,7 @@
 #include "Config.h"
 #include "Kestrana.h"
 #include "LocalizedStrings.h"
+#include "Messages.h"
 #include "PopUpComponent.h"
 #include "ProgressDialog.h"
 #include "Response.h"
@@ -16,10 +17,6 @@ Q_LOGGING_CATEGORY(lcFeedback, "kestrana.feedback")
 FeedbackView::FeedbackView(QObject *parent)
     : View(parent)
 {
-    if (::Kestrana *app = View::app())
-        m_kestrana = app->kestrana();
-    if (!m_kestrana)
-        m_kestrana = new services::Kestrana(this);
 }
 
 FeedbackView::~FeedbackView()
@@ -71,7 +68,8 @@ void FeedbackView::submit()
     }
     m_dialog
         = ProgressDialog::showDialog(LocalizedStrings::getString(QStringLiteral("SUBMITTING")) + QStringLiteral(".."));
-    m_kestrana->postFeedback(Config::getInstance()->apiToken(), m_subject, m_message)
+    api()
+        ->postFeedback(session()->apiToken(), m_subject, m_message)
         ->onResult(this,
             [this](Ref<Response>) {
                 closeDialog();
@@ -86,7 +84,7 @@ void FeedbackView::submit()
         ->onFault(this, [this](const services::Fault &f) {
             qCDebug(lcFeedback) << "feedback not sent:" << f.kind;
             closeDialog();
-            PopUpComponent::showDialog(QStringLiteral("Something went wrong"));
+            PopUpComponent::showDialog(Messages::somethingWentWrong);
             log(QStringLiteral("FeedbackView postFeedback fail"));
         });
 }

@@ -44,7 +44,6 @@ private:
     void closeDialog();
     void log(const QString &text);
 
-    services::Kestrana *m_kestrana = nullptr;
     QPointer<ProgressDialog> m_dialog;
     QString m_subject;
     QString m_message;

@@ -40,7 +40,7 @@ void LanguageView::onActivate()
 
 void LanguageView::setSelectedLanguage()
 {
-    const QString locale = Config::getInstance()->locale();
+    const QString locale = session()->locale();
     for (SettingsRow *row : std::as_const(m_languages))
         row->setSelected(row->locale() == locale);
 }
@@ -64,7 +64,7 @@ void LanguageView::listTapped()
         return;
     // The chain first, so that every listener of the announcement reads the new language.
     LocalizedStrings::setLocaleChain({ row->locale() });
-    Config::getInstance()->setLocale(row->locale());
+    session()->setLocale(row->locale());
     setSelectedLanguage();
     updateUI();
 }

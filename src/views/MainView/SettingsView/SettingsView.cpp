@@ -6,6 +6,7 @@
 #include "KestranaEvent.h"
 #include "LocalizedStrings.h"
 #include "Platform.h"
+#include "Screens.h"
 #include "SettingsRow.h"
 #include "TimezoneDialog.h"
 #include "UrlOpener.h"
@@ -60,13 +61,13 @@ void SettingsView::setSelectedIndex(int index)
 void SettingsView::onActivate()
 {
     updateUI();
-    connect(Config::getInstance(), &KestranaEventDispatcher::kestranaEvent, this, &SettingsView::onLocaleUpdated,
-        Qt::UniqueConnection);
+    connect(
+        session(), &KestranaEventDispatcher::kestranaEvent, this, &SettingsView::onLocaleUpdated, Qt::UniqueConnection);
 }
 
 void SettingsView::onDeactivate()
 {
-    disconnect(Config::getInstance(), &KestranaEventDispatcher::kestranaEvent, this, &SettingsView::onLocaleUpdated);
+    disconnect(session(), &KestranaEventDispatcher::kestranaEvent, this, &SettingsView::onLocaleUpdated);
 }
 
 void SettingsView::onLocaleUpdated(const KestranaEvent &event)
@@ -79,8 +80,8 @@ QList<SettingsRow *> SettingsView::buildItems()
 {
     QList<SettingsRow *> rows;
     for (const RowSpec &row : kRows)
-        rows.append(new SettingsRow(LocalizedStrings::getString(QString::fromLatin1(row.key)),
-            QString::fromLatin1(row.tag), QString(), this));
+        rows.append(new SettingsRow(
+            LocalizedStrings::getString(QString::fromLatin1(row.key)), QString::fromLatin1(row.tag), QString(), this));
     return rows;
 }
 
@@ -110,29 +111,29 @@ void SettingsView::runAction(const QString &tag)
 {
     if (tag == QLatin1String("profile")) {
         if (navigator()) {
-            if (const QMetaObject *cls = ViewStack::viewClass(QStringLiteral("MyProfileView")))
+            if (const QMetaObject *cls = ViewStack::viewClass(Screens::MyProfileView))
                 navigator()->pushView(cls, QVariantMap { { QStringLiteral("backable"), true } });
         }
         log(QStringLiteral("SettingsView myProfile"));
     } else if (tag == QLatin1String("notification")) {
-        pushToView(QStringLiteral("NotificationSettingsView"));
+        pushToView(Screens::NotificationSettingsView);
     } else if (tag == QLatin1String("timezone")) {
-        TimezoneDialog::showDialog(nullptr);
+        TimezoneDialog::showDialog(api(), nullptr);
     } else if (tag == QLatin1String("language")) {
         if (navigator()) {
-            if (const QMetaObject *cls = ViewStack::viewClass(QStringLiteral("LanguageView")))
+            if (const QMetaObject *cls = ViewStack::viewClass(Screens::LanguageView))
                 navigator()->pushView(cls);
         }
         log(QStringLiteral("SettingsView language"));
     } else if (tag == QLatin1String("rate")) {
         rateApp();
     } else if (tag == QLatin1String("feedback")) {
-        pushToView(QStringLiteral("FeedbackView"));
+        pushToView(Screens::FeedbackView);
     } else if (tag == QLatin1String("invite")) {
-        pushToView(QStringLiteral("InviteFriendsView"));
+        pushToView(Screens::InviteFriendsView);
     } else if (tag == QLatin1String("facebook")) {
         if (navigator()) {
-            if (const QMetaObject *cls = ViewStack::viewClass(QStringLiteral("FacebookSettingsView")))
+            if (const QMetaObject *cls = ViewStack::viewClass(Screens::FacebookSettingsView))
                 navigator()->pushView(cls);
         }
         log(QStringLiteral("SettingsView facebook"));

@@ -2,36 +2,27 @@
 
 #include "Config.h"
 #include "HeaderImage.h"
+#include "Helpers.h"
 #include "Kestrana.h"
 #include "Member.h"
 #include "MobileParameter.h"
 #include "Platform.h"
-#include "SideMenuView.h"
+#include "Screens.h"
 #include "SocialNetwork.h"
 #include "TimezoneDialog.h"
 #include "UrlOpener.h"
 #include "services/kestrana/Kestrana.h"
 
-
 #include <QUrl>
 
 WelcomeView::WelcomeView(QObject *parent)
     : View(parent)
-    , m_kestrana(new services::Kestrana(this))
-    , m_goToMatchesSelected(Config::getInstance()->goToMatches())
+    , m_goToMatchesSelected(session()->goToMatches())
 {
-    connect(Config::getInstance(), &Config::meChanged, this, &WelcomeView::memberChanged);
+    connect(session(), &Config::meChanged, this, &WelcomeView::memberChanged);
 }
 
 WelcomeView::~WelcomeView() = default;
-
-bool WelcomeView::isWebAddress(const QString &text)
-{
-    const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        && !url.host().isEmpty();
-}
 
 QString WelcomeView::getFirstName() const
 {
@@ -40,7 +31,7 @@ QString WelcomeView::getFirstName() const
 
 QString WelcomeView::memberName() const
 {
-    const Ref<Member> me = Config::getInstance()->me();
+    const Ref<Member> me = session()->me();
     if (me && !me->first_name().isEmpty())
         return me->first_name().toUpper();
     return getFirstName();
@@ -48,17 +39,17 @@ QString WelcomeView::memberName() const
 
 QString WelcomeView::pointsText() const
 {
-    const Ref<Member> me = Config::getInstance()->me();
-    return me ? SideMenuView::formatPoints(me->points_net()) : QString();
+    const Ref<Member> me = session()->me();
+    return me ? Helpers::formatPoints(me->points_net()) : QString();
 }
 
 void WelcomeView::onActivate()
 {
-    Config *config = Config::getInstance();
+    Config *config = session();
     const Ref<Member> me = config->me();
     // The landing screen passes no close handler.
     if (me && me->time_zone().isNull())
-        TimezoneDialog::showDialog();
+        TimezoneDialog::showDialog(api());
     if (Kestrana *app = View::app())
         app->headerImage()->setVisible(true);
     emit memberChanged();
@@ -67,27 +58,27 @@ void WelcomeView::onActivate()
 
 void WelcomeView::showBanner()
 {
-    Config *config = Config::getInstance();
+    Config *config = session();
     if (const Ref<MobileParameter> parameter = config->mobileParameter()) {
         const QString image = parameter->banner_image_normal();
-        if (!image.isEmpty() && isWebAddress(image) && m_bannerImageSource != image) {
+        if (!image.isEmpty() && Helpers::isWebAddress(image) && m_bannerImageSource != image) {
             m_bannerImageSource = image;
             emit bannerChanged();
         }
         return;
     }
-    m_kestrana->getMobileParameters(config->apiToken())->onResult(this, [this](const Ref<MobileParameter> &parameter) {
+    ownApi()->getMobileParameters(config->apiToken())->onResult(this, [this](const Ref<MobileParameter> &parameter) {
         if (!parameter)
             return;
-        Config::getInstance()->setMobileParameter(parameter);
+        session()->setMobileParameter(parameter);
         showBanner();
     });
 }
 
 void WelcomeView::bannerClicked()
 {
-    const Ref<MobileParameter> parameter = Config::getInstance()->mobileParameter();
-    if (!parameter || parameter->banner_link().isEmpty() || !isWebAddress(parameter->banner_link()))
+    const Ref<MobileParameter> parameter = session()->mobileParameter();
+    if (!parameter || parameter->banner_link().isEmpty() || !Helpers::isWebAddress(parameter->banner_link()))
         return;
     if (UrlOpener *opener = Platform::instance()->urlOpener())
         opener->openUrl(QUrl(parameter->banner_link(), QUrl::StrictMode));
@@ -97,14 +88,14 @@ void WelcomeView::profileButtonClicked()
 {
     if (Kestrana *app = View::app())
         app->log(QStringLiteral("WelcomeView updateProfileButton"));
-    pushToView(QStringLiteral("MyProfileView"));
+    pushToView(Screens::MyProfileView);
 }
 
 void WelcomeView::matchesButtonClicked()
 {
     if (Kestrana *app = View::app())
         app->log(QStringLiteral("WelcomeView matchesButton"));
-    pushToView(QStringLiteral("FeaturedMatchView"));
+    pushToView(Screens::FeaturedMatchView);
 }
 
 void WelcomeView::goToMatchesRowClicked()
@@ -113,7 +104,7 @@ void WelcomeView::goToMatchesRowClicked()
     emit goToMatchesSelectedChanged();
     if (Kestrana *app = View::app())
         app->log(QStringLiteral("WelcomeView goToMatchesCheckbox"));
-    Config::getInstance()->setGoToMatches(m_goToMatchesSelected);
+    session()->setGoToMatches(m_goToMatchesSelected);
 }
 
 void WelcomeView::pushToView(const QString &viewClassName)

@@ -41,9 +41,6 @@ public:
     // Puts that screen, with no data, in place of the top screen of the main stack.
     Q_INVOKABLE void pushToView(const QString &viewClassName);
 
-    // Only web addresses are loaded or opened.
-    static bool isWebAddress(const QString &text);
-
 Q_SIGNALS:
     void bannerChanged();
     void memberChanged();
@@ -55,7 +52,6 @@ protected:
 private:
     void showBanner();
 
-    services::Kestrana *m_kestrana = nullptr;
     QString m_bannerImageSource;
     bool m_goToMatchesSelected = false;
 };

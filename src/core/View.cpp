@@ -5,12 +5,40 @@
 #include "Member.h"
 #include "Platform.h"
 #include "SocialNetwork.h"
+#include "TimerSource.h"
+#include "ViewStack.h"
+#include "services/kestrana/Kestrana.h"
 
 #include <QMetaClassInfo>
 
 View::View(QObject *parent)
     : QObject(parent)
 {
+    if (auto *stack = qobject_cast<ViewStack *>(parent))
+        m_dependencies = stack->dependencies();
+}
+
+services::Kestrana *View::ownApi()
+{
+    if (!m_ownApi) {
+        if (services::Kestrana *shared = api()) {
+            m_ownApi = new services::Kestrana(shared->baseUrl(), shared->localMode(), this);
+        } else {
+            Config *config = session();
+            m_ownApi = new services::Kestrana(config->apiUrl(), config->localMode(), this);
+        }
+    }
+    return m_ownApi;
+}
+
+Config *View::session() const
+{
+    return m_dependencies.session ? m_dependencies.session : Config::getInstance();
+}
+
+TimerSource *View::timers() const
+{
+    return m_dependencies.timers ? m_dependencies.timers : TimerSource::instance();
 }
 
 View::~View() = default;

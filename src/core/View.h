@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ViewDependencies.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -15,6 +17,11 @@ class ViewStack;
 // stack's active screen. Its look is the QML file named by the class info "look"
 // (relative to the module, e.g. "views/LoginView.qml"); the look declares
 // `required property <Class> view`.
+//
+// What the screen uses (the server interface, the session, the timers, the
+// clock) comes from the view stack that creates it, through this base: the stack
+// passes itself as the parent, so it is there already in the subclass's
+// constructor.
 //
 // A screen is destroyed when another screen covers it and rebuilt from its
 // navigation data when it is uncovered, unless its class says
@@ -51,6 +58,16 @@ public:
     bool isActive() const { return m_active; }
     ViewStack *navigator() const { return m_navigator; }
 
+    // The shared server interface; nullptr outside a view stack that has one.
+    services::Kestrana *api() const { return m_dependencies.api; }
+    // A server interface of this screen's own, made on first use with the same
+    // base address and mode as the shared one, for the few screens whose calls
+    // must not share the shared one's fate. It goes with the screen.
+    services::Kestrana *ownApi();
+    Config *session() const;
+    TimerSource *timers() const;
+    const Clock &clock() const { return m_dependencies.clock; }
+
     // The application object; nullptr when none exists (a bare test).
     static Kestrana *app();
 
@@ -80,6 +97,8 @@ private:
     void initialize(ViewStack *navigator, const QVariant &data, const QVariant &context);
     void setActive(bool active);
 
+    ViewDependencies m_dependencies;
+    services::Kestrana *m_ownApi = nullptr;
     QPointer<ViewStack> m_navigator;
     QVariant m_data;
     QVariant m_context;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <initializer_list>
+
+// Small rules more than one screen, row or dialog follows.
+namespace Helpers {
+
+// An absolute http(s) address with a host: the only kind of address a picture is
+// loaded from or a link opens.
+bool isWebAddress(const QString &text);
+// The first candidate that is a web address, else empty (no picture).
+QString webPicture(std::initializer_list<QString> candidates);
+
+// Points as the member's language writes numbers ("12,345" / "12.345"); by
+// default in the language of the settings.
+QString formatPoints(int points, const QString &locale = QString());
+
+// A picture of the app's own assets, named as the server and the menus name them
+// ("assets/images/x.png"), as the look loads it ("qrc:/images/x.svg").
+QString pictureSource(const QString &assetPath);
+
+// The small HTML of a report, reduced to what a report shows: paragraphs, line
+// breaks, emphasis, headings, lists, quotes and web links; scripts, styles,
+// pictures and every attribute but a link's http(s) address are dropped. What
+// remains of the rest is text.
+QString reduceReportHtml(const QString &html);
+
+} // namespace Helpers
