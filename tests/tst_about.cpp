@@ -88,6 +88,8 @@ private slots:
     void visitPassesCheckPoints();
     void detailWithoutOrWithUnknownData_data();
     void detailWithoutOrWithUnknownData();
+    void pageMarkupReduced_data();
+    void pageMarkupReduced();
     void linksOpenOnlyWebMailAndPhone_data();
     void linksOpenOnlyWebMailAndPhone();
     void looks();
@@ -221,6 +223,37 @@ void TestAbout::detailWithoutOrWithUnknownData()
     QVERIFY(detail->htmlText().isEmpty());
     QVERIFY(!detail->textAreaVisible());
     QCOMPARE(aboutCheckPoints(env).last(), checkPoint);
+}
+
+void TestAbout::pageMarkupReduced_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("e-mail link kept") << R"(<a href="mailto:a@kestrana.example">a</a>)"
+                                      << R"(<a href="mailto:a@kestrana.example">a</a>)";
+    QTest::newRow("telephone link kept") << R"(<a href="tel:+442079460123">call</a>)"
+                                         << R"(<a href="tel:+442079460123">call</a>)";
+    QTest::newRow("script link dropped") << R"x(<a href="javascript:alert(1)">x</a>)x"
+                                         << "x";
+    QTest::newRow("file link dropped") << R"(<a href="file:///etc/passwd">x</a>)"
+                                       << "x";
+    QTest::newRow("picture and script dropped")
+        << R"x(<b>Hi</b><img src="http://x/y.png"><script>alert(1)</script>&nbsp;there)x"
+        << "<b>Hi</b>&nbsp;there";
+}
+
+void TestAbout::pageMarkupReduced()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, shown);
+    TestEnvironment env;
+    Kestrana *app = env.app();
+    QVERIFY(openAbout(env, app));
+    app->mainNav()->pushView(&AboutDetailView::staticMetaObject, QVariantMap { { QStringLiteral("htmlText"), html } });
+    QVERIFY(settled(app->mainNav()));
+    auto *detail = qobject_cast<AboutDetailView *>(app->mainNav()->activeView());
+    QVERIFY(detail);
+    QCOMPARE(detail->htmlText(), shown);
 }
 
 void TestAbout::linksOpenOnlyWebMailAndPhone_data()

@@ -2,6 +2,7 @@
 
 #include "AboutItem.h"
 #include "AboutView.h"
+#include "Helpers.h"
 #include "Kestrana.h"
 #include "ViewStack.h"
 
@@ -27,7 +28,7 @@ void AboutDetailView::onActivate()
     m_titleText = name;
     const QString html = data.value(QStringLiteral("htmlText")).toString();
     if (!html.isEmpty()) {
-        m_htmlText = html;
+        m_htmlText = Helpers::reduceAboutHtml(html);
         m_textAreaVisible = true;
     }
     emit pageChanged();

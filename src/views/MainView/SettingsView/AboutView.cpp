@@ -2,9 +2,11 @@
 
 #include "AboutItem.h"
 #include "AboutPages.h"
+#include "Helpers.h"
 #include "Kestrana.h"
 #include "LocalizedStrings.h"
 #include "Platform.h"
+#include "Screens.h"
 #include "UrlOpener.h"
 #include "ViewStack.h"
 
@@ -48,7 +50,7 @@ void AboutView::onActivate()
 {
     if (::Kestrana *app = View::app())
         app->passCheckPoint(QStringLiteral("VIEWED_ABOUT"));
-    m_introText = AboutPages::introduction(m_locale);
+    m_introText = Helpers::reduceAboutHtml(AboutPages::introduction(m_locale));
     m_introVisible = true;
     emit introChanged();
 }
@@ -58,7 +60,7 @@ void AboutView::onAboutItemClicked(AboutItem *aboutItem)
     if (!aboutItem || !navigator())
         return;
     const QString page = AboutPages::page(m_locale, aboutItem->tag());
-    const QMetaObject *detail = ViewStack::viewClass(QStringLiteral("AboutDetailView"));
+    const QMetaObject *detail = ViewStack::viewClass(Screens::AboutDetailView);
     if (!detail)
         return;
     navigator()->pushView(detail,
@@ -68,15 +70,10 @@ void AboutView::onAboutItemClicked(AboutItem *aboutItem)
 
 void AboutView::openLink(const QString &link)
 {
-    const QUrl url(link, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    const bool web = (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
-    const bool mail = scheme == QLatin1String("mailto") && !url.path().isEmpty();
-    const bool phone = scheme == QLatin1String("tel") && !url.path().isEmpty();
-    if (!url.isValid() || !(web || mail || phone))
+    if (!Helpers::isPageLink(link))
         return;
     if (UrlOpener *opener = Platform::instance()->urlOpener())
-        opener->openUrl(url);
+        opener->openUrl(QUrl(link, QUrl::StrictMode));
 }
 
 void AboutView::linkActivated(const QString &link)

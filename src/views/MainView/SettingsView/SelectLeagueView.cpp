@@ -15,10 +15,6 @@ Q_LOGGING_CATEGORY(lcLeague, "kestrana.league")
 SelectLeagueView::SelectLeagueView(QObject *parent)
     : View(parent)
 {
-    if (::Kestrana *app = View::app())
-        m_kestrana = app->kestrana();
-    if (!m_kestrana)
-        m_kestrana = new services::Kestrana(this);
 }
 
 QString SelectLeagueView::uiNameOf(int position, const QString &name)
@@ -47,9 +43,12 @@ void SelectLeagueView::setSelectedIndex(int index)
 
 void SelectLeagueView::onActivate()
 {
-    Config *config = Config::getInstance();
+    Config *config = session();
+    services::Kestrana *server = api();
+    if (!server)
+        return;
     setBusy(true);
-    m_kestrana->getLeagues(config->apiToken())
+    server->getLeagues(config->apiToken())
         ->onResult(this,
             [this](const ValueObjectListRef &list) {
                 setBusy(false);
@@ -61,12 +60,12 @@ void SelectLeagueView::onActivate()
         });
     const Ref<Member> me = config->me();
     if (me && me->time_zone().isNull())
-        TimezoneDialog::showDialog();
+        TimezoneDialog::showDialog(server);
 }
 
 void SelectLeagueView::leaguesArrived(const ValueObjectListRef &list)
 {
-    const int inUse = Config::getInstance()->defaultLeagueId();
+    const int inUse = session()->defaultLeagueId();
     QList<QSharedPointer<League>> leagues;
     int chosen = -1;
     for (int i = 0; list && i < list->count(); ++i) {
@@ -89,7 +88,7 @@ void SelectLeagueView::selectButtonClicked()
     if (m_selectedIndex < 0 || m_selectedIndex >= m_leagues.size())
         return;
     const QSharedPointer<League> league = m_leagues.at(m_selectedIndex);
-    Config *config = Config::getInstance();
+    Config *config = session();
     config->setDefaultLeagueId(league->id());
     config->setDefaultLeagueText(league->name());
     backPressed();

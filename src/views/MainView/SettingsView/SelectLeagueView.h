@@ -4,13 +4,9 @@
 #include "View.h"
 
 #include <QList>
-#include <QPointer>
 #include <QStringList>
 
 class League;
-namespace services {
-class Kestrana;
-}
 
 // The choice of the league the match list shows: the server's leagues in a
 // spinner list, the one in use preselected, and a select button that stores the
@@ -47,7 +43,6 @@ protected:
 private:
     void leaguesArrived(const ValueObjectListRef &list);
 
-    QPointer<services::Kestrana> m_kestrana;
     QList<QSharedPointer<League>> m_leagues;
     int m_selectedIndex = -1;
 };
