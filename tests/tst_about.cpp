@@ -347,6 +347,12 @@ void TestAbout::looks()
         QTRY_VERIFY(looks::findItem(window->contentItem(), QStringLiteral("textArea")));
         QTest::qWait(400);
         window->grabWindow().save(looks::shotPath(QStringLiteral("about-page-") + locale));
+        // The shorter phone too.
+        window->resize(320, 480);
+        QTest::qWait(200);
+        window->grabWindow().save(looks::shotPath(QStringLiteral("about-page-480-") + locale));
+        window->resize(320, 568);
+        QTest::qWait(200);
 
         // The press alone does not pop; the completed tap does.
         QQuickItem *back = looks::findItem(window->contentItem(), QStringLiteral("backButton"));

@@ -341,6 +341,12 @@ void TestInvite::looks()
         QTRY_VERIFY((invite = looks::findItem(window->contentItem(), QStringLiteral("inviteButton"))));
         QTest::qWait(300); // pictures of the rows
         window->grabWindow().save(looks::shotPath(QStringLiteral("invite-friends-") + locale));
+        // The shorter phone too.
+        window->resize(320, 480);
+        QTest::qWait(200);
+        window->grabWindow().save(looks::shotPath(QStringLiteral("invite-friends-480-") + locale));
+        window->resize(320, 568);
+        QTest::qWait(200);
 
         FakeExtensionContext *context = env.extensions->contexts(FacebookSSO::extensionID).value(0);
         QVERIFY(context);

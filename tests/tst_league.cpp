@@ -222,6 +222,12 @@ void TestLeague::looks()
         QTRY_VERIFY((connect = looks::findItem(window->contentItem(), QStringLiteral("connectBtn"))));
         QTest::qWait(400);
         window->grabWindow().save(looks::shotPath(QStringLiteral("twitter-settings-") + locale));
+        // The shorter phone too.
+        window->resize(320, 480);
+        QTest::qWait(200);
+        window->grabWindow().save(looks::shotPath(QStringLiteral("twitter-settings-480-") + locale));
+        window->resize(320, 568);
+        QTest::qWait(200);
         FakeExtensionContext *context = env.extensions->contexts(IOSTwitter::extensionID).value(0);
         QVERIFY(context);
         context->clearCalls();

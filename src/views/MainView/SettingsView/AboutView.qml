@@ -12,7 +12,9 @@ KestranaViewSkin {
     Flickable {
         id: scroller
         objectName: "aboutScroller"
+        // Below the shell's menu button and header picture.
         anchors.fill: parent
+        anchors.topMargin: 48
         contentWidth: width
         contentHeight: column.y + column.height + 16
         boundsBehavior: Flickable.StopAtBounds
@@ -21,7 +23,7 @@ KestranaViewSkin {
         Column {
             id: column
             x: 16
-            y: 56
+            y: 8
             width: scroller.width - 32
             spacing: 12
 
