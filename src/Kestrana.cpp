@@ -84,6 +84,7 @@ Kestrana::Kestrana(const Clock &clock, QObject *parent)
     m_headerImage = new HeaderImage(this);
     // What every screen is handed by its stack.
     ViewDependencies dependencies;
+    dependencies.shell = this;
     dependencies.api = m_kestrana;
     dependencies.session = config;
     dependencies.timers = TimerSource::instance();

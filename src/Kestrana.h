@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "HeaderImage.h"
 #include "IOSTwitter.h"
+#include "Shell.h"
 #include "SideMenuEffect.h"
 #include "ViewStack.h"
 #include "ViewTransition.h"
@@ -26,13 +27,13 @@ Q_DECLARE_LOGGING_CATEGORY(lcApp)
 
 // The application: the navigation shell with its two view stacks (mainNav for
 // the screens, menuNav for the side menu beneath it), the header picture, the
-// side-menu effects and the one shared server interface. Screens reach it
-// through Kestrana::instance() (View::app()), the looks as the QML singleton
+// side-menu effects and the one shared server interface. Screens reach it as
+// the Shell their stack hands them (View::app()), the looks as the QML singleton
 // Kestrana. Its look is KestranaWindow.qml (the name Kestrana is this class in QML).
 //
 // Construction builds everything; start() is "application complete": the
 // analytics session, the tweet bridge, and the first activation of both stacks.
-class Kestrana : public QObject
+class Kestrana : public QObject, public Shell
 {
     Q_OBJECT
     QML_ELEMENT
@@ -79,9 +80,9 @@ public:
     // QML errors of this engine count as uncaught errors.
     void watchEngine(QQmlEngine *engine);
 
-    ViewStack *mainNav() const { return m_mainNav; }
+    ViewStack *mainNav() const override { return m_mainNav; }
     ViewStack *menuNav() const { return m_menuNav; }
-    HeaderImage *headerImage() const { return m_headerImage; }
+    HeaderImage *headerImage() const override { return m_headerImage; }
     SideMenuEffect *showSideMenuEffect() const { return m_showSideMenu; }
     SideMenuEffect *hideSideMenuEffect() const { return m_hideSideMenu; }
     services::Kestrana *kestrana() const { return m_kestrana; }
@@ -101,18 +102,18 @@ public:
     void setRenderScale(double scale);
 
     // Services to the screens.
-    Q_INVOKABLE void log(const QString &name);
-    Q_INVOKABLE void passCheckPoint(const QString &name);
-    Q_INVOKABLE void goToMain();
+    Q_INVOKABLE void log(const QString &name) override;
+    Q_INVOKABLE void passCheckPoint(const QString &name) override;
+    Q_INVOKABLE void goToMain() override;
     // Puts a new screen of that class in place of mainNav's top screen and closes
     // the side menu. The transition argument is ignored.
     void pushMainNavTo(const QMetaObject *viewClass, const QVariant &data = {}, const QVariant &context = {},
-        const QVariant &transition = {});
+        const QVariant &transition = {}) override;
     // By class name; a screen class not built yet leads nowhere.
     Q_INVOKABLE void pushMainNavTo(
-        const QString &viewClassName, const QVariant &data = {}, const QVariant &context = {});
+        const QString &viewClassName, const QVariant &data = {}, const QVariant &context = {}) override;
     Q_INVOKABLE void toggleSideMenu();
-    Q_INVOKABLE void logout();
+    Q_INVOKABLE void logout() override;
 
     // Gestures and taps on mainNav, forwarded by the look.
     Q_INVOKABLE void mainNavSwiped(double offsetX);

@@ -47,7 +47,8 @@ void TestBridges::oneContextPerClass_data()
     QTest::addColumn<MakeBridge>("make");
     QTest::newRow("IOSTwitter") << IOSTwitter::extensionID << MakeBridge([] { return new IOSTwitter; });
     QTest::newRow("NorvaneGCM") << NorvaneGCM::EXTENSION_ID << MakeBridge([] { return new NorvaneGCM; });
-    QTest::newRow("FacebookSSO") << FacebookSSO::extensionID << MakeBridge([] { return new FacebookSSO; });
+    QTest::newRow("FacebookSSO") << FacebookSSO::extensionID
+                                 << MakeBridge([] { return new FacebookSSO(Config::getInstance()->FACEBOOK_APP_ID); });
     QTest::newRow("IOSUpload") << IOSUpload::extensionID << MakeBridge([] { return new IOSUpload; });
 }
 
@@ -90,7 +91,7 @@ void TestBridges::nativeFunctions_data()
     QTest::addColumn<QVariantList>("arguments");
     const auto twitter = MakeBridge([] { return new IOSTwitter; });
     const auto gcm = MakeBridge([] { return new NorvaneGCM; });
-    const auto sso = MakeBridge([] { return new FacebookSSO; });
+    const auto sso = MakeBridge([] { return new FacebookSSO(Config::getInstance()->FACEBOOK_APP_ID); });
     const auto upload = MakeBridge([] { return new IOSUpload; });
     using Call = std::function<void()>;
     QTest::newRow("sendTweet without text")
@@ -179,7 +180,7 @@ void TestBridges::signOnCallbackForwarding()
     QFETCH(bool, forwarded);
     TestEnvironment env(noServer());
     env.extensions->addExtension(FacebookSSO::extensionID);
-    FacebookSSO sso;
+    FacebookSSO sso(Config::getInstance()->FACEBOOK_APP_ID);
     FakeExtensionContext *context = env.extensions->context(FacebookSSO::extensionID);
     env.lifecycle->invoke(arguments);
     if (forwarded) {
@@ -196,8 +197,8 @@ void TestBridges::startInvocationForwardedAtFirstInstance()
     env.extensions->addExtension(FacebookSSO::extensionID);
     const QString callback = QStringLiteral("fb%1://authorize#code=1").arg(Config::getInstance()->FACEBOOK_APP_ID);
     env.lifecycle->setInvocationArguments({ callback });
-    FacebookSSO first;
-    FacebookSSO second;
+    FacebookSSO first(Config::getInstance()->FACEBOOK_APP_ID);
+    FacebookSSO second(Config::getInstance()->FACEBOOK_APP_ID);
     FakeExtensionContext *context = env.extensions->context(FacebookSSO::extensionID);
     QCOMPARE(context->functionNames(), QStringList { QStringLiteral("openFacebookURL") });
     env.lifecycle->invoke({ callback });

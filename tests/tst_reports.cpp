@@ -312,8 +312,10 @@ void TestReports::linksOpenOnlyWebAddresses()
 void TestReports::shareButtons()
 {
     TestEnvironment env;
-    env.app();
-    MatchReportDetailedView detail;
+    auto *shown = qobject_cast<MatchReportDetailedView *>(env.app()->mainNav()->pushView(
+        &MatchReportDetailedView::staticMetaObject, {}, {}, ViewTransition::immediate()));
+    QVERIFY(shown);
+    MatchReportDetailedView &detail = *shown;
     detail.twitter_clickHandler();
     QVERIFY(env.events().contains(QStringLiteral("MatchReportDetailedView tweet clicked")));
     QVERIFY(!PopUpComponent::dialog() || !PopUpComponent::dialog()->isOpen());

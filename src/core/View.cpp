@@ -1,9 +1,9 @@
 #include "View.h"
 
 #include "Config.h"
-#include "Kestrana.h"
 #include "Member.h"
 #include "Platform.h"
+#include "Shell.h"
 #include "SocialNetwork.h"
 #include "TimerSource.h"
 #include "ViewStack.h"
@@ -29,6 +29,17 @@ services::Kestrana *View::ownApi()
         }
     }
     return m_ownApi;
+}
+
+ViewStack *View::navigator() const
+{
+    return m_navigator;
+}
+
+void View::log(const QString &name) const
+{
+    if (Shell *shell = app())
+        shell->log(name);
 }
 
 Config *View::session() const
@@ -93,11 +104,6 @@ void View::setActive(bool active)
         onDeactivate();
         emit viewDeactivate();
     }
-}
-
-Kestrana *View::app()
-{
-    return Kestrana::instance();
 }
 
 static QString classInfo(const QMetaObject *type, const char *name)

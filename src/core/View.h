@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-class Kestrana;
+class Shell;
 class ViewStack;
 
 // The base of every screen. A screen is created by its view stack from its class
@@ -56,7 +56,7 @@ public:
     void setBusy(bool busy);
 
     bool isActive() const { return m_active; }
-    ViewStack *navigator() const { return m_navigator; }
+    ViewStack *navigator() const;
 
     // The shared server interface; nullptr outside a view stack that has one.
     services::Kestrana *api() const { return m_dependencies.api; }
@@ -68,8 +68,8 @@ public:
     TimerSource *timers() const;
     const Clock &clock() const { return m_dependencies.clock; }
 
-    // The application object; nullptr when none exists (a bare test).
-    static Kestrana *app();
+    // The application shell; nullptr outside its view stacks (a bare test).
+    Shell *app() const { return m_dependencies.shell; }
 
     static QString lookOf(const QMetaObject *viewClass);
     static bool keepsAliveWhenCovered(const QMetaObject *viewClass);
@@ -87,6 +87,9 @@ protected:
     // The signed-in person's first name in upper case, for headers: from the
     // social-network session, else from the member's profile.
     static QString signedInFirstName();
+
+    // Analytics through the shell; nothing outside it.
+    void log(const QString &name) const;
 
     // Run when the screen becomes the active screen, and when it stops being it.
     virtual void onActivate() { }

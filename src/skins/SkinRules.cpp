@@ -1,7 +1,6 @@
 #include "SkinRules.h"
 
 #include "Helpers.h"
-#include "MenuItem.h"
 
 #include <QQmlEngine>
 

@@ -3,7 +3,7 @@
 #include "Config.h"
 #include "DeviceInfo.h"
 #include "FacebookSSO.h"
-#include "Kestrana.h"
+#include "HeaderImage.h"
 #include "LocalizedStrings.h"
 #include "LoginResult.h"
 #include "Member.h"
@@ -13,6 +13,7 @@
 #include "PopUpComponent.h"
 #include "Result.h"
 #include "SecureStore.h"
+#include "Shell.h"
 #include "SocialNetwork.h"
 #include "services/kestrana/Kestrana.h"
 
@@ -33,12 +34,6 @@ const QStringList kPermissions { QStringLiteral("email") };
 SocialNetwork *social()
 {
     return Platform::instance()->socialNetwork();
-}
-
-void log(const QString &name)
-{
-    if (Kestrana *app = View::app())
-        app->log(name);
 }
 
 // The bridge's expiry text: seconds since the epoch, or a date-time text.
@@ -102,7 +97,7 @@ void LoginView::onActivate()
 {
     g_shown = this;
     Config *config = session();
-    if (Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->headerImage()->setVisible(false);
     if (config->firstRun()) {
         config->setFirstRun(false);
@@ -121,8 +116,8 @@ void LoginView::ensureBridge()
 {
     if (g_bridge)
         return;
-    QObject *owner = View::app() ? static_cast<QObject *>(View::app()) : nullptr;
-    g_bridge = new FacebookSSO(owner);
+    QObject *owner = dynamic_cast<QObject *>(View::app());
+    g_bridge = new FacebookSSO(session()->FACEBOOK_APP_ID, owner);
     connect(g_bridge, &FacebookSSO::status, g_bridge, [](const QString &code, const QString &level) {
         if (LoginView *view = LoginView::shown())
             view->onBridgeStatus(code, level);
@@ -316,7 +311,7 @@ void LoginView::serverLogin(int attempt)
     if (m_serverLoginAttempt == attempt)
         return;
     m_serverLoginAttempt = attempt;
-    Kestrana *app = View::app();
+    Shell *app = View::app();
     SocialNetwork *sn = social();
     if (!app || !sn)
         return;
@@ -324,7 +319,7 @@ void LoginView::serverLogin(int attempt)
     session()->setFacebookUserId(user.id);
     setStatusText(LocalizedStrings::getString(QStringLiteral("LOGGING.IN.TO.KESTRANA")));
     setBusy(true);
-    app->kestrana()
+    api()
         ->login(user.email, sn->accessToken())
         ->onResult(this,
             [this](const Ref<LoginResult> &answer) {
@@ -341,7 +336,7 @@ void LoginView::serverLogin(int attempt)
                     return;
                 }
                 log(QStringLiteral("kn login success"));
-                if (Kestrana *a = View::app())
+                if (Shell *a = View::app())
                     a->passCheckPoint(QStringLiteral("LOGIN"));
                 Config *config = session();
                 setStatusText(LocalizedStrings::getString(QStringLiteral("GETTING.READY")));
@@ -358,11 +353,11 @@ void LoginView::serverLogin(int attempt)
 
 void LoginView::loadProfile()
 {
-    Kestrana *app = View::app();
+    Shell *app = View::app();
     if (!app)
         return;
     setBusy(true);
-    app->kestrana()
+    api()
         ->getProfile(session()->apiToken())
         ->onResult(this,
             [this](const Ref<Member> &member) {
@@ -374,7 +369,7 @@ void LoginView::loadProfile()
                 session()->setMe(member);
                 log(QStringLiteral("got profile"));
                 setStatusText(LocalizedStrings::getString(QStringLiteral("LOGGED.IN")));
-                if (Kestrana *a = View::app())
+                if (Shell *a = View::app())
                     a->goToMain();
             })
         ->onFault(this, [this]() { profileFailed(); });
@@ -404,6 +399,6 @@ void LoginView::loadingImageClicked()
 {
     if (!session()->me())
         return;
-    if (Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->goToMain();
 }

@@ -77,7 +77,7 @@ private:
     void backToLoggedOut(const QString &message = QString());
     void storeProfile(bool withExpiry);
     void loadStoredProfile();
-    static void ensureBridge();
+    void ensureBridge();
 
     QString m_statusText;
     QString m_accessToken;

@@ -2,11 +2,11 @@
 
 #include "Config.h"
 #include "Helpers.h"
-#include "Kestrana.h"
 #include "LocalizedStrings.h"
 #include "Member.h"
 #include "MenuItem.h"
 #include "Screens.h"
+#include "Shell.h"
 
 #include <QLocale>
 
@@ -111,7 +111,7 @@ void SideMenuView::menuListTapped(int selectedIndex)
         return;
     MenuItem *item = m_menuItems.at(selectedIndex);
     item->setSelected(true);
-    Kestrana *app = View::app();
+    Shell *app = View::app();
     if (!app || !session()->me())
         return;
     if (const QMetaObject *view = item->view())
@@ -120,7 +120,7 @@ void SideMenuView::menuListTapped(int selectedIndex)
 
 void SideMenuView::miniProfileTapped()
 {
-    Kestrana *app = View::app();
+    Shell *app = View::app();
     if (!app || !session()->me())
         return;
     app->pushMainNavTo(Screens::MyProfileView);

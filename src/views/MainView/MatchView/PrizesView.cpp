@@ -2,7 +2,6 @@
 
 #include "Config.h"
 #include "Helpers.h"
-#include "Kestrana.h"
 #include "Member.h"
 #include "Messages.h"
 #include "PopUpComponent.h"
@@ -10,6 +9,7 @@
 #include "ProgressDialog.h"
 #include "RedeemDialog.h"
 #include "Response.h"
+#include "Shell.h"
 #include "ViewStack.h"
 #include "services/kestrana/Kestrana.h"
 
@@ -166,7 +166,7 @@ void PrizesView::redeemAnswered(const QSharedPointer<Response> &response)
     if (response && response->isSuccess()) {
         PopUpComponent::showDialog(QStringLiteral("Product successfully redeemed"));
         log(QStringLiteral("PrizesView redeem success"));
-        if (::Kestrana *app = View::app())
+        if (Shell *app = View::app())
             app->passCheckPoint(QStringLiteral("REDEEMED_PRODUCT"));
         ownApi()->getProfile(session()->apiToken())->onResult(this, [this](const Ref<Member> &member) {
             if (!member)
@@ -199,6 +199,6 @@ void PrizesView::closeSubmitting()
 void PrizesView::log(const QString &name)
 {
     qCDebug(lcPrizes) << name;
-    if (::Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->log(name);
 }

@@ -2,13 +2,13 @@
 
 #include "Config.h"
 #include "Helpers.h"
-#include "Kestrana.h"
 #include "Member.h"
 #include "Messages.h"
 #include "PopUpComponent.h"
 #include "ProgressDialog.h"
 #include "Response.h"
 #include "Screens.h"
+#include "Shell.h"
 #include "Team.h"
 #include "TimezoneDialog.h"
 #include "ViewStack.h"
@@ -159,7 +159,7 @@ void MyProfileView::endBusy()
 
 void MyProfileView::log(const QString &name)
 {
-    if (::Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->log(name);
 }
 
@@ -234,7 +234,7 @@ void MyProfileView::selectButtonClicked()
             [this](const Ref<Response> &) {
                 endBusy();
                 log(QStringLiteral("MyProfileView updateFavoriteTeamSuccess"));
-                if (::Kestrana *app = View::app())
+                if (Shell *app = View::app())
                     app->passCheckPoint(QStringLiteral("FAVORITE_TEAM"));
                 loadProfile();
             })

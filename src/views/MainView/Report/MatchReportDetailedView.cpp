@@ -1,9 +1,9 @@
 #include "MatchReportDetailedView.h"
 #include "Helpers.h"
 #include "IOSTwitter.h"
-#include "Kestrana.h"
 #include "Platform.h"
 #include "PopUpComponent.h"
+#include "Shell.h"
 #include "UrlOpener.h"
 #include "ViewStack.h"
 
@@ -52,7 +52,7 @@ void MatchReportDetailedView::pop()
 void MatchReportDetailedView::backBtn_clickHandler()
 {
     pop();
-    if (Kestrana *application = app())
+    if (Shell *application = app())
         application->log(QStringLiteral("MatchReportDetailedView back"));
 }
 
@@ -64,13 +64,13 @@ void MatchReportDetailedView::backButton_pressHandler()
 void MatchReportDetailedView::facebook_clickHandler()
 {
     PopUpComponent::showDialog(QStringLiteral("COMING SOON"));
-    if (Kestrana *application = app())
+    if (Shell *application = app())
         application->log(QStringLiteral("MatchReportDetailedView facebook clicked"));
 }
 
 void MatchReportDetailedView::twitter_clickHandler()
 {
-    if (Kestrana *application = app())
+    if (Shell *application = app())
         application->log(QStringLiteral("MatchReportDetailedView tweet clicked"));
     if (IOSTwitter::isSupported())
         IOSTwitter::sendTweet(QStringLiteral(""));

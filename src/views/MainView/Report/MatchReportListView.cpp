@@ -2,10 +2,10 @@
 
 #include "Config.h"
 #include "InfiniteListGroup.h"
-#include "Kestrana.h"
 #include "MatchReport.h"
 #include "MatchReportDetailedView.h"
 #include "PopUpComponent.h"
+#include "Shell.h"
 #include "ViewStack.h"
 #include "services/kestrana/Fault.h"
 #include "services/kestrana/Kestrana.h"
@@ -78,7 +78,7 @@ void MatchReportListView::getMatchReportsResult_faultHandler(const services::Fau
     Q_UNUSED(fault);
     m_matchReportList->setIsLoading(false);
     PopUpComponent::showDialog(failMessage);
-    if (Kestrana *application = app())
+    if (Shell *application = app())
         application->log(QStringLiteral("MatchReportListView get reports fail"));
 }
 
@@ -91,6 +91,6 @@ void MatchReportListView::matchReportList_clickHandler()
     if (ViewStack *stack = navigator())
         stack->pushView(&MatchReportDetailedView::staticMetaObject,
             QVariantMap { { QStringLiteral("report"), QVariant::fromValue(ValueObjectRef(ref)) } });
-    if (Kestrana *application = app())
+    if (Shell *application = app())
         application->log(QStringLiteral("MatchReportListView report item clicked"));
 }

@@ -3,13 +3,13 @@
 #include "Config.h"
 #include "HeaderImage.h"
 #include "Helpers.h"
-#include "Kestrana.h"
 #include "Member.h"
 #include "MobileParameter.h"
 #include "NotificationsManager.h"
 #include "Platform.h"
 #include "PopUpComponent.h"
 #include "Screens.h"
+#include "Shell.h"
 #include "SocialNetwork.h"
 #include "ViewStack.h"
 #include "services/kestrana/Kestrana.h"
@@ -96,7 +96,7 @@ void FeaturedMatchView::onActivate()
     }
     m_watchingScroll = true;
 
-    if (Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->headerImage()->setVisible(true);
 }
 
@@ -198,7 +198,7 @@ bool FeaturedMatchView::handOff()
     const QMetaObject *target = screenClass(viewAfter);
     ViewStack *stack = navigator();
     if (!stack) {
-        if (Kestrana *app = View::app())
+        if (Shell *app = View::app())
             stack = app->mainNav();
     }
     if (!target || !stack) {
@@ -244,7 +244,7 @@ void FeaturedMatchView::faultHandler(const QString &fetch)
     setBusy(false);
     qCInfo(lcMatchList) << fetch << "failed";
     PopUpComponent::showDialog(faultMessage);
-    if (Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->log(QStringLiteral("FeaturedMatchView ") + fetch + QStringLiteral(" fault"));
 }
 
@@ -277,7 +277,7 @@ void FeaturedMatchView::showInfo(const Ref<Match> &match)
     if (!target || !stack)
         return;
     if (!open) {
-        if (Kestrana *app = View::app())
+        if (Shell *app = View::app())
             app->log(QStringLiteral("FeaturedMatchView showMatchInfo"));
     }
     stack->pushView(target, QVariantMap { { QStringLiteral("match"), QVariant::fromValue(ValueObjectRef(match)) } });

@@ -1,6 +1,6 @@
 #include "FacebookSettingsView.h"
 
-#include "Kestrana.h"
+#include "Shell.h"
 #include "ViewStack.h"
 
 FacebookSettingsView::FacebookSettingsView(QObject *parent)
@@ -12,7 +12,7 @@ void FacebookSettingsView::logoutClicked()
 {
     setBusy(true);
     // The logout empties the view stack, which takes this screen with it.
-    ::Kestrana *app = View::app();
+    Shell *app = View::app();
     if (!app)
         return;
     app->logout();

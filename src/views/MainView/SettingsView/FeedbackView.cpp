@@ -1,12 +1,12 @@
 #include "FeedbackView.h"
 
 #include "Config.h"
-#include "Kestrana.h"
 #include "LocalizedStrings.h"
 #include "Messages.h"
 #include "PopUpComponent.h"
 #include "ProgressDialog.h"
 #include "Response.h"
+#include "Shell.h"
 #include "ViewStack.h"
 #include "services/kestrana/Kestrana.h"
 
@@ -73,7 +73,7 @@ void FeedbackView::submit()
         ->onResult(this,
             [this](Ref<Response>) {
                 closeDialog();
-                ::Kestrana *app = View::app();
+                Shell *app = View::app();
                 if (navigator())
                     navigator()->popView();
                 if (app) {
@@ -104,6 +104,6 @@ void FeedbackView::closeDialog()
 
 void FeedbackView::log(const QString &text)
 {
-    if (::Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->log(text);
 }

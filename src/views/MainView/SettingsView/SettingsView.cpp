@@ -2,12 +2,12 @@
 
 #include "Config.h"
 #include "DeviceInfo.h"
-#include "Kestrana.h"
 #include "KestranaEvent.h"
 #include "LocalizedStrings.h"
 #include "Platform.h"
 #include "Screens.h"
 #include "SettingsRow.h"
+#include "Shell.h"
 #include "TimezoneDialog.h"
 #include "UrlOpener.h"
 #include "ViewStack.h"
@@ -194,6 +194,6 @@ void SettingsView::rateApp()
 
 void SettingsView::log(const QString &text)
 {
-    if (::Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->log(text);
 }

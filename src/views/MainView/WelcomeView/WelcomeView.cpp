@@ -3,11 +3,11 @@
 #include "Config.h"
 #include "HeaderImage.h"
 #include "Helpers.h"
-#include "Kestrana.h"
 #include "Member.h"
 #include "MobileParameter.h"
 #include "Platform.h"
 #include "Screens.h"
+#include "Shell.h"
 #include "SocialNetwork.h"
 #include "TimezoneDialog.h"
 #include "UrlOpener.h"
@@ -50,7 +50,7 @@ void WelcomeView::onActivate()
     // The landing screen passes no close handler.
     if (me && me->time_zone().isNull())
         TimezoneDialog::showDialog(api());
-    if (Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->headerImage()->setVisible(true);
     emit memberChanged();
     showBanner();
@@ -86,14 +86,14 @@ void WelcomeView::bannerClicked()
 
 void WelcomeView::profileButtonClicked()
 {
-    if (Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->log(QStringLiteral("WelcomeView updateProfileButton"));
     pushToView(Screens::MyProfileView);
 }
 
 void WelcomeView::matchesButtonClicked()
 {
-    if (Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->log(QStringLiteral("WelcomeView matchesButton"));
     pushToView(Screens::FeaturedMatchView);
 }
@@ -102,13 +102,13 @@ void WelcomeView::goToMatchesRowClicked()
 {
     m_goToMatchesSelected = !m_goToMatchesSelected;
     emit goToMatchesSelectedChanged();
-    if (Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->log(QStringLiteral("WelcomeView goToMatchesCheckbox"));
     session()->setGoToMatches(m_goToMatchesSelected);
 }
 
 void WelcomeView::pushToView(const QString &viewClassName)
 {
-    if (Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->pushMainNavTo(viewClassName);
 }

@@ -1,15 +1,15 @@
 #include "FacebookSSO.h"
 
 #include "AppLifecycle.h"
-#include "Config.h"
 #include "Platform.h"
 
 #include <QUrl>
 
 NativeExtensionBridge::ClassState FacebookSSO::s_state { "com.norvane.ane.facebooksso", {} };
 
-FacebookSSO::FacebookSSO(QObject *parent)
+FacebookSSO::FacebookSSO(const QString &appId, QObject *parent)
     : NativeExtensionBridge(s_state, parent)
+    , m_appId(appId)
 {
     if (!ownsContext())
         return;
@@ -28,9 +28,9 @@ bool FacebookSSO::isSupported()
     return supported(s_state);
 }
 
-bool FacebookSSO::isSignOnCallback(const QString &argument)
+bool FacebookSSO::isSignOnCallback(const QString &argument) const
 {
-    const QString appId = Config::getInstance()->FACEBOOK_APP_ID;
+    const QString &appId = m_appId;
     if (appId.isEmpty())
         return false;
     const QUrl url(argument, QUrl::StrictMode);

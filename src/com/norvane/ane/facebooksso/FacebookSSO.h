@@ -19,7 +19,8 @@ class FacebookSSO : public NativeExtensionBridge
 public:
     static inline const QString extensionID = QStringLiteral("com.norvane.ane.facebooksso");
 
-    explicit FacebookSSO(QObject *parent = nullptr);
+    // appId: the application id at the social network, which names its sign-on callback.
+    explicit FacebookSSO(const QString &appId, QObject *parent = nullptr);
 
     static bool isSupported();
     // An invalid QVariant is "none".
@@ -33,10 +34,11 @@ public:
 
     // Whether an invocation argument is the application's own sign-on callback
     // ("fb" + the application id + "://...").
-    static bool isSignOnCallback(const QString &argument);
+    bool isSignOnCallback(const QString &argument) const;
 
 private:
     void onInvoke(const QStringList &arguments);
 
     static ClassState s_state;
+    QString m_appId;
 };

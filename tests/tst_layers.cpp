@@ -1,0 +1,128 @@
+// The layers of src/, from the bottom: an include may run to the same layer or a
+// lower one, never upwards. A folder the table does not know fails too, so a new
+// folder is given its layer on purpose.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+struct Layer
+{
+    int level;
+    const char *name;
+    QStringList folders; // first path component under src/; "" for the files at src/ itself
+};
+
+const QList<Layer> &layers()
+{
+    static const QList<Layer> table {
+        { 0, "records and platform",
+            { QStringLiteral("valueObjects"), QStringLiteral("platform"), QStringLiteral("com") } },
+        { 1, "server interface", { QStringLiteral("services") } },
+        { 2, "app core",
+            { QStringLiteral("classes"), QStringLiteral("events"), QStringLiteral("models"), QStringLiteral("core") } },
+        { 3, "components and rows",
+            { QStringLiteral("components"), QStringLiteral("itemrenderer"), QStringLiteral("renderers"),
+                QStringLiteral("skins") } },
+        { 4, "screens", { QStringLiteral("views") } },
+        { 5, "shell", { QString() } },
+    };
+    return table;
+}
+
+const Layer *layerOf(const QString &relativePath)
+{
+    const qsizetype slash = relativePath.indexOf(u'/');
+    const QString folder = slash < 0 ? QString() : relativePath.left(slash);
+    for (const Layer &l : layers()) {
+        if (l.folders.contains(folder))
+            return &l;
+    }
+    return nullptr;
+}
+
+const QString kSource = QStringLiteral(KESTRANA_SOURCE_DIR);
+
+QStringList sourceFiles()
+{
+    QStringList out;
+    QDirIterator it(
+        kSource, { QStringLiteral("*.h"), QStringLiteral("*.cpp") }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out.append(QDir(kSource).relativeFilePath(it.next()));
+    out.sort();
+    return out;
+}
+
+// Includes are found as the compiler finds them: beside the including file, then
+// from src/, then by bare name in any header folder.
+QString resolve(const QString &including, const QString &include, const QHash<QString, QString> &byName)
+{
+    const QString beside = QDir::cleanPath(QFileInfo(including).path() + u'/' + include);
+    if (QFile::exists(kSource + u'/' + beside))
+        return beside;
+    if (QFile::exists(kSource + u'/' + include))
+        return include;
+    return byName.value(QFileInfo(include).fileName());
+}
+
+} // namespace
+
+class TestLayers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyFolderHasALayer();
+    void includesRunOnlyDownwards();
+};
+
+void TestLayers::everyFolderHasALayer()
+{
+    QStringList unknown;
+    for (const QString &file : sourceFiles()) {
+        if (!layerOf(file))
+            unknown.append(file);
+    }
+    QVERIFY(!sourceFiles().isEmpty());
+    QVERIFY2(unknown.isEmpty(), qPrintable(QStringLiteral("no layer for: ") + unknown.join(QStringLiteral(", "))));
+}
+
+void TestLayers::includesRunOnlyDownwards()
+{
+    const QStringList files = sourceFiles();
+    QHash<QString, QString> byName;
+    for (const QString &f : files)
+        byName.insert(QFileInfo(f).fileName(), f);
+
+    static const QRegularExpression include(
+        QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""), QRegularExpression::MultilineOption);
+    QStringList upward;
+    int checked = 0;
+    for (const QString &file : files) {
+        const Layer *from = layerOf(file);
+        QFile f(kSource + u'/' + file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto m = include.globalMatch(text); m.hasNext();) {
+            const QString target = resolve(file, m.next().captured(1), byName);
+            const Layer *to = target.isEmpty() ? nullptr : layerOf(target);
+            if (!from || !to)
+                continue;
+            ++checked;
+            if (to->level > from->level)
+                upward.append(QStringLiteral("%1 (%2) includes %3 (%4)")
+                                  .arg(file, QLatin1String(from->name), target, QLatin1String(to->name)));
+        }
+    }
+    QVERIFY(checked > 0);
+    QVERIFY2(upward.isEmpty(), qPrintable(upward.join(u'\n')));
+}
+
+QTEST_GUILESS_MAIN(TestLayers)
+#include "tst_layers.moc"
