@@ -281,7 +281,7 @@ void TestInvite::inviteThroughTheSignOnBridge()
     TestEnvironment env;
     env.extensions->addExtension(FacebookSSO::extensionID);
     Kestrana *app = env.app();
-    FacebookSSO bridge; // the context the login screen would have made
+    FacebookSSO bridge(Config::getInstance()->FACEBOOK_APP_ID); // the context the login screen would have made
     InviteFriendsView *view = openInvite(env, app);
     QVERIFY(view);
     QTRY_COMPARE(view->facebookFriends().size(), 15);
@@ -320,7 +320,7 @@ void TestInvite::looks()
         QQuickWindow *window = looks::showAppWindow(app, engine);
         QVERIFY(window);
         app->start();
-        FacebookSSO bridge;
+        FacebookSSO bridge(Config::getInstance()->FACEBOOK_APP_ID);
         Config::getInstance()->setLocale(locale);
         LocalizedStrings::setLocaleChain({ locale });
         SettingsView *settings = openSettings(env, app);

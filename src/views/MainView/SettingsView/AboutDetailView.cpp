@@ -3,7 +3,7 @@
 #include "AboutItem.h"
 #include "AboutView.h"
 #include "Helpers.h"
-#include "Kestrana.h"
+#include "Shell.h"
 #include "ViewStack.h"
 
 AboutDetailView::AboutDetailView(QObject *parent)
@@ -32,7 +32,7 @@ void AboutDetailView::onActivate()
         m_textAreaVisible = true;
     }
     emit pageChanged();
-    if (::Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->passCheckPoint(QStringLiteral("VIEWED_ABOUT_") + m_tag);
 }
 

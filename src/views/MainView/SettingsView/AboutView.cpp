@@ -3,7 +3,7 @@
 #include "AboutItem.h"
 #include "AboutPages.h"
 #include "Helpers.h"
-#include "Kestrana.h"
+#include "Shell.h"
 #include "LocalizedStrings.h"
 #include "Platform.h"
 #include "Screens.h"
@@ -48,7 +48,7 @@ QList<QObject *> AboutView::itemObjects() const
 
 void AboutView::onActivate()
 {
-    if (::Kestrana *app = View::app())
+    if (Shell *app = View::app())
         app->passCheckPoint(QStringLiteral("VIEWED_ABOUT"));
     m_introText = Helpers::reduceAboutHtml(AboutPages::introduction(m_locale));
     m_introVisible = true;

@@ -2,7 +2,7 @@
 
 #include "FacebookFriend.h"
 #include "FacebookSSO.h"
-#include "Kestrana.h"
+#include "Shell.h"
 #include "Platform.h"
 #include "PopUpComponent.h"
 #include "SocialNetwork.h"
@@ -129,7 +129,7 @@ void InviteFriendsView::onInvite(FacebookFriend *facebookFriend)
     if (!facebookFriend || !FacebookSSO::isSupported())
         return;
     FacebookSSO::invite(INVITATION_TEXT, facebookFriend->facebookId());
-    if (::Kestrana *app = View::app()) {
+    if (Shell *app = View::app()) {
         app->log(QStringLiteral("InviteFriendsView invite click"));
         app->passCheckPoint(QStringLiteral("INVITED_FRIEND"));
     }

@@ -1,7 +1,7 @@
 #include "SelectLeagueView.h"
 
 #include "Config.h"
-#include "Kestrana.h"
+#include "Shell.h"
 #include "League.h"
 #include "Member.h"
 #include "TimezoneDialog.h"
@@ -92,7 +92,7 @@ void SelectLeagueView::selectButtonClicked()
     config->setDefaultLeagueId(league->id());
     config->setDefaultLeagueText(league->name());
     backPressed();
-    if (::Kestrana *app = View::app()) {
+    if (Shell *app = View::app()) {
         app->log(QStringLiteral("SelectLeagueView select"));
         app->passCheckPoint(QStringLiteral("CHANGED_LEAGUE"));
     }
