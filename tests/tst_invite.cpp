@@ -136,6 +136,7 @@ private slots:
     void endOfList_data();
     void endOfList();
     void failedFirstPageLeavesTheListEmpty();
+    void nobodyToInvite();
     void friendIdsStayExact_data();
     void friendIdsStayExact();
     void inviteThroughTheSignOnBridge();
@@ -248,11 +249,34 @@ void TestInvite::failedFirstPageLeavesTheListEmpty()
     QTRY_COMPARE(messageShown(), QStringLiteral("Error getting facebook friends"));
     QVERIFY(!view->busy());
     QVERIFY(view->facebookFriends().isEmpty());
+    QVERIFY(!view->nobodyToInvite());
     env.server().setForcedStatus(kGraphRoute, 0);
     env.server().clearLog();
     view->contentScrolled(0, 0, 400);
     QVERIFY(!view->isLoadingList());
     QVERIFY(env.server().requestsFor(kGraphRoute).isEmpty());
+}
+
+// A first page without anybody says so; rows without a usable id or with a
+// picture that is no web address are not taken as they are.
+void TestInvite::nobodyToInvite()
+{
+    TestEnvironment env;
+    Kestrana *app = env.app();
+    env.server().setForcedBody(kGraphRoute, R"({"data":[{"uid":"not-an-id","name":"Nobody","pic_square":""}]})");
+    InviteFriendsView *view = openInvite(env, app);
+    QVERIFY(view);
+    QTRY_VERIFY(view->nobodyToInvite());
+    QVERIFY(messageShown().isEmpty());
+    QVERIFY(!view->busy());
+
+    env.server().setForcedBody(
+        kGraphRoute, R"({"data":[{"uid":100004000000011,"name":"Ada","pic_square":"file:///etc/passwd"}]})");
+    view->loadNext();
+    QTRY_COMPARE(view->facebookFriends().size(), 1);
+    QVERIFY(!view->nobodyToInvite());
+    QCOMPARE(view->facebookFriends().first()->uid(), QStringLiteral("100004000000011"));
+    QVERIFY(view->facebookFriends().first()->pic_square().isEmpty());
 }
 
 void TestInvite::friendIdsStayExact_data()

@@ -119,6 +119,10 @@
         <source>Friends of yours who do not play Kestrana yet. Invite them and predict the matches together.</source>
         <translation>Friends of yours who do not play Kestrana yet. Invite them and predict the matches together.</translation>
     </message>
+    <message id="INVITE.FRIENDS.NONE">
+        <source>All your friends already play Kestrana.</source>
+        <translation>All your friends already play Kestrana.</translation>
+    </message>
     <message id="FACEBOOK.SETTINGS">
         <source>Facebook Settings</source>
         <translation>Facebook Settings</translation>

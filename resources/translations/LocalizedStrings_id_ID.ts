@@ -119,6 +119,10 @@
         <source>Friends of yours who do not play Kestrana yet. Invite them and predict the matches together.</source>
         <translation>Teman Anda yang belum bermain Kestrana. Undang mereka dan tebak pertandingan bersama.</translation>
     </message>
+    <message id="INVITE.FRIENDS.NONE">
+        <source>All your friends already play Kestrana.</source>
+        <translation>Semua teman Anda sudah bermain Kestrana.</translation>
+    </message>
     <message id="FACEBOOK.SETTINGS">
         <source>Facebook Settings</source>
         <translation>Pengaturan Facebook</translation>

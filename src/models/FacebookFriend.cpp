@@ -1,5 +1,7 @@
 #include "FacebookFriend.h"
 
+#include "Helpers.h"
+
 #include <QRegularExpression>
 
 FacebookFriend::FacebookFriend(QObject *parent)
@@ -39,7 +41,8 @@ FacebookFriend *FacebookFriend::fromRow(const QVariantMap &row, QObject *parent)
     auto *f = new FacebookFriend(parent);
     f->m_uid = idText(row.value(QStringLiteral("uid")));
     f->m_name = row.value(QStringLiteral("name")).toString();
-    f->m_pic_square = row.value(QStringLiteral("pic_square")).toString();
+    // Pictures only from web addresses.
+    f->m_pic_square = Helpers::webPicture({ row.value(QStringLiteral("pic_square")).toString() });
     f->m_facebookId = f->m_uid;
     return f;
 }

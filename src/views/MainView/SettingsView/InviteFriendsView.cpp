@@ -2,9 +2,9 @@
 
 #include "FacebookFriend.h"
 #include "FacebookSSO.h"
-#include "Shell.h"
 #include "Platform.h"
 #include "PopUpComponent.h"
+#include "Shell.h"
 #include "SocialNetwork.h"
 #include "ViewStack.h"
 
@@ -98,7 +98,8 @@ void InviteFriendsView::friendsArrived(const GraphResult &result)
         return;
     }
     m_nextOffset = m_offset + PAGE_SIZE;
-    bool added = false;
+    bool added = !m_answered;
+    m_answered = true;
     for (const QVariant &row : result.data.toList()) {
         FacebookFriend *f = FacebookFriend::fromRow(row.toMap(), this);
         // A friend without a usable id could not be invited.

@@ -20,6 +20,8 @@ class InviteFriendsView : public View
     Q_PROPERTY(QList<QObject *> facebookFriends READ friendObjects NOTIFY facebookFriendsChanged)
     Q_PROPERTY(bool isLoadingList READ isLoadingList NOTIFY isLoadingListChanged)
     Q_PROPERTY(int offset READ offset NOTIFY offsetChanged)
+    // The first page came and held nobody to invite.
+    Q_PROPERTY(bool nobodyToInvite READ nobodyToInvite NOTIFY facebookFriendsChanged)
 public:
     Q_INVOKABLE explicit InviteFriendsView(QObject *parent = nullptr);
     ~InviteFriendsView() override;
@@ -34,6 +36,7 @@ public:
     bool isLoadingList() const { return m_isLoadingList; }
     // The OFFSET of the page asked for last.
     int offset() const { return m_offset; }
+    bool nobodyToInvite() const { return m_answered && m_friends.isEmpty(); }
 
     // The friend row's invite button.
     Q_INVOKABLE void onInvite(FacebookFriend *facebookFriend);
@@ -66,4 +69,5 @@ private:
     bool m_isLoadingList = false;
     bool m_watchingEnd = false;
     bool m_requestOut = false;
+    bool m_answered = false;
 };

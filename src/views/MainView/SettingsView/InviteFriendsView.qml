@@ -81,16 +81,29 @@ KestranaViewSkin {
                 record: modelData
                 onInvite: root.view.onInvite(modelData)
             }
-            footer: Item {
-                width: ListView.view.width
-                height: root.view.isLoadingList ? 56 : 0
-                Spinner {
-                    anchors.centerIn: parent
-                    width: 32
-                    height: 32
-                    running: root.view.isLoadingList
-                }
-            }
+        }
+        // A further page on its way, over the list's foot.
+        Spinner {
+            objectName: "nextPageSpinner"
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 12
+            width: 32
+            height: 32
+            running: root.view.isLoadingList
+        }
+        Text {
+            objectName: "nobodyToInvite"
+            anchors.centerIn: parent
+            width: parent.width - 40
+            visible: root.view.nobodyToInvite
+            text: LocalizedStrings.getString("INVITE.FRIENDS.NONE", LocalizedStrings.revision)
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+            color: Theme.muted
+            font.family: Theme.textFont
+            font.pixelSize: 14
         }
         Spinner {
             objectName: "friendsSpinner"

@@ -79,11 +79,6 @@ KestranaViewSkin {
             preferredHighlightEnd: height / 2 + 20
             highlightRangeMode: ListView.ApplyRange
             boundsBehavior: Flickable.StopAtBounds
-            highlight: Rectangle {
-                color: "#33F5C400"
-                border.color: Theme.accent
-                radius: 4
-            }
             delegate: Item {
                 id: leagueRow
                 required property int index
@@ -91,9 +86,18 @@ KestranaViewSkin {
                 width: ListView.view.width
                 height: 40
 
+                // The chosen entry's frame (a ListView highlight is not created
+                // under a bound component behaviour in this Qt).
+                Rectangle {
+                    anchors.fill: parent
+                    visible: leagueRow.index === root.view.selectedIndex
+                    color: "#33F5C400"
+                    border.color: Theme.accent
+                    radius: 4
+                }
                 Text {
                     anchors.fill: parent
-                    anchors.leftMargin: 4
+                    anchors.leftMargin: 8
                     anchors.rightMargin: 12
                     text: leagueRow.modelData
                     textFormat: Text.PlainText
