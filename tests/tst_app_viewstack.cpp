@@ -1,10 +1,13 @@
 // The view stacks: what each change does to the content, when screens are
 // activated, which covered screens live on, and the lookup of screens by name.
+#include "Config.h"
+#include "Kestrana.h"
 #include "LoginView.h"
 #include "TestEnvironment.h"
 #include "TimerSource.h"
 #include "View.h"
 #include "ViewStack.h"
+#include "services/kestrana/Kestrana.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -49,6 +52,25 @@ public:
     }
 };
 
+// What a screen sees of its stack's dependencies while it is being constructed.
+class ProbeScreen : public View
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit ProbeScreen(QObject *parent = nullptr)
+        : View(parent)
+        , apiInConstructor(api())
+        , sessionInConstructor(session())
+        , timersInConstructor(timers())
+        , nowInConstructor(clock().now())
+    {
+    }
+    services::Kestrana *apiInConstructor;
+    Config *sessionInConstructor;
+    TimerSource *timersInConstructor;
+    QDateTime nowInConstructor;
+};
+
 namespace {
 const ViewTransition slide = ViewTransition::slide(ViewTransition::Left, ViewTransition::Push, 100);
 const ViewTransition now = ViewTransition::immediate();
@@ -70,6 +92,7 @@ private slots:
     void inactiveStackActivatesNothing();
     void screensByName_data();
     void screensByName();
+    void screensAreHandedTheStacksDependencies();
 };
 
 void TestViewStack::pushGivesDataAndActivatesWhenTheTransitionEnds()
@@ -217,6 +240,46 @@ void TestViewStack::screensByName()
     QCOMPARE(cls != nullptr, found);
     if (found)
         QCOMPARE(QString::fromLatin1(cls->className()), name);
+}
+
+// The stack hands its dependencies to each screen, already in its constructor;
+// a screen's own server interface has the shared one's address and mode.
+void TestViewStack::screensAreHandedTheStacksDependencies()
+{
+    TestEnvironment env({ .manualTimers = true, .server = false });
+    services::Kestrana api(QStringLiteral("http://127.0.0.1:1/api/v1/"), true);
+    Config *session = Config::getInstance();
+    const QDateTime fixed = QDateTime(QDate(2030, 5, 1), QTime(15, 0), Qt::UTC);
+    ViewDependencies dependencies;
+    dependencies.api = &api;
+    dependencies.session = session;
+    dependencies.timers = env.timers;
+    dependencies.clock = Clock([fixed] { return fixed; });
+    ViewStack stack(dependencies);
+    auto *probe = qobject_cast<ProbeScreen *>(stack.pushView(&ProbeScreen::staticMetaObject, {}, {}, now));
+    QVERIFY(probe);
+    QCOMPARE(probe->apiInConstructor, &api);
+    QCOMPARE(probe->sessionInConstructor, session);
+    QCOMPARE(probe->timersInConstructor, static_cast<TimerSource *>(env.timers));
+    QCOMPARE(probe->nowInConstructor, fixed);
+    QCOMPARE(probe->app(), nullptr);
+
+    services::Kestrana *own = probe->ownApi();
+    QVERIFY(own && own != &api);
+    QCOMPARE(own->baseUrl(), api.baseUrl());
+    QCOMPARE(own->localMode(), api.localMode());
+    QCOMPARE(probe->ownApi(), own);
+    QPointer<services::Kestrana> guard(own);
+    stack.popAll(now);
+    TestEnvironment::settle();
+    QVERIFY(!guard);
+
+    // The shell's stacks hand the shell and its server interface.
+    Kestrana *app = env.app();
+    View *login = app->mainNav()->activeView();
+    QVERIFY(login);
+    QCOMPARE(login->api(), app->kestrana());
+    QCOMPARE(login->app(), static_cast<Shell *>(app));
 }
 
 QTEST_MAIN(TestViewStack)

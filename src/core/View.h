@@ -12,7 +12,8 @@ class Shell;
 class ViewStack;
 
 // The base of every screen. A screen is created by its view stack from its class
-// (each subclass declares an invokable constructor like this one), gets its
+// (each subclass declares an invokable constructor taking the parent, like this
+// one, and passes the parent on), gets its
 // navigation data before its first activation, and is activated while it is the
 // stack's active screen. Its look is the QML file named by the class info "look"
 // (relative to the module, e.g. "views/LoginView.qml"); the look declares
@@ -60,12 +61,14 @@ public:
 
     // The shared server interface; nullptr outside a view stack that has one.
     services::Kestrana *api() const { return m_dependencies.api; }
-    // A server interface of this screen's own, made on first use with the same
-    // base address and mode as the shared one, for the few screens whose calls
-    // must not share the shared one's fate. It goes with the screen.
+    // A server interface of the screen's own, made on first use with the same
+    // base address and mode as the shared one; it and its calls go with the screen.
     services::Kestrana *ownApi();
+    // The session and settings, and the one-shot timers: the stack's, else the
+    // process-wide ones.
     Config *session() const;
     TimerSource *timers() const;
+    // "Now".
     const Clock &clock() const { return m_dependencies.clock; }
 
     // The application shell; nullptr outside its view stacks (a bare test).
