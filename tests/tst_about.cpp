@@ -28,12 +28,6 @@ namespace {
 const QStringList kTags { "whatis", "who", "whatwedo", "diag", "outreach", "adv", "edu", "info", "counsel", "internet",
     "rnd" };
 
-bool settled(ViewStack *nav)
-{
-    return QTest::qWaitFor(
-        [nav] { return !nav->transitionRunning() && nav->activeView() && nav->activeView()->isActive(); }, 5000);
-}
-
 AboutView *openAbout(TestEnvironment &env, Kestrana *app)
 {
     auto m = ValueObject::create<Member>();
@@ -43,7 +37,7 @@ AboutView *openAbout(TestEnvironment &env, Kestrana *app)
     Config::getInstance()->setMe(m);
     app->pushMainNavTo(QStringLiteral("AboutView"));
     env.advance(100);
-    if (!settled(app->mainNav()))
+    if (!TestEnvironment::settled(app->mainNav()))
         return nullptr;
     return qobject_cast<AboutView *>(app->mainNav()->activeView());
 }
@@ -165,7 +159,7 @@ void TestAbout::topicsInTheMembersLanguage()
     QCOMPARE(view->introText(), AboutPages::introduction(locale));
     QVERIFY(!view->version().isEmpty());
     view->onAboutItemClicked(topic(view, QStringLiteral("info")));
-    QVERIFY(settled(env.app()->mainNav()));
+    QVERIFY(TestEnvironment::settled(env.app()->mainNav()));
     auto *detail = qobject_cast<AboutDetailView *>(env.app()->mainNav()->activeView());
     QVERIFY(detail);
     QCOMPARE(detail->htmlText(), AboutPages::page(locale, QStringLiteral("info")));
@@ -181,13 +175,13 @@ void TestAbout::visitPassesCheckPoints()
     QVERIFY(view);
     QPointer<AboutView> guard(view);
     view->onAboutItemClicked(topic(view, QStringLiteral("adv")));
-    QVERIFY(settled(app->mainNav()));
+    QVERIFY(TestEnvironment::settled(app->mainNav()));
     auto *detail = qobject_cast<AboutDetailView *>(app->mainNav()->activeView());
     QVERIFY(detail);
     QVERIFY(detail->textAreaVisible());
     QVERIFY(guard);
     detail->backClicked();
-    QVERIFY(settled(app->mainNav()));
+    QVERIFY(TestEnvironment::settled(app->mainNav()));
     QCOMPARE(app->mainNav()->activeView(), view);
     QCOMPARE(aboutCheckPoints(env), QStringList({ "VIEWED_ABOUT", "VIEWED_ABOUT_adv", "VIEWED_ABOUT" }));
 }
@@ -216,7 +210,7 @@ void TestAbout::detailWithoutOrWithUnknownData()
     Kestrana *app = env.app();
     QVERIFY(openAbout(env, app));
     app->mainNav()->pushView(&AboutDetailView::staticMetaObject, data);
-    QVERIFY(settled(app->mainNav()));
+    QVERIFY(TestEnvironment::settled(app->mainNav()));
     auto *detail = qobject_cast<AboutDetailView *>(app->mainNav()->activeView());
     QVERIFY(detail);
     QCOMPARE(detail->titleText(), title);
@@ -250,7 +244,7 @@ void TestAbout::pageMarkupReduced()
     Kestrana *app = env.app();
     QVERIFY(openAbout(env, app));
     app->mainNav()->pushView(&AboutDetailView::staticMetaObject, QVariantMap { { QStringLiteral("htmlText"), html } });
-    QVERIFY(settled(app->mainNav()));
+    QVERIFY(TestEnvironment::settled(app->mainNav()));
     auto *detail = qobject_cast<AboutDetailView *>(app->mainNav()->activeView());
     QVERIFY(detail);
     QCOMPARE(detail->htmlText(), shown);
@@ -301,7 +295,7 @@ void TestAbout::looks()
         app->goToMain();
         env.advance(100);
         TimezoneDialog::closeDialog();
-        QVERIFY(settled(app->mainNav()));
+        QVERIFY(TestEnvironment::settled(app->mainNav()));
 
         // The menu's ABOUT row, tapped in the open side menu.
         app->toggleSideMenu();
@@ -317,7 +311,7 @@ void TestAbout::looks()
         QTRY_VERIFY(qobject_cast<AboutView *>(app->mainNav()->activeView()));
         auto *about = qobject_cast<AboutView *>(app->mainNav()->activeView());
         QTRY_VERIFY(!app->sideMenuOpen());
-        QVERIFY(settled(app->mainNav()));
+        QVERIFY(TestEnvironment::settled(app->mainNav()));
         QTRY_VERIFY(looks::findItem(window->contentItem(), QStringLiteral("introArea")));
         QTest::qWait(400);
         window->grabWindow().save(looks::shotPath(QStringLiteral("about-") + locale));
@@ -342,7 +336,7 @@ void TestAbout::looks()
             lastRow->mapToScene(QPointF(lastRow->width() / 2, lastRow->height() / 2)).toPoint());
         QTRY_VERIFY(qobject_cast<AboutDetailView *>(app->mainNav()->activeView()));
         auto *detail = qobject_cast<AboutDetailView *>(app->mainNav()->activeView());
-        QVERIFY(settled(app->mainNav()));
+        QVERIFY(TestEnvironment::settled(app->mainNav()));
         QCOMPARE(detail->tag(), QStringLiteral("rnd"));
         QTRY_VERIFY(looks::findItem(window->contentItem(), QStringLiteral("textArea")));
         QTest::qWait(400);

@@ -38,12 +38,6 @@ Ref<Member> member()
     return m;
 }
 
-bool settled(ViewStack *nav)
-{
-    return QTest::qWaitFor(
-        [nav] { return !nav->transitionRunning() && nav->activeView() && nav->activeView()->isActive(); }, 5000);
-}
-
 // Signs in (the social network too), puts the settings menu at the root.
 SettingsView *openSettings(TestEnvironment &env, Kestrana *app)
 {
@@ -56,7 +50,7 @@ SettingsView *openSettings(TestEnvironment &env, Kestrana *app)
     config->setMe(member());
     app->pushMainNavTo(QStringLiteral("SettingsView"));
     env.advance(100);
-    if (!settled(app->mainNav()))
+    if (!TestEnvironment::settled(app->mainNav()))
         return nullptr;
     return qobject_cast<SettingsView *>(app->mainNav()->activeView());
 }
@@ -78,7 +72,7 @@ InviteFriendsView *openInvite(TestEnvironment &env, Kestrana *app)
         return nullptr;
     tapRow(settings, QStringLiteral("invite"));
     env.advance(100);
-    if (!settled(app->mainNav()))
+    if (!TestEnvironment::settled(app->mainNav()))
         return nullptr;
     return qobject_cast<InviteFriendsView *>(app->mainNav()->activeView());
 }

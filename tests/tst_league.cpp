@@ -24,12 +24,6 @@
 namespace {
 const QString kLeaguesRoute = QStringLiteral("GET leagues");
 
-bool settled(ViewStack *nav)
-{
-    return QTest::qWaitFor(
-        [nav] { return !nav->transitionRunning() && nav->activeView() && nav->activeView()->isActive(); }, 5000);
-}
-
 template <typename T> T *open(TestEnvironment &env, Kestrana *app, bool withTimeZone = true)
 {
     auto m = ValueObject::create<Member>();
@@ -40,11 +34,11 @@ template <typename T> T *open(TestEnvironment &env, Kestrana *app, bool withTime
     Config::getInstance()->setMe(m);
     app->pushMainNavTo(QStringLiteral("SettingsView"));
     env.advance(100);
-    if (!settled(app->mainNav()))
+    if (!TestEnvironment::settled(app->mainNav()))
         return nullptr;
     app->mainNav()->pushView(&T::staticMetaObject);
     env.advance(100);
-    if (!settled(app->mainNav()))
+    if (!TestEnvironment::settled(app->mainNav()))
         return nullptr;
     return qobject_cast<T *>(app->mainNav()->activeView());
 }
@@ -117,7 +111,7 @@ void TestLeague::choosingStoresTheLeague()
     QCOMPARE(config->defaultLeagueText(), text);
     QVERIFY(env.events().contains(QStringLiteral("SelectLeagueView select")));
     QVERIFY(env.events().contains(QStringLiteral("checkPoint_CHANGED_LEAGUE")));
-    QVERIFY(settled(app->mainNav()));
+    QVERIFY(TestEnvironment::settled(app->mainNav()));
     QVERIFY(!qobject_cast<SelectLeagueView *>(app->mainNav()->activeView()));
     // Saved: a new run reads it.
     env.restart();
@@ -215,9 +209,9 @@ void TestLeague::looks()
             select->mapToScene(QPointF(select->width() / 2, select->height() / 2)).toPoint());
         QTRY_COMPARE(Config::getInstance()->defaultLeagueId(), 9);
 
-        QVERIFY(settled(app->mainNav()));
+        QVERIFY(TestEnvironment::settled(app->mainNav()));
         app->mainNav()->pushView(&TwitterSettingsView::staticMetaObject);
-        QVERIFY(settled(app->mainNav()));
+        QVERIFY(TestEnvironment::settled(app->mainNav()));
         QQuickItem *connect = nullptr;
         QTRY_VERIFY((connect = looks::findItem(window->contentItem(), QStringLiteral("connectBtn"))));
         QTest::qWait(400);

@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "ViewStack.h"
 
 #include "Config.h"
 #include "DesktopSecureStore.h"
@@ -161,6 +162,13 @@ void TestEnvironment::destroyApp()
 QStringList TestEnvironment::events() const
 {
     return analytics ? analytics->eventNames() : QStringList();
+}
+
+bool TestEnvironment::settled(ViewStack *stack)
+{
+    return QTest::qWaitFor(
+        [stack] { return !stack->transitionRunning() && stack->activeView() && stack->activeView()->isActive(); },
+        5000);
 }
 
 void TestEnvironment::settle()

@@ -17,6 +17,7 @@ namespace services {
 class Kestrana;
 }
 class SocialNetwork;
+class ViewStack;
 namespace devserver {
 class DevServer;
 }
@@ -79,6 +80,8 @@ public:
 
     // Runs deferred deletions and queued calls.
     static void settle();
+    // Waits until the stack's change has run and its top screen is active.
+    static bool settled(ViewStack *stack);
     // Moves the manual clock (or, without one, lets real time pass) by ms.
     void advance(int ms);
 
