@@ -279,6 +279,8 @@ void TestAbout::linksOpenOnlyWebMailAndPhone()
 // completed tap; pictures in both languages.
 void TestAbout::looks()
 {
+    // Any warning of the looks fails the test.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     for (const QString &locale : { QStringLiteral("en_US"), QStringLiteral("id_ID") }) {
         TestEnvironment env;
         Kestrana *app = env.app(false);

@@ -25,6 +25,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -330,6 +331,8 @@ void TestInvite::inviteThroughTheSignOnBridge()
 // its button, the list scrolled to its end; pictures in both languages.
 void TestInvite::looks()
 {
+    // Any warning of the looks fails the test.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     for (const QString &locale : { QStringLiteral("en_US"), QStringLiteral("id_ID") }) {
         TestEnvironment env;
         env.extensions->addExtension(FacebookSSO::extensionID);

@@ -19,6 +19,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -180,6 +181,8 @@ void TestLeague::tweetOnlyOnTap()
 // on its row and the select button; the tweet screen's connect button.
 void TestLeague::looks()
 {
+    // Any warning of the looks fails the test.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     for (const QString &locale : { QStringLiteral("en_US"), QStringLiteral("id_ID") }) {
         TestEnvironment env;
         env.extensions->addExtension(IOSTwitter::extensionID);
