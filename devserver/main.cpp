@@ -64,6 +64,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "devserver: cannot listen on 127.0.0.1:%d\n", port);
         return 1;
     }
+    // The in-progress fixture plays on by itself; live/interval_seconds 0 keeps it still.
+    server.startLivePlay(ini.value(QStringLiteral("live/interval_seconds"), 30).toInt() * 1000);
     std::printf("devserver listening on %s\n", qPrintable(server.apiBase().toString()));
     std::fflush(stdout);
     return app.exec();

@@ -69,6 +69,8 @@ private slots:
     void predictionIsRefusedFromFiveMinutesBeforeKickoff();
     void predictionFormRefusesBadEventFields_data();
     void predictionFormRefusesBadEventFields();
+    void predictionFormRefusesBadScoreFields_data();
+    void predictionFormRefusesBadScoreFields();
     void stakeBeyondStarsIsRefused();
     void finishingAMatchSettlesStakes();
 
@@ -645,6 +647,54 @@ void TestDevServer::predictionFormRefusesBadEventFields()
     QVERIFY(!a.object()[QStringLiteral("message")].toString().isEmpty());
     QCOMPARE(m_server->memberPointsNet(), net);
     QCOMPARE(get(QStringLiteral("predictions"),
+                 withToken({ { QStringLiteral("match_id"), QString::number(DevServer::kOpenFreeMatchId) } }))
+                 .array()
+                 .size(),
+        0);
+}
+
+void TestDevServer::predictionFormRefusesBadScoreFields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value"); // null: the field is left out
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("no home score") << "home_team_score" << QString() << 400 << "400";
+    QTest::newRow("no match") << "match_id" << QString() << 400 << "400";
+    QTest::newRow("stake not a number") << "wager"
+                                        << "ten" << 400 << "400";
+    QTest::newRow("stake beyond 32 bits") << "wager"
+                                          << "99999999999" << 400 << "400";
+    QTest::newRow("negative stake") << "wager"
+                                    << "-5" << 200 << "1";
+    QTest::newRow("negative score") << "visiting_team_score"
+                                    << "-1" << 200 << "1";
+    QTest::newRow("unknown match") << "match_id"
+                                   << "999" << 200 << "1";
+}
+
+// The fields of the score prediction itself: a missing or malformed one is a
+// refusal with its code, and nothing is stored or staked.
+void TestDevServer::predictionFormRefusesBadScoreFields()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(int, status);
+    QFETCH(QString, code);
+    const int net = m_server->memberPointsNet();
+    Pairs form;
+    for (const auto &pair : predictionForm(DevServer::kOpenFreeMatchId, 1, 1, 5, { { 1, 3, 5 } })) {
+        if (pair.first != field)
+            form.append(pair);
+        else if (!value.isNull())
+            form.append({ field, value });
+    }
+    const Answer a = post(QStringLiteral("predictions"), form);
+    QCOMPARE(a.status, status);
+    QCOMPARE(a.object()[QStringLiteral("code")].toString(), code);
+    QVERIFY(!a.object()[QStringLiteral("message")].toString().isEmpty());
+    QCOMPARE(m_server->memberPointsNet(), net);
+    QCOMPARE(get(QStringLiteral("event_predictions"),
                  withToken({ { QStringLiteral("match_id"), QString::number(DevServer::kOpenFreeMatchId) } }))
                  .array()
                  .size(),

@@ -1,4 +1,5 @@
 #include "DevServer.h"
+#include "DevLiveMatch.h"
 #include "PushStream.h"
 
 #include "DevState.h"
@@ -194,6 +195,7 @@ DevServer::DevServer(QObject *parent, const QString &dataDir)
     , m_state(std::make_unique<DevState>(dataDir.isEmpty() ? defaultDataDir() : dataDir))
     , m_push(std::make_unique<PushStream>())
     , m_social(std::make_unique<SocialGraph>())
+    , m_live(std::make_unique<DevLiveMatch>(*m_state, [this](const QByteArray &push) { pushPayload(push); }))
 {
     qRegisterMetaType<devserver::LoggedRequest>();
     const QSettings ini(QDir(m_state->dataDir()).filePath(QStringLiteral("devserver.ini")), QSettings::IniFormat);
@@ -315,6 +317,7 @@ void DevServer::reset()
             p->socket->abort();
     m_held.clear();
     m_push->reset();
+    m_live->rewind();
     m_log.clear();
     QString error;
     if (!m_state->load(&error) || !m_social->load(m_state->dataDir(), &error))
@@ -436,6 +439,16 @@ int DevServer::pushMatchEvent(
             { QStringLiteral("match_id"), QString::number(matchId) },
             { QStringLiteral("needs_score_update"), QStringLiteral("0") } }));
     return id;
+}
+
+int DevServer::playNextLiveEvent(bool withPush)
+{
+    return m_live->playNext(withPush);
+}
+
+void DevServer::startLivePlay(int intervalMs)
+{
+    m_live->start(intervalMs);
 }
 
 void DevServer::pushPayload(const QByteArray &androidJson)
@@ -779,6 +792,8 @@ void DevServer::answerTestHook(const std::shared_ptr<Pending> &pending)
             ok();
         else
             sendJson(pending, 404, QStringLiteral("404"), QStringLiteral("there is no such match"));
+    } else if (name == QLatin1String("live_next")) {
+        sendJson(pending, 200, QStringLiteral("0"), QString::number(playNextLiveEvent()));
     } else if (name == QLatin1String("push_event")) {
         const int id = pushMatchEvent(number(QStringLiteral("match_id"), 0), number(QStringLiteral("kind"), 14),
             r.queryValue(QStringLiteral("comments")), number(QStringLiteral("minute"), 0),

@@ -31,6 +31,7 @@ struct LoggedRequest
     bool hasForm(const QString &name) const;
 };
 
+class DevLiveMatch;
 class DevState;
 class PushStream;
 class SocialGraph;
@@ -94,6 +95,10 @@ public:
     int pushMatchEvent(int matchId, int kind, const QString &comments, int minute = 0, int teamId = 0, int playerId = 0,
         int targetId = 0);
     int addMatchComment(int matchId, const QString &name, const QString &comment);
+    // The match that plays on its own (DevLiveMatch): its next event now, with its
+    // push; 0 once it is over. startLivePlay plays one every intervalMs (0 stops).
+    int playNextLiveEvent(bool withPush = true);
+    void startLivePlay(int intervalMs);
     QList<QPair<int, QString>> registeredDeviceTokens() const;
     // The push service's stand-in (/__push/register, /__push/next?device_token=):
     // sends one push, in its JSON form, to every device on the stream.
@@ -154,6 +159,7 @@ private:
     quint16 m_port = 0;
     std::unique_ptr<PushStream> m_push;
     std::unique_ptr<SocialGraph> m_social;
+    std::unique_ptr<DevLiveMatch> m_live;
     quint64 m_generation = 0; // bumped by reset(): delayed answers of before are dropped
 };
 

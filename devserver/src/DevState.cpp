@@ -568,6 +568,24 @@ int DevState::pushMatchEvent(
     return e.id;
 }
 
+void DevState::addTrivium(const QJsonObject &trivium)
+{
+    m_trivia.insert(trivium[str("id")].toInt(), trivium);
+}
+
+void DevState::addScorer(int matchId, bool home, const QString &name, const QString &minute)
+{
+    const QString key = QString::number(matchId);
+    QJsonObject entry = m_matchStats.value(key).toObject();
+    const QString sideKey = home ? str("home") : str("away");
+    QJsonObject side = entry.value(sideKey).toObject();
+    QJsonArray scorers = side.value(str("scorer")).toArray();
+    scorers.append(QJsonObject { { str("name"), name }, { str("minute"), minute } });
+    side.insert(str("scorer"), scorers);
+    entry.insert(sideKey, side);
+    m_matchStats.insert(key, entry);
+}
+
 int DevState::addComment(int matchId, const QString &name, const QString &comment)
 {
     Comment c;

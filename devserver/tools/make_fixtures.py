@@ -472,6 +472,11 @@ for n, (h, a) in enumerate(pairs):
     for sd, cid, g in (('home', h, hs), ('away', a, vs)):
         v[sd]['scorer'] = [{'name': r.choice(PLAYERS[cid][3:])['name'], 'minute': str(r.randint(2, 90))}
                            for _ in range(g)]
+    if n == 3:
+        # A feed that came back short for the away side: two attacking items and
+        # the whole discipline group are missing.
+        v['away']['stat_group'][0]['stat_item'] = v['away']['stat_group'][0]['stat_item'][:2]
+        v['away']['stat_group'] = v['away']['stat_group'][:3]
     previous.append({'game_id': f'00{180 + n}', 'match_id': str(180 + n), **v})
 write('previous_matches.json', previous)
 

@@ -3,6 +3,10 @@
 <TS version="2.1" language="en_US" sourcelanguage="en_US">
 <context>
     <name></name>
+    <message id="CHANGE.ANSWER">
+        <source>Change answer</source>
+        <translation>Change answer</translation>
+    </message>
     <message id="CHECKING.WITH.FACEBOOK">
         <source>Checking with Facebook...</source>
         <translation>Checking with Facebook...</translation>
@@ -26,6 +30,42 @@
     <message id="MATCHES">
         <source>Matches</source>
         <translation>Matches</translation>
+    </message>
+    <message id="NO.PREVIOUS.MATCHES">
+        <source>No previous matches yet.</source>
+        <translation>No previous matches yet.</translation>
+    </message>
+    <message id="NO.TRIVIA">
+        <source>There is no trivia question to show.</source>
+        <translation>There is no trivia question to show.</translation>
+    </message>
+    <message id="SCORERS">
+        <source>Scorers</source>
+        <translation>Scorers</translation>
+    </message>
+    <message id="STATISTICS">
+        <source>Statistics</source>
+        <translation>Statistics</translation>
+    </message>
+    <message id="TRIVIA">
+        <source>Trivia</source>
+        <translation>Trivia</translation>
+    </message>
+    <message id="TRIVIA.NOTICE">
+        <source>Pick one of the four answers before the final whistle. You can change your answer while the question is open; your last answer counts. Right answers win stars, added to your results at the end of the game.</source>
+        <translation>Pick one of the four answers before the final whistle. You can change your answer while the question is open; your last answer counts. Right answers win stars, added to your results at the end of the game.</translation>
+    </message>
+    <message id="TRIVIA.NOTICE.LINK">
+        <source>How trivia works</source>
+        <translation>How trivia works</translation>
+    </message>
+    <message id="TRIVIA.RESULT.TEXT">
+        <source>Your trivia answers are settled at the end of the game. Tap the picture to go back.</source>
+        <translation>Your trivia answers are settled at the end of the game. Tap the picture to go back.</translation>
+    </message>
+    <message id="TRIVIA.RESULT.TITLE">
+        <source>Thanks for playing</source>
+        <translation>Thanks for playing</translation>
     </message>
     <message id="UPDATES">
         <source>Updates</source>
@@ -63,6 +103,26 @@
         <source>End of match</source>
         <translation>End of match</translation>
     </message>
+    <message id="MATCH.CENTRE.EVENTS">
+        <source>LIVE</source>
+        <translation>LIVE</translation>
+    </message>
+    <message id="MATCH.CENTRE.RESULTS">
+        <source>MY RESULTS</source>
+        <translation>MY RESULTS</translation>
+    </message>
+    <message id="MATCH.CENTRE.STATS">
+        <source>STATS</source>
+        <translation>STATS</translation>
+    </message>
+    <message id="MATCH.EVENTS.COMING.SOON">
+        <source>No events yet. They appear here as the match goes on.</source>
+        <translation>No events yet. They appear here as the match goes on.</translation>
+    </message>
+    <message id="MATCH.NOT.STARTED">
+        <source>This match has not started yet.</source>
+        <translation>This match has not started yet.</translation>
+    </message>
     <message id="PREDICT">
         <source>Predict</source>
         <translation>Predict</translation>
@@ -86,6 +146,62 @@
     <message id="CANNOT.BET.0.STAR">
         <source>You cannot bet 0 stars.</source>
         <translation>You cannot bet 0 stars.</translation>
+    </message>
+    <message id="CANCEL">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="COUNT">
+        <source>Count</source>
+        <translation>Count</translation>
+    </message>
+    <message id="EVENT.PREDICTIONS">
+        <source>EVENT PREDICTIONS</source>
+        <translation>EVENT PREDICTIONS</translation>
+    </message>
+    <message id="MINUTE">
+        <source>Minute</source>
+        <translation>Minute</translation>
+    </message>
+    <message id="MULTIPLIER.BOTH">
+        <source>Exact score</source>
+        <translation>Exact score</translation>
+    </message>
+    <message id="MULTIPLIER.ONE">
+        <source>One team's score right</source>
+        <translation>One team's score right</translation>
+    </message>
+    <message id="MULTIPLIER.WINNER">
+        <source>Right winner</source>
+        <translation>Right winner</translation>
+    </message>
+    <message id="OK">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="SELECT">
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message id="STAKE">
+        <source>Stake</source>
+        <translation>Stake</translation>
+    </message>
+    <message id="STAKE.YOUR.STARS">
+        <source>STAKE YOUR STARS</source>
+        <translation>STAKE YOUR STARS</translation>
+    </message>
+    <message id="STARS.TO.STAKE">
+        <source>STARS TO STAKE</source>
+        <translation>STARS TO STAKE</translation>
+    </message>
+    <message id="SUBMIT">
+        <source>Submit</source>
+        <translation>Submit</translation>
+    </message>
+    <message id="YOUR.SCORE">
+        <source>YOUR SCORE PREDICTION</source>
+        <translation>YOUR SCORE PREDICTION</translation>
     </message>
     <message id="MY.PROFILE">
         <source>My Profile</source>

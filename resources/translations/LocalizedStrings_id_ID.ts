@@ -3,6 +3,10 @@
 <TS version="2.1" language="id_ID" sourcelanguage="en_US">
 <context>
     <name></name>
+    <message id="CHANGE.ANSWER">
+        <source>Change answer</source>
+        <translation>Ubah jawaban</translation>
+    </message>
     <message id="CHECKING.WITH.FACEBOOK">
         <source>Checking with Facebook...</source>
         <translation>Memeriksa dengan Facebook...</translation>
@@ -26,6 +30,42 @@
     <message id="MATCHES">
         <source>Matches</source>
         <translation>Pertandingan</translation>
+    </message>
+    <message id="NO.PREVIOUS.MATCHES">
+        <source>No previous matches yet.</source>
+        <translation>Belum ada pertandingan sebelumnya.</translation>
+    </message>
+    <message id="NO.TRIVIA">
+        <source>There is no trivia question to show.</source>
+        <translation>Tidak ada pertanyaan kuis untuk ditampilkan.</translation>
+    </message>
+    <message id="SCORERS">
+        <source>Scorers</source>
+        <translation>Pencetak gol</translation>
+    </message>
+    <message id="STATISTICS">
+        <source>Statistics</source>
+        <translation>Statistik</translation>
+    </message>
+    <message id="TRIVIA">
+        <source>Trivia</source>
+        <translation>Kuis</translation>
+    </message>
+    <message id="TRIVIA.NOTICE">
+        <source>Pick one of the four answers before the final whistle. You can change your answer while the question is open; your last answer counts. Right answers win stars, added to your results at the end of the game.</source>
+        <translation>Pilih satu dari empat jawaban sebelum peluit akhir. Anda dapat mengubah jawaban selama pertanyaan masih dibuka; jawaban terakhir Anda yang dihitung. Jawaban yang benar memenangkan bintang, yang ditambahkan ke hasil Anda di akhir pertandingan.</translation>
+    </message>
+    <message id="TRIVIA.NOTICE.LINK">
+        <source>How trivia works</source>
+        <translation>Cara kerja kuis</translation>
+    </message>
+    <message id="TRIVIA.RESULT.TEXT">
+        <source>Your trivia answers are settled at the end of the game. Tap the picture to go back.</source>
+        <translation>Jawaban kuis Anda dihitung di akhir pertandingan. Ketuk gambar untuk kembali.</translation>
+    </message>
+    <message id="TRIVIA.RESULT.TITLE">
+        <source>Thanks for playing</source>
+        <translation>Terima kasih telah bermain</translation>
     </message>
     <message id="UPDATES">
         <source>Updates</source>
@@ -63,6 +103,26 @@
         <source>End of match</source>
         <translation>Pertandingan selesai</translation>
     </message>
+    <message id="MATCH.CENTRE.EVENTS">
+        <source>LIVE</source>
+        <translation>LANGSUNG</translation>
+    </message>
+    <message id="MATCH.CENTRE.RESULTS">
+        <source>MY RESULTS</source>
+        <translation>HASILKU</translation>
+    </message>
+    <message id="MATCH.CENTRE.STATS">
+        <source>STATS</source>
+        <translation>STATISTIK</translation>
+    </message>
+    <message id="MATCH.EVENTS.COMING.SOON">
+        <source>No events yet. They appear here as the match goes on.</source>
+        <translation>Belum ada kejadian. Kejadian muncul di sini selama pertandingan berlangsung.</translation>
+    </message>
+    <message id="MATCH.NOT.STARTED">
+        <source>This match has not started yet.</source>
+        <translation>Pertandingan ini belum dimulai.</translation>
+    </message>
     <message id="PREDICT">
         <source>Predict</source>
         <translation>Tebak</translation>
@@ -86,6 +146,62 @@
     <message id="CANNOT.BET.0.STAR">
         <source>You cannot bet 0 stars.</source>
         <translation>Anda tidak dapat memasang 0 bintang.</translation>
+    </message>
+    <message id="CANCEL">
+        <source>Cancel</source>
+        <translation>Batal</translation>
+    </message>
+    <message id="COUNT">
+        <source>Count</source>
+        <translation>Jumlah</translation>
+    </message>
+    <message id="EVENT.PREDICTIONS">
+        <source>EVENT PREDICTIONS</source>
+        <translation>TEBAKAN KEJADIAN</translation>
+    </message>
+    <message id="MINUTE">
+        <source>Minute</source>
+        <translation>Menit</translation>
+    </message>
+    <message id="MULTIPLIER.BOTH">
+        <source>Exact score</source>
+        <translation>Skor tepat</translation>
+    </message>
+    <message id="MULTIPLIER.ONE">
+        <source>One team's score right</source>
+        <translation>Skor satu tim tepat</translation>
+    </message>
+    <message id="MULTIPLIER.WINNER">
+        <source>Right winner</source>
+        <translation>Pemenang tepat</translation>
+    </message>
+    <message id="OK">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="SELECT">
+        <source>Select</source>
+        <translation>Pilih</translation>
+    </message>
+    <message id="STAKE">
+        <source>Stake</source>
+        <translation>Taruhan</translation>
+    </message>
+    <message id="STAKE.YOUR.STARS">
+        <source>STAKE YOUR STARS</source>
+        <translation>PASANG BINTANG ANDA</translation>
+    </message>
+    <message id="STARS.TO.STAKE">
+        <source>STARS TO STAKE</source>
+        <translation>BINTANG YANG DIPASANG</translation>
+    </message>
+    <message id="SUBMIT">
+        <source>Submit</source>
+        <translation>Kirim</translation>
+    </message>
+    <message id="YOUR.SCORE">
+        <source>YOUR SCORE PREDICTION</source>
+        <translation>TEBAKAN SKOR ANDA</translation>
     </message>
     <message id="MY.PROFILE">
         <source>My Profile</source>

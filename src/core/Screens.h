@@ -16,7 +16,7 @@
     X(AboutDetailView, Built)                                                                                          \
     X(AboutView, Built)                                                                                                \
     X(BuyPointsView, NotBuilt)                                                                                         \
-    X(ChooseScoreView, NotBuilt)                                                                                       \
+    X(ChooseScoreView, Built)                                                                                          \
     X(EditProfileView, NotBuilt)                                                                                       \
     X(FacebookSettingsView, Built)                                                                                     \
     X(FeaturedMatchView, Built)                                                                                        \
@@ -24,16 +24,18 @@
     X(InviteFriendsView, Built)                                                                                        \
     X(LanguageView, Built)                                                                                             \
     X(LoginView, Built)                                                                                                \
+    X(MatchEventDetailView, Built)                                                                                     \
     X(MatchReportDetailedView, Built)                                                                                  \
     X(MatchReportListView, Built)                                                                                      \
     X(MyProfileView, Built)                                                                                            \
     X(NotificationSettingsView, NotBuilt)                                                                              \
+    X(PredictEventsView, Built)                                                                                        \
     X(PrizesView, Built)                                                                                               \
-    X(ScoreStatsView, NotBuilt)                                                                                        \
+    X(ScoreStatsView, Built)                                                                                           \
     X(SettingsView, Built)                                                                                             \
     X(SideMenuView, Built)                                                                                             \
-    X(TriviaDetailView, NotBuilt)                                                                                      \
-    X(VADTeamStatsListView, NotBuilt)                                                                                  \
+    X(TriviaDetailView, Built)                                                                                         \
+    X(VADTeamStatsListView, Built)                                                                                     \
     X(WelcomeView, Built)
 
 namespace Screens {

@@ -39,7 +39,9 @@ const QMetaObject *screenClass(const QVariant &value)
 FeaturedMatchView::FeaturedMatchView(QObject *parent)
     : View(parent)
     , m_matches(ValueObjectList::create(&Match::staticMetaObject))
+    , m_pull(new PullDownRefresh(this))
 {
+    connect(m_pull, &PullDownRefresh::changed, this, &FeaturedMatchView::pullChanged);
     setCurrentState(QStringLiteral("initial"));
 }
 
@@ -94,7 +96,7 @@ void FeaturedMatchView::onActivate()
             emit bottomLabelChanged();
         }
     }
-    m_watchingScroll = true;
+    m_pull->setWatching(true);
 
     if (Shell *app = View::app())
         app->headerImage()->setVisible(true);
@@ -106,8 +108,7 @@ void FeaturedMatchView::onDeactivate()
         disconnect(m_listeningTo, &KestranaEventDispatcher::kestranaEvent, this, &FeaturedMatchView::onPushEvent);
     m_listeningTo = nullptr;
     stopRefresh();
-    m_watchingScroll = false;
-    resetPull();
+    m_pull->setWatching(false);
 }
 
 void FeaturedMatchView::armRefresh()
@@ -285,36 +286,11 @@ void FeaturedMatchView::showInfo(const Ref<Match> &match)
 
 void FeaturedMatchView::onPropertyChange(qreal contentY)
 {
-    if (!m_watchingScroll)
-        return;
-    if (contentY < -20) {
-        m_loadingGroupVisible = true;
-        m_loadingGroupOffset = -contentY;
-        if (contentY < -35) {
-            m_arrowRotation = 0;
-            m_loadText = QStringLiteral("Release to refresh...");
-        } else {
-            m_arrowRotation = 180;
-            m_loadText = QStringLiteral("Pull down to refresh");
-        }
-    } else {
-        m_loadingGroupVisible = false;
-        m_loadingGroupOffset = 0;
-    }
-    emit pullChanged();
+    m_pull->move(contentY);
 }
 
 void FeaturedMatchView::matchesList_mouseUpHandler(qreal contentY)
 {
-    if (m_watchingScroll && contentY < -35)
+    if (m_pull->release(contentY))
         getMatches();
-}
-
-void FeaturedMatchView::resetPull()
-{
-    m_loadingGroupVisible = false;
-    m_loadingGroupOffset = 0;
-    m_arrowRotation = 180;
-    m_loadText = QStringLiteral("Pull down to refresh");
-    emit pullChanged();
 }

@@ -4,6 +4,7 @@
 #include "Match.h"
 #include "Messages.h"
 #include "Prediction.h"
+#include "PullDownRefresh.h"
 #include "TimerSource.h"
 #include "ValueObject.h"
 #include "View.h"
@@ -54,10 +55,10 @@ public:
     QString currentPoints() const { return m_currentPoints; }
     bool noMatchVisible() const { return m_noMatchVisible; }
     QString bottomLabel() const { return m_bottomLabel; }
-    bool loadingGroupVisible() const { return m_loadingGroupVisible; }
-    qreal loadingGroupOffset() const { return m_loadingGroupOffset; }
-    int arrowRotation() const { return m_arrowRotation; }
-    QString loadText() const { return m_loadText; }
+    bool loadingGroupVisible() const { return m_pull->isVisible(); }
+    qreal loadingGroupOffset() const { return m_pull->offset(); }
+    int arrowRotation() const { return m_pull->arrowRotation(); }
+    QString loadText() const { return m_pull->loadText(); }
     bool refreshArmed() const { return m_matchRefreshIntervalId != 0; }
 
     // The member's stars as the header shows them.
@@ -109,7 +110,6 @@ private:
     void stopRefresh();
     void setNoMatchVisible(bool visible);
     bool handOff();
-    void resetPull();
 
     QPointer<KestranaEventDispatcher> m_listeningTo;
     ValueObjectListRef m_matches;
@@ -118,9 +118,5 @@ private:
     QString m_bottomLabel = defaultBottomLabel;
     bool m_noMatchVisible = false;
     TimerSource::Id m_matchRefreshIntervalId = 0;
-    bool m_watchingScroll = false;
-    bool m_loadingGroupVisible = false;
-    qreal m_loadingGroupOffset = 0;
-    int m_arrowRotation = 180;
-    QString m_loadText = QStringLiteral("Pull down to refresh");
+    PullDownRefresh *m_pull = nullptr;
 };
