@@ -1,6 +1,8 @@
-// kestrana-devserver [--port N] [--data DIR] [--email E] [--access-token T] [--verbose]
+// kestrana-devserver [--port N] [--data DIR] [--email E] [--access-token T] [--reset] [--verbose]
 // Serves the development API on 127.0.0.1 until it is killed. It prints one line when
 // it listens; --verbose adds one line per answered request on stderr (no queries).
+// The member's choices and stars are kept in the data folder between runs; --reset
+// starts from the fixtures again.
 #include "DevServer.h"
 
 #include <QCommandLineParser>
@@ -29,7 +31,9 @@ int main(int argc, char **argv)
         QStringLiteral("Social-network access token of the development account."), QStringLiteral("T"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
         QStringLiteral("Print each answered request (method, operation, status) on stderr."));
-    parser.addOptions({ portOption, dataOption, emailOption, tokenOption, verboseOption });
+    const QCommandLineOption resetOption(QStringLiteral("reset"),
+        QStringLiteral("Forget the state kept from earlier runs and start from the fixtures."));
+    parser.addOptions({ portOption, dataOption, emailOption, tokenOption, resetOption, verboseOption });
     parser.process(app);
 
     if (parser.isSet(verboseOption))
@@ -42,6 +46,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "devserver: %s\n", qPrintable(server.loadError()));
         return 1;
     }
+    server.keepStateIn(devserver::DevServer::defaultStateFile(dataDir), parser.isSet(resetOption));
     if (parser.isSet(emailOption) || parser.isSet(tokenOption))
         server.setDevAccount(parser.isSet(emailOption) ? parser.value(emailOption) : server.devEmail(),
             parser.isSet(tokenOption) ? parser.value(tokenOption) : server.devAccessToken());

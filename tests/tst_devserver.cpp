@@ -12,6 +12,7 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 #include <array>
@@ -100,6 +101,7 @@ private slots:
     void formParser();
     void eventPredictionParser_data();
     void eventPredictionParser();
+    void stateKeptBetweenRunsOnlyWhenAsked();
 
 private:
     Answer get(const QString &path, const Pairs &query = {}, int timeoutMs = 5000);
@@ -119,6 +121,60 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+
+void TestDevServer::stateKeptBetweenRunsOnlyWhenAsked()
+{
+    // A test's server keeps nothing on disk unless asked.
+    QVERIFY(m_server->stateFile().isEmpty());
+
+    QTemporaryDir dir;
+    const QString file = DevServer::defaultStateFile(dir.path());
+    QVERIFY(file.startsWith(dir.path()));
+    m_server->keepStateIn(file);
+    QVERIFY(QFile::exists(file));
+    m_server->setMemberPoints(900, 640);
+    QCOMPARE(post(QStringLiteral("members/update_favorite_team"),
+                 withToken({ { QStringLiteral("favorite_team_id"), QStringLiteral("3") } }))
+                 .status,
+        200);
+    QCOMPARE(post(QStringLiteral("members/update_timezone"),
+                 withToken({ { QStringLiteral("time_zone"), QStringLiteral("Tokyo") } }))
+                 .status,
+        200);
+    m_server->keepStateIn(QString());
+
+    {
+        // The next run of the program finds them.
+        DevServer next(nullptr);
+        next.keepStateIn(file);
+        QCOMPARE(next.memberFavoriteTeamId(), 3);
+        QCOMPARE(next.memberTimeZone(), QStringLiteral("Tokyo"));
+        QCOMPARE(next.memberPoints(), 900);
+        QCOMPARE(next.memberPointsNet(), 640);
+        // Its reset hook starts afresh, on disk too.
+        next.reset();
+        DevServer after(nullptr);
+        after.keepStateIn(file);
+        QVERIFY(after.memberTimeZone().isNull());
+        const DevServer fixtures(nullptr);
+        QCOMPARE(after.memberFavoriteTeamId(), fixtures.memberFavoriteTeamId());
+        QCOMPARE(after.memberPoints(), fixtures.memberPoints());
+    }
+    {
+        // So does a run started fresh (--reset), and a damaged file costs nothing else.
+        DevServer fresh(nullptr);
+        fresh.keepStateIn(file, true);
+        QVERIFY(fresh.memberTimeZone().isNull());
+        QFile damaged(file);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("{\"member\": {\"points\": \"lots\", \"time_zone\": \"Europe/Paris\"");
+        damaged.close();
+        DevServer afterDamage(nullptr);
+        afterDamage.keepStateIn(file);
+        QVERIFY(afterDamage.isLoaded());
+        QVERIFY(afterDamage.memberTimeZone().isNull());
+    }
+}
 
 Answer TestDevServer::wait(QNetworkReply *reply, int timeoutMs)
 {
@@ -469,6 +525,18 @@ void TestDevServer::matchListCarriesEveryStateAndFreshCountdown()
         if (m[QStringLiteral("state")].toString() != QLatin1String("open")
             && m[QStringLiteral("state")].toString() != QLatin1String("postponed"))
             QCOMPARE(m[QStringLiteral("seconds_to_kickoff")].toDouble(), 0.0);
+    }
+    // An open match whose kick-off has come is listed as under way, never as
+    // open with no time to go.
+    QVERIFY(m_server->setMatchKickoff(DevServer::kOpenFreeMatchId, QDateTime::currentDateTimeUtc().addSecs(-60)));
+    const Answer started = get(QStringLiteral("matches"),
+        withToken({ { QStringLiteral("league_id"), QStringLiteral("4") },
+            { QStringLiteral("gameweek_number"), QStringLiteral("-1") } }));
+    for (const QJsonValue &m : started.array()) {
+        if (m[QStringLiteral("state")].toString() == QLatin1String("open"))
+            QVERIFY(m[QStringLiteral("seconds_to_kickoff")].toDouble() > 0);
+        if (m[QStringLiteral("id")].toInt() == DevServer::kOpenFreeMatchId)
+            QCOMPARE(m[QStringLiteral("state")].toString(), QStringLiteral("in-progress"));
     }
     // An explicit gameweek lists that gameweek only.
     const Answer played = get(QStringLiteral("matches"),
@@ -864,6 +932,7 @@ void TestDevServer::pagingOfReportsAndPreviousMatches()
     QFETCH(QString, listKey);
     QFETCH(int, total);
     QSet<QString> seen;
+    QSet<QString> texts;
     int offset = 0;
     for (;;) {
         Pairs args { { QStringLiteral("offset"), QString::number(offset) },
@@ -878,6 +947,14 @@ void TestDevServer::pagingOfReportsAndPreviousMatches()
         for (const QJsonValue &v : page) {
             const QString id = listKey.isEmpty() ? QString::number(v[QStringLiteral("id")].toInt())
                                                  : v[QStringLiteral("game_id")].toString();
+            if (listKey.isEmpty()) {
+                // Every report has a title and a text of its own.
+                const QString title = v[QStringLiteral("title")].toString();
+                const QString text = v[QStringLiteral("report_text")].toString();
+                QVERIFY2(!title.trimmed().isEmpty() && !text.trimmed().isEmpty(), qPrintable(id));
+                QVERIFY2(!texts.contains(text), qPrintable(id));
+                texts.insert(text);
+            }
             QVERIFY2(!seen.contains(id), qPrintable(id));
             seen.insert(id);
         }

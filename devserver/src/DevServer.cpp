@@ -322,6 +322,7 @@ void DevServer::reset()
     QString error;
     if (!m_state->load(&error) || !m_social->load(m_state->dataDir(), &error))
         qCWarning(lcDevServer) << "fixtures not loaded:" << error;
+    saveState();
 }
 
 // The hooks of "*", then of the route's template, then of the concrete path
@@ -401,6 +402,11 @@ QString DevServer::memberTimeZone() const
 int DevServer::memberFavoriteTeamId() const
 {
     return m_state->member().favoriteTeamId;
+}
+
+int DevServer::memberPreference(const QString &name) const
+{
+    return m_state->member().preferences.value(name, -1);
 }
 
 bool DevServer::setMatchState(int matchId, const QString &state)
@@ -673,6 +679,8 @@ void DevServer::answerApi(const std::shared_ptr<Pending> &pending)
         }
     }
     const ApiReply reply = m_state->handle(*pending->route, pending->pathParams, pending->args);
+    if (pending->route->method == "POST" && reply.status == 200)
+        saveState();
     send(pending, reply.status, reply.body, reply.contentType);
 }
 

@@ -75,6 +75,15 @@ public:
     int heldRequestCount() const;
     void reset(); // state and hooks back to the fixtures; held requests are cut off
 
+    // Keeps the member's choices and stars in that file between runs: takes them
+    // from it now (unless fresh, which starts from the fixtures) and writes them
+    // after every change and every reset. Off unless asked for, so a test server
+    // touches no file of the program's.
+    void keepStateIn(const QString &path, bool fresh = false);
+    QString stateFile() const { return m_stateFile; }
+    // The file the program keeps its state in, under the data folder (git-ignored).
+    static QString defaultStateFile(const QString &dataDir);
+
     QString devEmail() const;
     QString devAccessToken() const;
     void setDevAccount(const QString &email, const QString &accessToken);
@@ -87,6 +96,8 @@ public:
     void setMemberPoints(int points, int pointsNet);
     QString memberTimeZone() const; // null while none is chosen
     int memberFavoriteTeamId() const;
+    // The stored value of one notification preference; -1 for an unknown name.
+    int memberPreference(const QString &name) const;
     bool setMatchState(int matchId, const QString &state); // "finished" settles the match's stakes
     bool setMatchScore(int matchId, int home, int visiting);
     bool setMatchKickoff(int matchId, const QDateTime &kickoff);
@@ -153,6 +164,8 @@ private:
 
     std::unique_ptr<Backend> m_backend;
     std::unique_ptr<DevState> m_state;
+    QString m_stateFile;
+    void saveState() const;
     QList<LoggedRequest> m_log;
     QHash<QString, Hook> m_hooks;
     QList<std::shared_ptr<Pending>> m_held;

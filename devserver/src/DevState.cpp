@@ -390,6 +390,8 @@ QJsonObject DevState::matchJson(const Match &m) const
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const qint64 ms = now.msecsTo(m.kickoff);
     const bool within = ms < 24LL * 3600 * 1000 && ms > -24LL * 3600 * 1000;
+    // A match whose kick-off has come is under way, whatever its fixture said.
+    const QString state = m.state == str("open") && ms <= 0 ? str("in-progress") : m.state;
     QJsonObject o {
         { str("id"), m.id },
         { str("seconds_to_kickoff"), ms > 0 ? double(ms) / 1000.0 : 0.0 },
@@ -398,7 +400,7 @@ QJsonObject DevState::matchJson(const Match &m) const
         { str("gameweek"), QJsonObject { { str("state"), m.gameweekState }, { str("number"), m.gameweekNumber } } },
         { str("match_datetime"), timestamp(m.kickoff) },
         { str("is_within_24_hours"), within },
-        { str("state"), m.state },
+        { str("state"), state },
         { str("league_id"), m.leagueId },
         { str("home_team"), sideTeamJson(m.homeTeamId) },
         { str("visiting_team"), sideTeamJson(m.visitingTeamId) },

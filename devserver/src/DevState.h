@@ -177,6 +177,11 @@ public:
 
     QString timestamp(const QDateTime &moment) const;
 
+    // What a member chose and holds (profile, time zone, favourite team, stars,
+    // preferences), kept between runs of the program; fixtures give the rest.
+    QJsonObject savedMember() const;
+    void restoreMember(const QJsonObject &saved);
+
 private:
     friend class Args;
 

@@ -15,9 +15,9 @@
 #define KESTRANA_SCREENS(X)                                                                                            \
     X(AboutDetailView, Built)                                                                                          \
     X(AboutView, Built)                                                                                                \
-    X(BuyPointsView, NotBuilt)                                                                                         \
+    X(BuyPointsView, Built)                                                                                            \
     X(ChooseScoreView, Built)                                                                                          \
-    X(EditProfileView, NotBuilt)                                                                                       \
+    X(EditProfileView, Built)                                                                                          \
     X(FacebookSettingsView, Built)                                                                                     \
     X(FeaturedMatchView, Built)                                                                                        \
     X(FeedbackView, Built)                                                                                             \
@@ -28,7 +28,7 @@
     X(MatchReportDetailedView, Built)                                                                                  \
     X(MatchReportListView, Built)                                                                                      \
     X(MyProfileView, Built)                                                                                            \
-    X(NotificationSettingsView, NotBuilt)                                                                              \
+    X(NotificationSettingsView, Built)                                                                                 \
     X(PredictEventsView, Built)                                                                                        \
     X(PrizesView, Built)                                                                                               \
     X(ScoreStatsView, Built)                                                                                           \

@@ -4,6 +4,7 @@
 #include "DesktopAppLifecycle.h"
 #include "DesktopDeviceInfo.h"
 #include "DesktopExtensionRegistry.h"
+#include "DesktopInAppPurchase.h"
 #include "DesktopPushService.h"
 #include "DesktopSecureStore.h"
 #include "DesktopSocialNetwork.h"
@@ -120,6 +121,18 @@ PushService *Platform::pushService()
     return m_pushService.get();
 }
 
+InAppPurchase *Platform::inAppPurchase()
+{
+    if (!m_inAppPurchase)
+        m_inAppPurchase = std::make_unique<DesktopInAppPurchase>();
+    return m_inAppPurchase.get();
+}
+
+void Platform::setInAppPurchase(InAppPurchase *service)
+{
+    m_inAppPurchase.reset(service);
+}
+
 void Platform::setPushService(PushService *service)
 {
     m_pushService.reset(service);
@@ -174,5 +187,6 @@ void Platform::reset()
     m_secureStore.reset();
     m_urlOpener.reset();
     m_pushService.reset();
+    m_inAppPurchase.reset();
     emit servicesChanged();
 }
