@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "ViewStack.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -178,6 +179,13 @@ void TestEnvironment::destroyApp()
 QStringList TestEnvironment::events() const
 {
     return analytics ? analytics->eventNames() : QStringList();
+}
+
+bool TestEnvironment::settled(ViewStack *stack)
+{
+    return QTest::qWaitFor(
+        [stack] { return !stack->transitionRunning() && stack->activeView() && stack->activeView()->isActive(); },
+        5000);
 }
 
 void TestEnvironment::settle()
