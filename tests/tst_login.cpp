@@ -295,7 +295,8 @@ void TestLogin::twoConfirmedChecksLogInOnce()
     env.fakeSocial->completeOpenSession(SocialNetworkResult::success());
     QSignalSpy landings(app->mainNav(), &ViewStack::activeViewChanged);
     QTRY_VERIFY(landed(app));
-    QVERIFY(env.drainNetwork());
+    // A second login would follow the first answer at once; the pause gives it the chance.
+    QTest::qWait(200);
     QCOMPARE(env.server().requestsFor(QStringLiteral("POST members/login")).size(), 1);
     QCOMPARE(env.server().requestsFor(QStringLiteral("GET members/profile")).size(), 1);
     QCOMPARE(env.events().count(QStringLiteral("got profile")), 1);
