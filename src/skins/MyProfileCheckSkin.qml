@@ -20,7 +20,8 @@ Item {
         State { name: "downAndSelected" },
         State {
             name: "overAndSelected"
-            AnchorChanges { target: box; anchors.verticalCenter: skin.verticalCenter }
+            // y rather than AnchorChanges: qmllint cannot type an anchor line there.
+            PropertyChanges { target: box; y: skin.height / 2 - box.height / 2 }
             PropertyChanges {
                 target: tick
                 x: skin.width / 2 - 28 - tick.width / 2

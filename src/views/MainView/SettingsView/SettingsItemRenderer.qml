@@ -6,7 +6,7 @@ import Kestrana
 Item {
     id: row
 
-    property QtObject record: null
+    property var record: null
     property bool listSelected: false
     property bool showChevron: true
     signal tapped()
