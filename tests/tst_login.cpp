@@ -295,7 +295,7 @@ void TestLogin::twoConfirmedChecksLogInOnce()
     env.fakeSocial->completeOpenSession(SocialNetworkResult::success());
     QSignalSpy landings(app->mainNav(), &ViewStack::activeViewChanged);
     QTRY_VERIFY(landed(app));
-    QTest::qWait(200);
+    QVERIFY(env.drainNetwork());
     QCOMPARE(env.server().requestsFor(QStringLiteral("POST members/login")).size(), 1);
     QCOMPARE(env.server().requestsFor(QStringLiteral("GET members/profile")).size(), 1);
     QCOMPARE(env.events().count(QStringLiteral("got profile")), 1);
@@ -446,6 +446,7 @@ void TestLogin::answerAfterTheScreenIsGoneIsDropped()
     QPointer<View> login = app->mainNav()->activeView();
     app->mainNav()->replaceView(&WelcomeView::staticMetaObject, QVariantMap(), {}, ViewTransition::immediate());
     QTRY_VERIFY(!login);
+    // Time is what this tests: the delayed answer comes due after its screen is gone.
     QTest::qWait(500);
     QVERIFY(Config::getInstance()->apiToken().isEmpty());
     QVERIFY(env.server().requestsFor(QStringLiteral("GET members/profile")).isEmpty());

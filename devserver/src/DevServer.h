@@ -34,6 +34,7 @@ struct LoggedRequest
 class DevLiveMatch;
 class DevState;
 class PushStream;
+class SocialGraph;
 
 // The development server: the whole API under /api/v1/ on 127.0.0.1, answered from
 // the fixtures in its data folder and in-memory state, with hooks for tests.
@@ -72,6 +73,9 @@ public:
     void setNoAnswer(const QString &route, bool on = true);
     // Requests held by setNoAnswer, still waiting.
     int heldRequestCount() const;
+    // Answers the held requests now, as if their routes had never been held; returns
+    // how many were still waiting. Tests use it in place of a delay they would wait out.
+    int releaseHeld();
     void reset(); // state and hooks back to the fixtures; held requests are cut off
 
     // Keeps the member's choices and stars in that file between runs: takes them
@@ -115,6 +119,9 @@ public:
     void pushPayload(const QByteArray &androidJson);
     PushStream &pushStream();
     int feedbackCount() const;
+    // The social network's stand-in (POST /__social/fql, logged and hooked as the
+    // route "POST __social/fql"): the development account's friends.
+    const SocialGraph &socialGraph() const;
     // The Base64 text of a receipt that verifyReceipt accepts once.
     static QString makeReceipt(const QString &transactionId, const QString &productId, int quantity = 1);
 
@@ -130,6 +137,8 @@ public:
 
 signals:
     void requestLogged(const devserver::LoggedRequest &request);
+    // An answer was written to its connection.
+    void answerSent(const QString &route, int status);
 
 private:
     class Backend;
@@ -142,6 +151,7 @@ private:
     void answerTestHook(const std::shared_ptr<Pending> &pending);
     void answerImage(const std::shared_ptr<Pending> &pending);
     void answerPush(const std::shared_ptr<Pending> &pending);
+    void answerSocial(const std::shared_ptr<Pending> &pending);
     void send(
         const std::shared_ptr<Pending> &pending, int status, const QByteArray &body, const QByteArray &contentType);
     void sendJson(const std::shared_ptr<Pending> &pending, int status, const QString &code, const QString &message);
@@ -166,6 +176,7 @@ private:
     QList<std::shared_ptr<Pending>> m_held;
     quint16 m_port = 0;
     std::unique_ptr<PushStream> m_push;
+    std::unique_ptr<SocialGraph> m_social;
     std::unique_ptr<DevLiveMatch> m_live;
     quint64 m_generation = 0; // bumped by reset(): delayed answers of before are dropped
 };

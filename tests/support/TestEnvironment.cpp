@@ -1,4 +1,9 @@
 #include "TestEnvironment.h"
+#include "ViewStack.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <algorithm>
 
 #include "Config.h"
 #include "DesktopSecureStore.h"
@@ -176,11 +181,47 @@ QStringList TestEnvironment::events() const
     return analytics ? analytics->eventNames() : QStringList();
 }
 
+bool TestEnvironment::settled(ViewStack *stack)
+{
+    return QTest::qWaitFor(
+        [stack] { return !stack->transitionRunning() && stack->activeView() && stack->activeView()->isActive(); },
+        5000);
+}
+
 void TestEnvironment::settle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool TestEnvironment::drainNetwork(int timeoutMs)
+{
+    QNetworkAccessManager *manager = api()->networkAccessManager();
+    auto running = [manager] {
+        QStringList paths;
+        for (QNetworkReply *r : manager->findChildren<QNetworkReply *>())
+            if (!r->isFinished())
+                paths.append(r->url().path());
+        return paths;
+    };
+    const bool idle = QTest::qWaitFor(
+        [&running] {
+            settle();
+            return running().isEmpty();
+        },
+        timeoutMs);
+    settle();
+    if (!idle)
+        qWarning() << "requests still out:" << running();
+    return idle;
+}
+
+bool TestEnvironment::deliverHeld(int timeoutMs)
+{
+    // A held request whose caller has gone was cut off with it: nothing can arrive.
+    m_server->releaseHeld();
+    return drainNetwork(timeoutMs);
 }
 
 void TestEnvironment::advance(int ms)
