@@ -1,4 +1,4 @@
-// kestrana-devserver [--port N] [--data DIR] [--email E] [--access-token T] [--verbose]
+// kestrana-devserver [--port N] [--data DIR] [--email E] [--access-token T] [--verbose] [--test-hooks]
 // Serves the development API on 127.0.0.1 until it is killed. It prints one line when
 // it listens; --verbose adds one line per answered request on stderr (no queries).
 #include "DevServer.h"
@@ -29,7 +29,9 @@ int main(int argc, char **argv)
         QStringLiteral("Social-network access token of the development account."), QStringLiteral("T"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
         QStringLiteral("Print each answered request (method, operation, status) on stderr."));
-    parser.addOptions({ portOption, dataOption, emailOption, tokenOption, verboseOption });
+    const QCommandLineOption testHooksOption(
+        QStringLiteral("test-hooks"), QStringLiteral("Answer the /__test/ hooks (for test runs only)."));
+    parser.addOptions({ portOption, dataOption, emailOption, tokenOption, verboseOption, testHooksOption });
     parser.process(app);
 
     if (parser.isSet(verboseOption))
@@ -45,6 +47,8 @@ int main(int argc, char **argv)
     if (parser.isSet(emailOption) || parser.isSet(tokenOption))
         server.setDevAccount(parser.isSet(emailOption) ? parser.value(emailOption) : server.devEmail(),
             parser.isSet(tokenOption) ? parser.value(tokenOption) : server.devAccessToken());
+
+    server.setTestHooksEnabled(parser.isSet(testHooksOption));
 
     const QSettings ini(QDir(dataDir).filePath(QStringLiteral("devserver.ini")), QSettings::IniFormat);
     int port = ini.value(QStringLiteral("server/port"), 3000).toInt();
