@@ -1,11 +1,14 @@
-// Start-up: from process start to the first frame of the login screen, beside
-// two bare Qt Quick windows of the same size (one from QML, as the application's
-// window is, and one made in C++ without a QML engine), run in turns so that
-// drift hits all three alike. Peak memory is the child's ru_maxrss.
+// Start-up: from process start to the first frame of the login screen, beside a
+// bare Qt Quick window of the same size from QML (a program of its own,
+// bench/baseline/bare_window), run in turns so that drift hits both alike. Peak
+// memory is the child's ru_maxrss.
 //
 // The application binary is found beside the build's src/ folder or named by
-// KESTRANA_APP. Without a display the runs use the offscreen platform; under
-// xvfb-run they use Mesa.
+// KESTRANA_APP, the baseline beside this program or named by KESTRANA_BARE.
+// Without a display the runs use the offscreen platform; under xvfb-run they use
+// Mesa.
+#include "ChildHome.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -32,6 +35,13 @@ extern char **environ;
 namespace {
 
 std::string g_app;
+std::string g_bare;
+
+struct Mode
+{
+    const std::string *program;
+    std::vector<std::string> args;
+};
 
 struct Run
 {
@@ -40,8 +50,10 @@ struct Run
     bool ok = false;
 };
 
-Run runOnce(const std::vector<std::string> &args)
+Run runOnce(const Mode &mode)
 {
+    const std::string &program = *mode.program;
+    const std::vector<std::string> &args = mode.args;
     int out[2];
     if (pipe(out) != 0)
         return {};
@@ -52,14 +64,14 @@ Run runOnce(const std::vector<std::string> &args)
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
     std::vector<char *> argv;
-    argv.push_back(const_cast<char *>(g_app.c_str()));
+    argv.push_back(const_cast<char *>(program.c_str()));
     for (const std::string &a : args)
         argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
 
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, g_app.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
@@ -98,22 +110,21 @@ double median(std::vector<double> v)
 
 void BM_Startup(benchmark::State &state)
 {
-    const std::vector<std::vector<std::string>> modes {
-        { "--first-frame-exit", "--local" },
-        { "--bare", "--first-frame-exit" },
-        { "--bare-window", "--first-frame-exit" },
+    const std::vector<Mode> modes {
+        { &g_app, { "--first-frame-exit", "--local" } },
+        { &g_bare, { "--first-frame-exit" } },
     };
     // Warm the page cache and the settings folder once.
     for (const auto &m : modes)
         runOnce(m);
 
-    std::vector<double> ms[3];
-    long peak[3] = { 0, 0, 0 };
+    std::vector<double> ms[2];
+    long peak[2] = { 0, 0 };
     int turn = 0;
     for (auto _ : state) {
         double appMs = 0;
-        for (int k = 0; k < 3; ++k) {
-            const int i = (turn + k) % 3;
+        for (int k = 0; k < 2; ++k) {
+            const int i = (turn + k) % 2;
             const Run r = runOnce(modes[size_t(i)]);
             if (!r.ok) {
                 state.SkipWithError("a run did not reach its first frame");
@@ -127,15 +138,13 @@ void BM_Startup(benchmark::State &state)
         ++turn;
         state.SetIterationTime(appMs / 1000.0);
     }
-    const double app = median(ms[0]), bareQml = median(ms[1]), bareWindow = median(ms[2]);
+    const double app = median(ms[0]), bare = median(ms[1]);
     state.counters["app_ms"] = app;
-    state.counters["bare_qml_ms"] = bareQml;
-    state.counters["bare_window_ms"] = bareWindow;
-    state.counters["ratio_vs_bare_qml"] = bareQml > 0 ? app / bareQml : 0;
-    state.counters["ratio_vs_bare_window"] = bareWindow > 0 ? app / bareWindow : 0;
+    state.counters["bare_ms"] = bare;
+    state.counters["ratio"] = bare > 0 ? app / bare : 0;
     state.counters["app_peak_kb"] = double(peak[0]);
-    state.counters["bare_qml_peak_kb"] = double(peak[1]);
-    state.counters["bare_window_peak_kb"] = double(peak[2]);
+    state.counters["bare_peak_kb"] = double(peak[1]);
+    state.counters["extra_peak_mb"] = double(peak[0] - peak[1]) / 1024.0;
 }
 BENCHMARK(BM_Startup)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -150,19 +159,22 @@ int main(int argc, char **argv)
                     .absoluteDir()
                     .filePath(QStringLiteral("../src/kestrana"))
                     .toStdString();
+    if (const char *bare = std::getenv("KESTRANA_BARE"))
+        g_bare = bare;
+    else
+        g_bare = QFileInfo(QString::fromLocal8Bit(argv[0]))
+                     .absoluteDir()
+                     .filePath(QStringLiteral("bare_window"))
+                     .toStdString();
     if (!QFileInfo(QString::fromStdString(g_app)).isExecutable()) {
         std::fprintf(stderr, "bench_startup: no application at %s (set KESTRANA_APP)\n", g_app.c_str());
         return 1;
     }
-    // The runs keep their settings and caches in a folder of their own.
-    QTemporaryDir home;
-    const QByteArray root = home.path().toLocal8Bit();
-    setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
-    setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
-    setenv("XDG_CACHE_HOME", (root + "/cache").constData(), 1);
-    setenv("XDG_RUNTIME_DIR", root.constData(), 1);
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!QFileInfo(QString::fromStdString(g_bare)).isExecutable()) {
+        std::fprintf(stderr, "bench_startup: no baseline at %s (set KESTRANA_BARE)\n", g_bare.c_str());
+        return 1;
+    }
+    const ChildHome home;
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

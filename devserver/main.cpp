@@ -1,6 +1,8 @@
-// kestrana-devserver [--port N] [--data DIR] [--email E] [--access-token T] [--verbose] [--test-hooks]
+// kestrana-devserver [--port N] [--data DIR] [--email E] [--access-token T] [--reset] [--verbose] [--test-hooks]
 // Serves the development API on 127.0.0.1 until it is killed. It prints one line when
 // it listens; --verbose adds one line per answered request on stderr (no queries).
+// The member's choices and stars are kept in the data folder between runs; --reset
+// starts from the fixtures again.
 #include "DevServer.h"
 
 #include <QCommandLineParser>
@@ -29,9 +31,12 @@ int main(int argc, char **argv)
         QStringLiteral("Social-network access token of the development account."), QStringLiteral("T"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
         QStringLiteral("Print each answered request (method, operation, status) on stderr."));
+    const QCommandLineOption resetOption(QStringLiteral("reset"),
+        QStringLiteral("Forget the state kept from earlier runs and start from the fixtures."));
     const QCommandLineOption testHooksOption(
         QStringLiteral("test-hooks"), QStringLiteral("Answer the /__test/ hooks (for test runs only)."));
-    parser.addOptions({ portOption, dataOption, emailOption, tokenOption, verboseOption, testHooksOption });
+    parser.addOptions(
+        { portOption, dataOption, emailOption, tokenOption, resetOption, verboseOption, testHooksOption });
     parser.process(app);
 
     if (parser.isSet(verboseOption))
@@ -44,6 +49,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "devserver: %s\n", qPrintable(server.loadError()));
         return 1;
     }
+    server.keepStateIn(devserver::DevServer::defaultStateFile(dataDir), parser.isSet(resetOption));
     if (parser.isSet(emailOption) || parser.isSet(tokenOption))
         server.setDevAccount(parser.isSet(emailOption) ? parser.value(emailOption) : server.devEmail(),
             parser.isSet(tokenOption) ? parser.value(tokenOption) : server.devAccessToken());
@@ -68,6 +74,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "devserver: cannot listen on 127.0.0.1:%d\n", port);
         return 1;
     }
+    // The in-progress fixture plays on by itself; live/interval_seconds 0 keeps it still.
+    server.startLivePlay(ini.value(QStringLiteral("live/interval_seconds"), 30).toInt() * 1000);
     std::printf("devserver listening on %s\n", qPrintable(server.apiBase().toString()));
     std::fflush(stdout);
     return app.exec();

@@ -2,6 +2,7 @@
 #include "Config.h"
 #include "Kestrana.h"
 #include "Platform.h"
+#include "PlatformLog.h"
 #include "Theme.h"
 
 #include <QElapsedTimer>
@@ -64,37 +65,13 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer clock;
     clock.start();
+    useQuietLogging();
     QCoreApplication::setOrganizationName(QStringLiteral("Kestrana"));
     QCoreApplication::setApplicationName(QStringLiteral("Kestrana"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     KestranaGuiApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     const bool firstFrameExit = args.contains(QStringLiteral("--first-frame-exit"));
-
-    if (args.contains(QStringLiteral("--bare"))) {
-        // A baseline of the start-up benchmark: an empty Qt Quick window of the same
-        // size, from QML like the application's.
-        QQmlApplicationEngine engine;
-        engine.loadData("import QtQuick\nimport QtQuick.Window\n"
-                        "Window { width: 320; height: 568; visible: true; color: \"black\" }");
-        auto *window
-            = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-        if (!window)
-            return 1;
-        if (firstFrameExit)
-            exitOnFirstFrame(window, clock);
-        return app.exec();
-    }
-    if (args.contains(QStringLiteral("--bare-window"))) {
-        // The other baseline: the same window made in C++, without a QML engine.
-        QQuickWindow window;
-        window.setColor(Qt::black);
-        window.resize(Kestrana::authoredWidth, Kestrana::authoredHeight);
-        window.show();
-        if (firstFrameExit)
-            exitOnFirstFrame(&window, clock);
-        return app.exec();
-    }
 
     if (args.contains(QStringLiteral("--debug")))
         Config::getInstance()->setDebug(true);

@@ -71,6 +71,7 @@ private slots:
     void profileReloadShowsNewPointsAndClearsTheChoice();
     void withoutAMemberNoPoints();
     void rowOfAScreenNotBuiltLeadsNowhere();
+    void aRowIsMarkedWhenItsScreenOpens();
     void banner_data();
     void banner();
     void bannerTap_data();
@@ -110,8 +111,8 @@ void TestMenu::languageChangeRebuildsTheRows()
     land(env, app);
     SideMenuView *view = menu(app);
     const QStringList english = labels(view);
-    view->menuListTapped(2);
-    QVERIFY(view->menuItems().at(2)->selected());
+    view->menuListTapped(3);
+    QVERIFY(view->menuItems().at(3)->selected());
 
     LocalizedStrings::setLocaleChain({ QStringLiteral("id_ID") });
     Config::getInstance()->setLocale(QStringLiteral("id_ID"));
@@ -167,12 +168,38 @@ void TestMenu::rowOfAScreenNotBuiltLeadsNowhere()
         if (item->view())
             continue; // built by now: it has its own tests
         view->menuListTapped(row);
-        QVERIFY(item->selected());
+        // Nothing opened, so nothing is marked as chosen.
+        QVERIFY(!item->selected());
         QCOMPARE(app->mainNav()->activeView(), welcome);
     }
     view->menuListTapped(-1);
     for (MenuItem *item : view->menuItems())
         QVERIFY(!item->selected());
+}
+
+void TestMenu::aRowIsMarkedWhenItsScreenOpens()
+{
+    TestEnvironment env({ .desktopSocialNetwork = true, .manualTimers = true });
+    Kestrana *app = env.app();
+    land(env, app);
+    SideMenuView *view = menu(app);
+    const int prizes = 3;
+    QCOMPARE(view->menuItems().at(prizes)->view(), ViewStack::viewClass(QStringLiteral("PrizesView")));
+
+    // While the menu is still closing after a choice, a second choice opens nothing.
+    app->toggleSideMenu();
+    env.advance(1000);
+    view->menuListTapped(0);
+    env.advance(1);
+    QVERIFY(app->sideMenuOpen());
+    view->menuListTapped(prizes);
+    QVERIFY(!view->menuItems().at(prizes)->selected());
+    env.advance(1000);
+    QVERIFY(!app->sideMenuOpen());
+
+    view->menuListTapped(prizes);
+    QCOMPARE(app->mainNav()->activeViewClass(), ViewStack::viewClass(QStringLiteral("PrizesView")));
+    QVERIFY(view->menuItems().at(prizes)->selected());
 }
 
 void TestMenu::banner_data()

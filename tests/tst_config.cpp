@@ -117,7 +117,11 @@ private Q_SLOTS:
         QTest::newRow("league id") << "defaultLeagueId" << QVariant(7) << QVariant(7);
         QTest::newRow("league id not a number") << "defaultLeagueId" << QVariant("abc") << QVariant(0);
         QTest::newRow("league text") << "defaultLeagueText" << QVariant("La Liga") << QVariant("La Liga");
-        QTest::newRow("league text empty") << "defaultLeagueText" << QVariant("") << QVariant("");
+        // A setting read back as "" counts as missing: the default is stored in its place.
+        QTest::newRow("league text empty") << "defaultLeagueText" << QVariant("") << QVariant("English Premier League");
+        QTest::newRow("league id empty") << "defaultLeagueId" << QVariant("") << QVariant(4);
+        QTest::newRow("go to matches empty") << "goToMatches" << QVariant("") << QVariant(false);
+        QTest::newRow("locale empty") << "locale" << QVariant("") << QVariant("en_US");
         QTest::newRow("go to matches") << "goToMatches" << QVariant(true) << QVariant(true);
         QTest::newRow("go to matches as text") << "goToMatches" << QVariant("false") << QVariant(false);
         QTest::newRow("locale") << "locale" << QVariant("id_ID") << QVariant("id_ID");
@@ -133,6 +137,8 @@ private Q_SLOTS:
         Config *c = Config::getInstance();
         const QVariant actual = c->property(key.toLatin1());
         QCOMPARE(actual.toString(), expected.toString());
+        if (storedValue.toString().isEmpty())
+            QCOMPARE(stored(key).toString(), expected.toString());
         // The other three, missing, got their defaults.
         QVERIFY(stored("defaultLeagueId").isValid());
         QVERIFY(stored("defaultLeagueText").isValid());

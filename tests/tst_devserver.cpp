@@ -12,6 +12,7 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 #include <array>
@@ -69,6 +70,8 @@ private slots:
     void predictionIsRefusedFromFiveMinutesBeforeKickoff();
     void predictionFormRefusesBadEventFields_data();
     void predictionFormRefusesBadEventFields();
+    void predictionFormRefusesBadScoreFields_data();
+    void predictionFormRefusesBadScoreFields();
     void stakeBeyondStarsIsRefused();
     void finishingAMatchSettlesStakes();
 
@@ -98,6 +101,7 @@ private slots:
     void formParser();
     void eventPredictionParser_data();
     void eventPredictionParser();
+    void stateKeptBetweenRunsOnlyWhenAsked();
 
 private:
     Answer get(const QString &path, const Pairs &query = {}, int timeoutMs = 5000);
@@ -117,6 +121,60 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+
+void TestDevServer::stateKeptBetweenRunsOnlyWhenAsked()
+{
+    // A test's server keeps nothing on disk unless asked.
+    QVERIFY(m_server->stateFile().isEmpty());
+
+    QTemporaryDir dir;
+    const QString file = DevServer::defaultStateFile(dir.path());
+    QVERIFY(file.startsWith(dir.path()));
+    m_server->keepStateIn(file);
+    QVERIFY(QFile::exists(file));
+    m_server->setMemberPoints(900, 640);
+    QCOMPARE(post(QStringLiteral("members/update_favorite_team"),
+                 withToken({ { QStringLiteral("favorite_team_id"), QStringLiteral("3") } }))
+                 .status,
+        200);
+    QCOMPARE(post(QStringLiteral("members/update_timezone"),
+                 withToken({ { QStringLiteral("time_zone"), QStringLiteral("Tokyo") } }))
+                 .status,
+        200);
+    m_server->keepStateIn(QString());
+
+    {
+        // The next run of the program finds them.
+        DevServer next(nullptr);
+        next.keepStateIn(file);
+        QCOMPARE(next.memberFavoriteTeamId(), 3);
+        QCOMPARE(next.memberTimeZone(), QStringLiteral("Tokyo"));
+        QCOMPARE(next.memberPoints(), 900);
+        QCOMPARE(next.memberPointsNet(), 640);
+        // Its reset hook starts afresh, on disk too.
+        next.reset();
+        DevServer after(nullptr);
+        after.keepStateIn(file);
+        QVERIFY(after.memberTimeZone().isNull());
+        const DevServer fixtures(nullptr);
+        QCOMPARE(after.memberFavoriteTeamId(), fixtures.memberFavoriteTeamId());
+        QCOMPARE(after.memberPoints(), fixtures.memberPoints());
+    }
+    {
+        // So does a run started fresh (--reset), and a damaged file costs nothing else.
+        DevServer fresh(nullptr);
+        fresh.keepStateIn(file, true);
+        QVERIFY(fresh.memberTimeZone().isNull());
+        QFile damaged(file);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("{\"member\": {\"points\": \"lots\", \"time_zone\": \"Europe/Paris\"");
+        damaged.close();
+        DevServer afterDamage(nullptr);
+        afterDamage.keepStateIn(file);
+        QVERIFY(afterDamage.isLoaded());
+        QVERIFY(afterDamage.memberTimeZone().isNull());
+    }
+}
 
 Answer TestDevServer::wait(QNetworkReply *reply, int timeoutMs)
 {
@@ -469,6 +527,18 @@ void TestDevServer::matchListCarriesEveryStateAndFreshCountdown()
             && m[QStringLiteral("state")].toString() != QLatin1String("postponed"))
             QCOMPARE(m[QStringLiteral("seconds_to_kickoff")].toDouble(), 0.0);
     }
+    // An open match whose kick-off has come is listed as under way, never as
+    // open with no time to go.
+    QVERIFY(m_server->setMatchKickoff(DevServer::kOpenFreeMatchId, QDateTime::currentDateTimeUtc().addSecs(-60)));
+    const Answer started = get(QStringLiteral("matches"),
+        withToken({ { QStringLiteral("league_id"), QStringLiteral("4") },
+            { QStringLiteral("gameweek_number"), QStringLiteral("-1") } }));
+    for (const QJsonValue &m : started.array()) {
+        if (m[QStringLiteral("state")].toString() == QLatin1String("open"))
+            QVERIFY(m[QStringLiteral("seconds_to_kickoff")].toDouble() > 0);
+        if (m[QStringLiteral("id")].toInt() == DevServer::kOpenFreeMatchId)
+            QCOMPARE(m[QStringLiteral("state")].toString(), QStringLiteral("in-progress"));
+    }
     // An explicit gameweek lists that gameweek only.
     const Answer played = get(QStringLiteral("matches"),
         withToken({ { QStringLiteral("league_id"), QStringLiteral("4") },
@@ -652,6 +722,54 @@ void TestDevServer::predictionFormRefusesBadEventFields()
         0);
 }
 
+void TestDevServer::predictionFormRefusesBadScoreFields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value"); // null: the field is left out
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("no home score") << "home_team_score" << QString() << 400 << "400";
+    QTest::newRow("no match") << "match_id" << QString() << 400 << "400";
+    QTest::newRow("stake not a number") << "wager"
+                                        << "ten" << 400 << "400";
+    QTest::newRow("stake beyond 32 bits") << "wager"
+                                          << "99999999999" << 400 << "400";
+    QTest::newRow("negative stake") << "wager"
+                                    << "-5" << 200 << "1";
+    QTest::newRow("negative score") << "visiting_team_score"
+                                    << "-1" << 200 << "1";
+    QTest::newRow("unknown match") << "match_id"
+                                   << "999" << 200 << "1";
+}
+
+// The fields of the score prediction itself: a missing or malformed one is a
+// refusal with its code, and nothing is stored or staked.
+void TestDevServer::predictionFormRefusesBadScoreFields()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(int, status);
+    QFETCH(QString, code);
+    const int net = m_server->memberPointsNet();
+    Pairs form;
+    for (const auto &pair : predictionForm(DevServer::kOpenFreeMatchId, 1, 1, 5, { { 1, 3, 5 } })) {
+        if (pair.first != field)
+            form.append(pair);
+        else if (!value.isNull())
+            form.append({ field, value });
+    }
+    const Answer a = post(QStringLiteral("predictions"), form);
+    QCOMPARE(a.status, status);
+    QCOMPARE(a.object()[QStringLiteral("code")].toString(), code);
+    QVERIFY(!a.object()[QStringLiteral("message")].toString().isEmpty());
+    QCOMPARE(m_server->memberPointsNet(), net);
+    QCOMPARE(get(QStringLiteral("event_predictions"),
+                 withToken({ { QStringLiteral("match_id"), QString::number(DevServer::kOpenFreeMatchId) } }))
+                 .array()
+                 .size(),
+        0);
+}
+
 void TestDevServer::stakeBeyondStarsIsRefused()
 {
     m_server->setMemberPoints(100, 40);
@@ -815,6 +933,7 @@ void TestDevServer::pagingOfReportsAndPreviousMatches()
     QFETCH(QString, listKey);
     QFETCH(int, total);
     QSet<QString> seen;
+    QSet<QString> texts;
     int offset = 0;
     for (;;) {
         Pairs args { { QStringLiteral("offset"), QString::number(offset) },
@@ -829,6 +948,14 @@ void TestDevServer::pagingOfReportsAndPreviousMatches()
         for (const QJsonValue &v : page) {
             const QString id = listKey.isEmpty() ? QString::number(v[QStringLiteral("id")].toInt())
                                                  : v[QStringLiteral("game_id")].toString();
+            if (listKey.isEmpty()) {
+                // Every report has a title and a text of its own.
+                const QString title = v[QStringLiteral("title")].toString();
+                const QString text = v[QStringLiteral("report_text")].toString();
+                QVERIFY2(!title.trimmed().isEmpty() && !text.trimmed().isEmpty(), qPrintable(id));
+                QVERIFY2(!texts.contains(text), qPrintable(id));
+                texts.insert(text);
+            }
             QVERIFY2(!seen.contains(id), qPrintable(id));
             seen.insert(id);
         }

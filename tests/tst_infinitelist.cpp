@@ -5,8 +5,14 @@
 #include "MatchReport.h"
 #include "ValueObject.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KestranaPlugin)
 
 namespace {
 ValueObjectListRef rows(int n)
@@ -36,6 +42,9 @@ private Q_SLOTS:
     void pullDownIgnoredUnlessEnabled();
     void releasePositionLoadsOnMouseUp();
     void tapSelectsTheRow();
+    void loadingIsSetBeforeTheCallback_data();
+    void loadingIsSetBeforeTheCallback();
+    void theListLayoutReachesTheInnerList();
 };
 
 void TestInfiniteList::overScrollPastTheEnd_data()
@@ -220,6 +229,62 @@ void TestInfiniteList::tapSelectsTheRow()
     QCOMPARE(picked, list->valueAs<MatchReport>(2).data());
     group.setSelectedIndex(7);
     QVERIFY(!group.selectedItem());
+}
+
+// Every path that starts a load is already loading when the host is called, so a
+// host whose answer comes at once (and clears isLoading) leaves the list idle.
+void TestInfiniteList::loadingIsSetBeforeTheCallback_data()
+{
+    QTest::addColumn<bool>("byRelease");
+    QTest::newRow("over-scroll past the end") << false;
+    QTest::newRow("release position at mouse-up") << true;
+}
+
+void TestInfiniteList::loadingIsSetBeforeTheCallback()
+{
+    QFETCH(bool, byRelease);
+    const ValueObjectListRef list = rows(10);
+    InfiniteListGroup group;
+    group.setDataProvider(list.data());
+    group.created(300, 48);
+    QList<bool> loadingWhenCalled;
+    group.setLoadCallback([&] {
+        loadingWhenCalled.append(group.isLoading());
+        group.setIsLoading(false);
+    });
+    if (byRelease) {
+        group.setIsInReleasePosition(true);
+        group.mouseUp();
+    } else {
+        group.scrollPositionChanged(420, 650, 300);
+    }
+    QCOMPARE(loadingWhenCalled, QList<bool> { true });
+    QVERIFY(!group.isLoading());
+    QVERIFY(!group.indicatorVisible());
+    // And the next gesture asks again.
+    group.scrollPositionChanged(421, 650, 300);
+    QCOMPARE(loadingWhenCalled.size(), 2);
+}
+
+void TestInfiniteList::theListLayoutReachesTheInnerList()
+{
+    QQmlEngine engine;
+    const ValueObjectListRef list = rows(3);
+    InfiniteListGroup group;
+    group.setDataProvider(list.data());
+    ListLayout layout;
+    layout.setGap(7);
+    group.setTheListLayout(&layout);
+    QQmlComponent component(
+        &engine, QUrl(QStringLiteral("qrc:/qt-project.org/imports/Kestrana/components/InfiniteListGroup.qml")));
+    QScopedPointer<QObject> look(
+        component.createWithInitialProperties({ { QStringLiteral("group"), QVariant::fromValue(&group) } }));
+    QVERIFY2(look, qPrintable(component.errorString()));
+    auto *inner = look->findChild<QObject *>(QStringLiteral("theList"));
+    QVERIFY(inner);
+    QCOMPARE(inner->property("spacing").toDouble(), 7.0);
+    layout.setGap(3);
+    QCOMPARE(inner->property("spacing").toDouble(), 3.0);
 }
 
 QTEST_MAIN(TestInfiniteList)

@@ -1,6 +1,9 @@
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -192,6 +195,44 @@ private Q_SLOTS:
             QVERIFY2(idsByLocale.value("en_US").contains(key), qPrintable("missing " + key));
     }
 
+    // The looks write no words of their own: every text they show that is not
+    // the server's comes from the table, and every key they ask for is in it.
+    void theLooksTakeTheirWordsFromTheTable()
+    {
+        // Words the product gives as they stand in every language.
+        const QStringList fixed = { "KESTRANA", "DEBUG" };
+        static const QRegularExpression literal(QStringLiteral("\\b(?:text|label)\\s*:\\s*\"([^\"]*)\""));
+        static const QRegularExpression asked(QStringLiteral("getString\\(\"([^\"]+)\""));
+        static const QRegularExpression words(QStringLiteral("[A-Za-z]{2,}"));
+        QStringList looks;
+        QDirIterator it(QStringLiteral(KESTRANA_TEST_DATA "/../../src"), { QStringLiteral("*.qml") }, QDir::Files,
+            QDirIterator::Subdirectories);
+        while (it.hasNext())
+            looks.append(it.next());
+        QVERIFY(looks.size() > 10);
+        for (const QString &path : std::as_const(looks)) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString source = QString::fromUtf8(file.readAll());
+            for (const QRegularExpressionMatch &m : literal.globalMatch(source)) {
+                // A character written as an escape (the ball of a row) is no word.
+                const QString text = m.captured(1).remove(QRegularExpression(QStringLiteral("\\\\u[0-9A-Fa-f]{4}")));
+                // A style sheet in front of rich text is no word for the member.
+                const bool markup = text.startsWith(QLatin1Char('<'));
+                QVERIFY2(markup || !words.match(text).hasMatch() || fixed.contains(text),
+                    qPrintable(QFileInfo(path).fileName() + ": writes \"" + text + "\" itself"));
+            }
+            for (const QRegularExpressionMatch &m : asked.globalMatch(source)) {
+                for (const QString &locale : kLocales) {
+                    LocalizedStrings::setLocaleChain({ locale });
+                    const QString key = m.captured(1);
+                    QVERIFY2(LocalizedStrings::getString(key) != "[" + key + "]",
+                        qPrintable(QFileInfo(path).fileName() + ": no " + locale + " text for " + key));
+                }
+            }
+        }
+    }
+
     void everyKeyHasATextAtRunTime()
     {
         for (const QString &locale : kLocales) {
@@ -263,6 +304,8 @@ private Q_SLOTS:
         QTest::newRow("nothing stored") << QString() << "Back";
         QTest::newRow("Indonesian stored") << "id_ID"
                                            << "Kembali";
+        QTest::newRow("empty locale stored") << ""
+                                             << "Back";
         QTest::newRow("unknown locale stored") << "de_DE"
                                                << "[BACK]";
     }

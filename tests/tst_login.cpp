@@ -59,7 +59,7 @@ QString messageShown()
 void useDevAccount(TestEnvironment &env)
 {
     env.fakeSocial->setUser(
-        { QStringLiteral("100004000000001"), QStringLiteral("Kestrana Fan"), env.server().devEmail() },
+        { QStringLiteral("100004000000001"), QStringLiteral("Alex Fairweather"), env.server().devEmail() },
         env.server().devAccessToken());
 }
 
@@ -142,6 +142,8 @@ void TestLogin::silentLoginWithStoredSession()
     QCOMPARE(app->mainNav()->length(), 1);
     QVERIFY(config->me());
     QCOMPARE(config->me()->first_name(), QStringLiteral("Alex"));
+    // The development account and the development member are one person.
+    QCOMPARE(env.social->sessionUser().name.section(QLatin1Char(' '), 0, 0), config->me()->first_name());
     QVERIFY(!config->apiToken().isEmpty());
     QCOMPARE(tokenAtProfile, config->apiToken());
     QCOMPARE(userIdAtProfile, config->user_id());

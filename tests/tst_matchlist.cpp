@@ -102,7 +102,7 @@ struct MatchListFixture
     int matchRequests() { return int(env.server().requestsFor(kMatches).size()); }
     int predictionRequests() { return int(env.server().requestsFor(kPredictions).size()); }
     // Waits until the list has had as many answers (results or faults) as it sent.
-    bool settled(FeaturedMatchView *v) const { return !v->busy(); }
+    bool settled(FeaturedMatchView *v) const { return !v->isFetching() && !v->busy(); }
 };
 } // namespace
 
@@ -134,6 +134,7 @@ private slots:
     void pushEventsReloadOnlyWhileActive();
     void overlappingAnswersApplyInArrivalOrder();
     void pushManagerEventsReachTheList();
+    void refreshUpdatesRowsInPlace();
 
     // Faults
     void faultLeavesNoSpinner_data();
@@ -155,6 +156,8 @@ private slots:
     void countdownRoundsDown();
     void newMatchStopsTheCountdown();
     void inactiveRowDoesNotCount();
+    void rowsCountOnOneClock();
+    void recordUpdatedInPlaceMovesItsRow();
     void rowShowsAttachedPredictionAndWebBadgesOnly();
 };
 
@@ -338,10 +341,11 @@ void TestMatchList::refreshesEvery30sOnlyWhileActive()
     QTest::qWait(50);
     QCOMPARE(f.matchRequests(), 3);
 
-    // The return fetches at once and re-arms.
+    // The return fetches at once and re-arms, behind the rows shown: no spinner.
     f.app->mainNav()->popView(ViewTransition::immediate());
     f.env.advance(0);
-    QVERIFY(v->busy());
+    QVERIFY(v->isFetching());
+    QVERIFY(!v->busy());
     QVERIFY(v->refreshArmed());
     QTRY_COMPARE(f.matchRequests(), 4);
 }
@@ -389,6 +393,55 @@ void TestMatchList::pushManagerEventsReachTheList()
     QCOMPARE(f.matchRequests(), 1);
     manager->dispatchEvent(KestranaEvent::MATCH_ENDED_NOTIFICATION);
     QTRY_COMPARE(f.matchRequests(), 2);
+}
+
+void TestMatchList::refreshUpdatesRowsInPlace()
+{
+    MatchListFixture f;
+    FeaturedMatchView *v = f.open();
+    QVERIFY(v->busy()); // nothing to show yet
+    QTRY_VERIFY(f.settled(v));
+    const ValueObjectList *model = v->matchesModel();
+    const QList<ValueObjectRef> before = v->matches()->items();
+    QVERIFY(before.size() > 3);
+    const int id = devserver::DevServer::kOpenFreeMatchId;
+    Ref<Match> watched;
+    for (const ValueObjectRef &item : before) {
+        if (item.objectCast<Match>()->id() == id)
+            watched = item.objectCast<Match>();
+    }
+    QVERIFY(watched);
+    QTRY_VERIFY(v->matches()->valueAs<Match>(0)->prediction() || f.predictionRequests() == 1);
+
+    QSignalSpy busy(v, &View::busyChanged);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    QVERIFY(f.env.server().setMatchState(id, QStringLiteral("in-progress")));
+    f.env.advance(FeaturedMatchView::refreshIntervalMs);
+    QTRY_COMPARE(f.matchRequests(), 2);
+    QTRY_VERIFY(f.settled(v));
+    QTRY_COMPARE(f.predictionRequests(), 2);
+    QTRY_VERIFY(f.settled(v));
+
+    // The same list, the same records in the same rows, the change inside them,
+    // and no spinner for a refresh behind the rows.
+    QCOMPARE(v->matchesModel(), model);
+    QCOMPARE(v->matches()->items(), before);
+    QCOMPARE(watched->state(), QStringLiteral("in-progress"));
+    QCOMPARE(removed.count(), 0);
+    QCOMPARE(inserted.count(), 0);
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(busy.count(), 0);
+
+    // A match that leaves the list takes only its own row with it.
+    f.env.server().setForcedBody(kMatches, listJson({ matchJson(before.at(0).objectCast<Match>()->id(), true) }));
+    v->getMatches();
+    QTRY_VERIFY(f.settled(v));
+    QCOMPARE(v->matches()->count(), 1);
+    QCOMPARE(v->matches()->value(0), before.at(0));
+    QCOMPARE(inserted.count(), 0);
+    QCOMPARE(busy.count(), 0);
 }
 
 void TestMatchList::overlappingAnswersApplyInArrivalOrder()
@@ -529,6 +582,8 @@ void TestMatchList::pullDown()
     QCOMPARE(v->arrowRotation(), rotation);
     QCOMPARE(v->loadText(), text);
     v->matchesList_mouseUpHandler(contentY);
+    // The member's own pull shows the spinner, over rows or not.
+    QCOMPARE(v->busy(), refreshes);
     QTRY_COMPARE(f.matchRequests(), refreshes ? 2 : 1);
     QTest::qWait(50);
     QCOMPARE(f.matchRequests(), refreshes ? 2 : 1);
@@ -752,11 +807,92 @@ void TestMatchList::inactiveRowDoesNotCount()
         QCOMPARE(env.timers->pendingCount(), 0);
         env.advance(10000);
         QCOMPARE(row.secs(), QStringLiteral("59"));
+        // Back on screen it shows the time really left, not where it stopped.
         row.setActive(true);
         env.advance(1000);
-        QCOMPARE(row.secs(), QStringLiteral("58"));
+        QCOMPARE(row.secs(), QStringLiteral("48"));
     }
     // A row that goes leaves no timer behind.
+    QCOMPARE(env.timers->pendingCount(), 0);
+}
+
+void TestMatchList::rowsCountOnOneClock()
+{
+    TestEnvironment env({ .manualTimers = true, .server = false });
+    const Ref<Match> match = rowMatch(QStringLiteral("open"), 50);
+    const Ref<Match> other = rowMatch(QStringLiteral("open"), 3590);
+    MatchItemRenderer first;
+    first.setMatch(match);
+    MatchItemRenderer third;
+    third.setMatch(other);
+    // A row made for the same match 2.5 s later, as a row scrolled into view.
+    env.advance(2500);
+    MatchItemRenderer late;
+    late.setMatch(match);
+    QCOMPARE(late.seconds_to_kickoff(), first.seconds_to_kickoff());
+    QCOMPARE(late.seconds_to_kickoff(), 58);
+    // All of them tick on the next whole second, on one timer.
+    QCOMPARE(env.timers->pendingCount(), 1);
+    QSignalSpy lateTicks(&late, &MatchItemRenderer::countdownChanged);
+    env.advance(499);
+    QCOMPARE(lateTicks.count(), 0);
+    env.advance(1);
+    QVERIFY(lateTicks.count() > 0);
+    QCOMPARE(late.secs(), QStringLiteral("58"));
+    QCOMPARE(first.secs(), late.secs());
+    QCOMPARE(third.mins(), QStringLiteral("59"));
+    QCOMPARE(third.secs(), QStringLiteral("58"));
+    for (int i = 0; i < 20; ++i) {
+        env.advance(1000);
+        QCOMPARE(env.timers->pendingCount(), 1);
+    }
+    QCOMPARE(first.secs(), QStringLiteral("38"));
+    QCOMPARE(late.secs(), first.secs());
+
+    // Both run out together; a row made after that shows the match live at once.
+    QSignalSpy firstDone(&first, &KestranaEventDispatcher::kestranaEvent);
+    QSignalSpy lateDone(&late, &KestranaEventDispatcher::kestranaEvent);
+    env.advance(37000);
+    QCOMPARE(first.currentState(), QStringLiteral("matchdayLive"));
+    QCOMPARE(late.currentState(), QStringLiteral("matchdayLive"));
+    QCOMPARE(firstDone.count(), 1);
+    QCOMPARE(lateDone.count(), 1);
+    MatchItemRenderer after;
+    after.setMatch(match);
+    QCOMPARE(after.currentState(), QStringLiteral("matchdayLive"));
+    QVERIFY(!after.isCounting());
+    // Only the other match still counts.
+    QCOMPARE(env.timers->pendingCount(), 1);
+}
+
+void TestMatchList::recordUpdatedInPlaceMovesItsRow()
+{
+    TestEnvironment env({ .manualTimers = true, .server = false });
+    const Ref<Match> match = rowMatch(QStringLiteral("open"), 50);
+    MatchItemRenderer row;
+    row.setMatch(match);
+    env.advance(5000);
+    QCOMPARE(row.secs(), QStringLiteral("56"));
+    QSignalSpy ticks(&row, &MatchItemRenderer::countdownChanged);
+
+    // A change that is not the phase or the count leaves the countdown alone.
+    auto p = ValueObject::create<Prediction>();
+    match->set_prediction(p);
+    QCOMPARE(row.currentState(), QStringLiteral("matchday"));
+    QCOMPARE(ticks.count(), 0);
+
+    // A new answer: the count from its arrival.
+    match->setReceivedAtMs(env.timers->nowMs());
+    match->set_seconds_to_kickoff(100);
+    QCOMPARE(row.seconds_to_kickoff(), 110);
+    env.advance(1000);
+    QCOMPARE(row.mins(), QStringLiteral("01"));
+    QCOMPARE(row.secs(), QStringLiteral("50"));
+
+    // The match started: live, and no later tick turns it back.
+    match->set_state(QStringLiteral("in-progress"));
+    QCOMPARE(row.currentState(), QStringLiteral("matchdayLive"));
+    QVERIFY(!row.isCounting());
     QCOMPARE(env.timers->pendingCount(), 0);
 }
 

@@ -10,10 +10,12 @@
 #include "FakePushService.h"
 #include "Kestrana.h"
 #include "LoginView.h"
+#include "Member.h"
 #include "NotificationsManager.h"
 #include "Platform.h"
 #include "PopUpComponent.h"
 #include "PushStream.h"
+#include "ScoreStatsView.h"
 #include "TestEnvironment.h"
 #include "View.h"
 #include "ViewStack.h"
@@ -25,36 +27,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-// Screens of the match day that may not be built yet: stand-ins with their names.
-#if !__has_include("ScoreStatsView.h")
-class ScoreStatsView : public View
-{
-    Q_OBJECT
-public:
-    Q_INVOKABLE explicit ScoreStatsView(QObject *parent = nullptr)
-        : View(parent)
-    {
-    }
-};
-#define KESTRANA_STANDIN_SCORESTATS 1
-#else
-#include "ScoreStatsView.h"
-#endif
-
-#if !__has_include("TriviaDetailView.h")
-class TriviaDetailView : public View
-{
-    Q_OBJECT
-public:
-    Q_INVOKABLE explicit TriviaDetailView(QObject *parent = nullptr)
-        : View(parent)
-    {
-    }
-};
-#define KESTRANA_STANDIN_TRIVIA 1
-#else
 #include "TriviaDetailView.h"
-#endif
 
 namespace {
 const QString kGcm = QStringLiteral("com.norvane.ane.gcm");
@@ -76,6 +49,14 @@ QString activeClassName(Kestrana *app)
 }
 
 // Records the events the manager dispatches.
+// Pushes are for a signed-in member.
+void signIn()
+{
+    auto me = ValueObject::create<Member>();
+    me->set_first_name(QStringLiteral("Alex"));
+    Config::getInstance()->setMe(me);
+}
+
 struct EventLog
 {
     QList<KestranaEvent> events;
@@ -117,6 +98,8 @@ private slots:
     // What a push does
     void actionByType_data();
     void actionByType();
+    void nothingWhileSignedOut_data();
+    void nothingWhileSignedOut();
     void noJumpOverLoginOrMatchCentre_data();
     void noJumpOverLoginOrMatchCentre();
     void triviaOpensOnShow_data();
@@ -138,12 +121,6 @@ private slots:
 
 void TestNotifications::initTestCase()
 {
-#ifdef KESTRANA_STANDIN_SCORESTATS
-    qRegisterMetaType<ScoreStatsView *>();
-#endif
-#ifdef KESTRANA_STANDIN_TRIVIA
-    qRegisterMetaType<TriviaDetailView *>();
-#endif
     QVERIFY(ViewStack::viewClass(QStringLiteral("ScoreStatsView")));
     QVERIFY(ViewStack::viewClass(QStringLiteral("TriviaDetailView")));
 }
@@ -326,6 +303,7 @@ void TestNotifications::actionByType()
     QFETCH(QString, event);
     QFETCH(bool, jumps);
     TestEnvironment env({ .manualTimers = true });
+    signIn();
     Kestrana *app = env.app();
     app->mainNav()->replaceView(&WelcomeView::staticMetaObject, QVariantMap {}, {}, ViewTransition::immediate());
     env.advance(0);
@@ -364,6 +342,38 @@ void TestNotifications::actionByType()
     }
 }
 
+void TestNotifications::nothingWhileSignedOut_data()
+{
+    QTest::addColumn<QString>("type");
+    for (const char *type :
+        { "trivia", "match_event", "match_comment", "match_started", "match_ended", "test", "message" })
+        QTest::newRow(type) << QString::fromLatin1(type);
+}
+
+// After a logout the subscription stays, but a push opens, shows and announces nothing.
+void TestNotifications::nothingWhileSignedOut()
+{
+    QFETCH(QString, type);
+    TestEnvironment env({ .manualTimers = true });
+    signIn();
+    Kestrana *app = env.app();
+    app->logout();
+    env.advance(0);
+    QVERIFY(!Config::getInstance()->me());
+    QCOMPARE(activeClassName(app), QStringLiteral("LoginView"));
+    const QString before = activeClassName(app);
+
+    EventLog log;
+    NotificationsManager::getInstance()->handleNotification(Notification(QStringLiteral("Goal!"),
+        { { QStringLiteral("type"), type }, { QStringLiteral("match_id"), QStringLiteral("203") },
+            { QStringLiteral("trivia_id"), QStringLiteral("7") } }));
+    env.advance(300);
+    QVERIFY(!PopUpComponent::dialog() || !PopUpComponent::dialog()->isOpen());
+    QCOMPARE(log.events.size(), 0);
+    QCOMPARE(app->mainNav()->length(), 1);
+    QCOMPARE(activeClassName(app), before);
+}
+
 void TestNotifications::noJumpOverLoginOrMatchCentre_data()
 {
     QTest::addColumn<QString>("active");
@@ -380,6 +390,7 @@ void TestNotifications::noJumpOverLoginOrMatchCentre()
     QFETCH(QString, active);
     QFETCH(QString, type);
     TestEnvironment env({ .manualTimers = true });
+    signIn();
     Kestrana *app = env.app();
     if (active != QLatin1String("LoginView")) {
         app->mainNav()->replaceView(ViewStack::viewClass(active),
@@ -413,6 +424,7 @@ void TestNotifications::triviaOpensOnShow()
     QFETCH(QString, triviaId);
     QFETCH(bool, opens);
     TestEnvironment env({ .manualTimers = true });
+    signIn();
     Kestrana *app = env.app();
     env.advance(0);
     // Over the login screen too.
@@ -439,6 +451,7 @@ void TestNotifications::triviaOpensOnShow()
 void TestNotifications::debugEntryOpensTrivia()
 {
     TestEnvironment env({ .manualTimers = true });
+    signIn();
     Kestrana *app = env.app();
     NotificationsManager::getInstance()->testShowTrivia();
     env.advance(1000);
@@ -452,6 +465,7 @@ void TestNotifications::debugEntryOpensTrivia()
 void TestNotifications::registersWithTheTokenOfThatMoment()
 {
     TestEnvironment env;
+    signIn();
     auto *push = new FakePushService;
     Platform::instance()->setPushService(push);
     Config *config = Config::getInstance();
@@ -491,6 +505,7 @@ void TestNotifications::registersWithTheTokenOfThatMoment()
 void TestNotifications::androidBridge()
 {
     TestEnvironment env;
+    signIn();
     auto *push = new FakePushService;
     push->setSupportedStyles({});
     Platform::instance()->setPushService(push);
@@ -509,7 +524,8 @@ void TestNotifications::androidBridge()
     QCOMPARE(args.at(0).toString(), NotificationsManager::GCM_SENDER);
     QCOMPARE(args.at(1).toString(), NotificationsManager::UA_DEV_KEY());
     QCOMPARE(args.at(2).toString(), NotificationsManager::UA_DEV_SECRET());
-    QCOMPARE(args.at(3).toBool(), NotificationsManager::UA_IN_PRODUCTION);
+    // The push service is told to use the production pair.
+    QCOMPARE(args.at(3), QVariant(true));
     QCOMPARE(args.at(4).toString(), NotificationsManager::UA_PROD_KEY());
     QCOMPARE(args.at(5).toString(), NotificationsManager::UA_PROD_SECRET());
     for (const QString &credential : { NotificationsManager::UA_DEV_KEY(), NotificationsManager::UA_DEV_SECRET() })
@@ -543,11 +559,19 @@ void TestNotifications::androidBridge()
     QCOMPARE(log.events.constFirst().params().value(QStringLiteral("match_id")).toString(), QStringLiteral("203"));
     QCOMPARE(manager->notifications().size(), 2);
 
-    // One configuration per run: a later login is not registered again.
+    // One configuration per run, yet a later login registers the address the
+    // bridge gave under the new session.
+    const QString second = env.server().issueTokenForTests();
+    Config::getInstance()->setApiToken(second);
     manager->subscribe();
     NotificationsManager::getInstance();
     QCOMPARE(env.extensions->contexts(kGcm).size(), 1);
     QCOMPARE(context->functionNames(), QStringList { QStringLiteral("initializeConfig") });
+    QTRY_COMPARE(env.server().requestsFor(kRegisterRoute).size(), 2);
+    const devserver::LoggedRequest again = env.server().requestsFor(kRegisterRoute).constLast();
+    QCOMPARE(again.formValue(QStringLiteral("token")), second);
+    QCOMPARE(again.formValue(QStringLiteral("type")), QStringLiteral("2"));
+    QCOMPARE(again.formValue(QStringLiteral("device_token")), QStringLiteral("APA91-reg"));
 }
 
 void TestNotifications::androidModesFollowTheApplication_data()
@@ -564,6 +588,7 @@ void TestNotifications::androidModesFollowTheApplication()
     QFETCH(QString, platformText);
     QFETCH(QStringList, calls);
     TestEnvironment env({ .manualTimers = true });
+    signIn();
     auto *push = new FakePushService;
     push->setSupportedStyles({});
     Platform::instance()->setPushService(push);
@@ -592,6 +617,7 @@ void TestNotifications::androidModesFollowTheApplication()
 void TestNotifications::withoutFacilityEveryCallRetries()
 {
     TestEnvironment env;
+    signIn();
     auto *push = new FakePushService;
     push->setSupportedStyles({});
     Platform::instance()->setPushService(push);
@@ -616,6 +642,7 @@ void TestNotifications::withoutFacilityEveryCallRetries()
 void TestNotifications::desktopStreamEndToEnd()
 {
     TestEnvironment env;
+    signIn();
     auto *desktop = new DesktopPushService;
     desktop->setRetryDelays(50, 200);
     Platform::instance()->setPushService(desktop);
@@ -673,6 +700,7 @@ void TestNotifications::desktopStreamEndToEnd()
 void TestNotifications::desktopStreamSurvivesTheServerGoing()
 {
     TestEnvironment env;
+    signIn();
     auto own = std::make_unique<devserver::DevServer>();
     QVERIFY(own->listen(0));
     const quint16 port = own->port();
@@ -714,6 +742,7 @@ void TestNotifications::desktopStreamSurvivesTheServerGoing()
 void TestNotifications::desktopPushOutsideLocalModeIsUnsupported()
 {
     TestEnvironment env;
+    signIn();
     Config::getInstance()->setLocalMode(false);
     auto *desktop = new DesktopPushService;
     Platform::instance()->setPushService(desktop);

@@ -8,7 +8,9 @@
 #include "FakeExtensionRegistry.h"
 #include "FakeSocialNetwork.h"
 #include "Platform.h"
+#include "PlatformLog.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -109,6 +111,8 @@ private slots:
     void lifecycle_activationCrossingsOnly();
     void urlOpener_schemes_data();
     void urlOpener_schemes();
+    void urlOpener_systemMessagesShowOnlyTheHost();
+    void quietLogging_keepsInfoOffAndWarningsOn();
     void device_desktopIsNotAPhone();
     void registry_installAndReset();
 
@@ -748,6 +752,55 @@ void TestPlatform::urlOpener_schemes()
     QCOMPARE(UrlOpener::isAllowed(QUrl(url)), allowed);
     if (!allowed)
         QVERIFY(!DesktopUrlOpener().openUrl(QUrl(url)));
+}
+
+namespace {
+QStringList g_messages;
+void captureMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    g_messages.append(message);
+}
+
+// Stands in for a system that cannot find a browser and says so, address and all.
+class LoudBrowser : public QObject
+{
+    Q_OBJECT
+public slots:
+    void open(const QUrl &url)
+    {
+        qWarning("Unable to detect a web browser to launch '%s'", qPrintable(url.toString()));
+    }
+};
+} // namespace
+
+void TestPlatform::urlOpener_systemMessagesShowOnlyTheHost()
+{
+    LoudBrowser browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(&captureMessage);
+    DesktopUrlOpener().openUrl(QUrl(QStringLiteral("https://www.kestrana.example/invite/77?token=SECRET-9")));
+    qInstallMessageHandler(previous);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+
+    QCOMPARE(g_messages.size(), 1);
+    QVERIFY2(g_messages.at(0).contains(QLatin1String("https://www.kestrana.example")), qPrintable(g_messages.at(0)));
+    QVERIFY2(!g_messages.at(0).contains(QLatin1String("SECRET")), qPrintable(g_messages.at(0)));
+    QVERIFY2(!g_messages.at(0).contains(QLatin1String("invite")), qPrintable(g_messages.at(0)));
+}
+
+void TestPlatform::quietLogging_keepsInfoOffAndWarningsOn()
+{
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(&captureMessage);
+    useQuietLogging();
+    qCDebug(lcPlatform) << "a debug line";
+    qCInfo(lcPlatform) << "an info line";
+    qWarning("animation driver switched to timer mode");
+    qCWarning(lcPlatform) << "a fault";
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    QCOMPARE(g_messages, QStringList { QStringLiteral("a fault") });
 }
 
 void TestPlatform::device_desktopIsNotAPhone()

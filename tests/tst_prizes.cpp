@@ -105,6 +105,7 @@ private slots:
 
     void successfulRedemption();
     void refusedRedemption();
+    void leavingBeforeTheAnswerStillUpdatesTheStars();
     void cancelSendsNothing();
     void okOnlyOnce();
     void okAfterTheScreenWentSendsNothing();
@@ -255,6 +256,29 @@ void TestPrizes::refusedRedemption()
     QTest::qWait(100);
     QCOMPARE(env.server().requestsFor(kProfileRoute).size(), 0);
     QCOMPARE(view->currentPoints(), Helpers::formatPoints(10));
+}
+
+// The member may leave while the redemption is out: the session still takes the
+// profile that follows, so the side menu's stars are right.
+void TestPrizes::leavingBeforeTheAnswerStillUpdatesTheStars()
+{
+    TestEnvironment env;
+    PrizesView *view = openPrizes(env, 5000);
+    QVERIFY(view && loaded(view));
+    const int left = 5000 - view->products().first()->points_required();
+    env.server().setDelay(kRedeemRoute, 300);
+    view->confirm();
+    RedeemDialog::dialog()->onOK();
+    QPointer<PrizesView> watched = view;
+    env.app()->mainNav()->replaceView(ViewStack::viewClass(QStringLiteral("SettingsView")));
+    env.advance(100);
+    QTRY_VERIFY((TestEnvironment::settle(), !watched));
+    QTRY_COMPARE(env.server().requestsFor(kProfileRoute).size(), 1);
+    QTRY_COMPARE(Config::getInstance()->me()->points_net(), left);
+    auto *menu = qobject_cast<SideMenuView *>(env.app()->menuNav()->activeView());
+    QVERIFY(menu);
+    QCOMPARE(menu->currentPoints(), Helpers::formatPoints(left));
+    QVERIFY(!submittingShown());
 }
 
 void TestPrizes::cancelSendsNothing()

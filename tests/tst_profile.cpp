@@ -17,6 +17,7 @@
 #include "TimezoneDialog.h"
 #include "ViewStack.h"
 
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -92,8 +93,9 @@ private slots:
 
     void pickerPreselection_data();
     void pickerPreselection();
-    void choosingATeamSendsAndReloads_data();
     void choosingATeamSendsAndReloads();
+    void refusedTeamChangeShowsItsMessage();
+    void leavingBeforeTheAnswerStillReloads();
     void emptyTeamListSendsNothing();
     void faults_data();
     void faults();
@@ -197,21 +199,29 @@ void TestProfile::backControlOnlyWhenBackable()
 void TestProfile::pickerPreselection_data()
 {
     QTest::addColumn<int>("favouriteId"); // 0: none, -1: the server's own
-    QTest::addColumn<int>("expectedId"); // 0: the first team
-    QTest::newRow("server's favourite") << -1 << -1;
-    QTest::newRow("favourite among the teams") << 5 << 5;
-    QTest::newRow("favourite not among them: untouched") << 9999 << 0;
-    QTest::newRow("no favourite: the first") << 0 << 0;
+    QTest::addColumn<int>("earlierIndex"); // a selection made before the list comes again; -1: none
+    QTest::addColumn<int>("expectedId"); // 0: the first team, -1: no selection, -2: the earlier one
+    QTest::newRow("server's favourite") << -1 << -1 << -1;
+    QTest::newRow("favourite among the teams") << 5 << -1 << 5;
+    QTest::newRow("favourite not among them: no selection") << 9999 << -1 << -1;
+    QTest::newRow("favourite not among them: earlier selection kept") << 9999 << 2 << -2;
+    QTest::newRow("no favourite: the first") << 0 << -1 << 0;
 }
 
 void TestProfile::pickerPreselection()
 {
     QFETCH(int, favouriteId);
+    QFETCH(int, earlierIndex);
     QFETCH(int, expectedId);
     TestEnvironment env;
     MyProfileView *view = openProfile(env, member(QStringLiteral("London")));
     QVERIFY(view);
     QVERIFY(profileLoaded(view));
+    if (earlierIndex >= 0) {
+        view->chooseTeamClicked();
+        QTRY_VERIFY(view->spinnerVisible());
+        view->setSelectedTeamIndex(earlierIndex);
+    }
     const Ref<Member> me = view->member();
     if (favouriteId < 0) {
         expectedId = env.server().memberFavoriteTeamId();
@@ -230,33 +240,25 @@ void TestProfile::pickerPreselection()
         view->favTeamGroupClicked();
     QVERIFY(busyShown());
     QCOMPARE(ProgressDialog::dialog()->messageText(), QStringLiteral("Loading.."));
-    QVERIFY(!view->spinnerVisible());
-    QTRY_VERIFY(view->spinnerVisible());
+    QTRY_VERIFY(!busyShown());
+    QVERIFY(view->spinnerVisible());
     QVERIFY(!busyShown());
     QCOMPARE(env.server().requestsFor(kTeamsRoute).first().queryValue(QStringLiteral("league_id")),
         QString::number(Config::getInstance()->defaultLeagueId()));
     QVERIFY(view->teams().size() > 1);
     QCOMPARE(view->teamNames().size(), view->teams().size());
-    QCOMPARE(view->selectedTeamIndex(), expectedId ? indexOfTeam(view, expectedId) : 0);
-    QVERIFY(view->selectedTeamIndex() >= 0);
+    const int expectedIndex = expectedId > 0 ? indexOfTeam(view, expectedId)
+        : expectedId == -2                   ? earlierIndex
+                                             : expectedId;
+    QCOMPARE(view->selectedTeamIndex(), expectedIndex);
+    QVERIFY(expectedId <= 0 || expectedIndex >= 0);
     QVERIFY(env.events().contains(
         favouriteId == 0 ? QStringLiteral("MyProfileView chooseTeam") : QStringLiteral("MyProfileView favTeamGroup")));
 }
 
-void TestProfile::choosingATeamSendsAndReloads_data()
-{
-    QTest::addColumn<QByteArray>("forcedBody");
-    QTest::newRow("accepted") << QByteArray();
-    // The answer's code is not read: a refusal counts as done too.
-    QTest::newRow("refused") << QByteArray(R"({"code":"1","message":"No"})");
-}
-
 void TestProfile::choosingATeamSendsAndReloads()
 {
-    QFETCH(QByteArray, forcedBody);
     TestEnvironment env;
-    if (!forcedBody.isEmpty())
-        env.server().setForcedBody(kFavouriteRoute, forcedBody);
     MyProfileView *view = openProfile(env, member(QStringLiteral("London")));
     QVERIFY(view);
     QVERIFY(profileLoaded(view));
@@ -280,11 +282,69 @@ void TestProfile::choosingATeamSendsAndReloads()
     QVERIFY(!busyShown());
     QTRY_VERIFY(view->member() != shown);
     QCOMPARE(Config::getInstance()->me(), view->member());
-    QCOMPARE(view->member()->favorite_team()->id(), forcedBody.isEmpty() ? pickedId : before);
+    QCOMPARE(view->member()->favorite_team()->id(), pickedId);
     const QStringList events = env.events();
     QVERIFY(events.contains(QStringLiteral("MyProfileView updateFavoriteTeamSuccess")));
     QVERIFY(events.contains(QStringLiteral("checkPoint_FAVORITE_TEAM")));
     QCOMPARE(messageShown(), QString());
+}
+
+// Picks another team than the member's and confirms it; returns the picked id.
+static int confirmAnotherTeam(TestEnvironment &env, MyProfileView *view)
+{
+    const int before = env.server().memberFavoriteTeamId();
+    view->favTeamGroupClicked();
+    if (!QTest::qWaitFor([view] { return view->spinnerVisible(); }, 5000))
+        return 0;
+    const int pick = indexOfTeam(view, before == 3 ? 4 : 3);
+    view->setSelectedTeamIndex(pick);
+    view->selectButtonClicked();
+    return pick < 0 ? 0 : view->teams()[pick]->id();
+}
+
+void TestProfile::refusedTeamChangeShowsItsMessage()
+{
+    TestEnvironment env;
+    env.server().setForcedBody(kFavouriteRoute, R"({"code":"1","message":"That team is not in your league"})");
+    MyProfileView *view = openProfile(env, member(QStringLiteral("London")));
+    QVERIFY(view);
+    QVERIFY(profileLoaded(view));
+    const int before = env.server().memberFavoriteTeamId();
+    QVERIFY(confirmAnotherTeam(env, view));
+    QTRY_COMPARE(messageShown(), QStringLiteral("That team is not in your league"));
+    QVERIFY(!busyShown());
+    QCOMPARE(view->member()->favorite_team()->id(), before);
+    const QStringList events = env.events();
+    QVERIFY(events.contains(QStringLiteral("MyProfileView updateFavoriteTeamFail")));
+    QVERIFY(!events.contains(QStringLiteral("MyProfileView updateFavoriteTeamSuccess")));
+    QVERIFY(!events.contains(QStringLiteral("checkPoint_FAVORITE_TEAM")));
+    QTest::qWait(100);
+    QCOMPARE(env.server().requestsFor(kProfileRoute).size(), 1);
+}
+
+// The member may leave while the change is out: the session still reloads the
+// profile, so the member and the side menu are right.
+void TestProfile::leavingBeforeTheAnswerStillReloads()
+{
+    TestEnvironment env;
+    MyProfileView *view = openProfile(env, member(QStringLiteral("London")));
+    QVERIFY(view);
+    QVERIFY(profileLoaded(view));
+    env.server().setDelay(kFavouriteRoute, 300);
+    env.server().setMemberPoints(4321, 1234);
+    const int picked = confirmAnotherTeam(env, view);
+    QVERIFY(picked);
+    QPointer<MyProfileView> watched = view;
+    env.app()->mainNav()->replaceView(ViewStack::viewClass(QStringLiteral("SettingsView")));
+    env.advance(100);
+    QTRY_VERIFY((TestEnvironment::settle(), !watched));
+    QVERIFY(!busyShown());
+    QTRY_COMPARE(env.server().requestsFor(kProfileRoute).size(), 2);
+    QTRY_VERIFY(
+        Config::getInstance()->me()->favorite_team() && Config::getInstance()->me()->favorite_team()->id() == picked);
+    auto *menu = qobject_cast<SideMenuView *>(env.app()->menuNav()->activeView());
+    QVERIFY(menu);
+    QCOMPARE(menu->currentPoints(), Helpers::formatPoints(1234));
 }
 
 void TestProfile::emptyTeamListSendsNothing()

@@ -76,6 +76,9 @@ private Q_SLOTS:
     void faultKeepsRowsAndStopsLoading();
     void emptyFirstAnswer();
     void listLivesOnUnderAReport();
+    void anEmptyFirstPageIsAskedForAgain_data();
+    void anEmptyFirstPageIsAskedForAgain();
+    void choosingUpdatesAgainReloads();
     void preview_data();
     void preview();
     void sanitizedText_data();
@@ -87,6 +90,7 @@ private Q_SLOTS:
     void shareButtons();
     void backControlsPopTheReport();
     void scrollingPastTheEndInTheLookLoads();
+    void pullingTheEmptyListInTheLookAsksAgain();
 };
 
 void TestReports::pagesThroughTheLeaguesReports()
@@ -196,6 +200,78 @@ void TestReports::listLivesOnUnderAReport()
     QCOMPARE(env.server().requestsFor(route).size(), 1);
 }
 
+// A failed or empty first page leaves no report: the next activation, or a pull
+// on the empty list, asks for the first page again; a full list stays as it is.
+void TestReports::anEmptyFirstPageIsAskedForAgain_data()
+{
+    QTest::addColumn<bool>("failed");
+    QTest::addColumn<bool>("byPull");
+    QTest::newRow("failed, next activation") << true << false;
+    QTest::newRow("failed, pull") << true << true;
+    QTest::newRow("empty, next activation") << false << false;
+    QTest::newRow("empty, pull") << false << true;
+}
+
+void TestReports::anEmptyFirstPageIsAskedForAgain()
+{
+    QFETCH(bool, failed);
+    QFETCH(bool, byPull);
+    TestEnvironment env;
+    Kestrana *app = env.app();
+    if (failed)
+        env.server().setForcedStatus(route, 500);
+    else
+        env.server().setForcedBody(route, "[]");
+    MatchReportListView *view = openList(env, app);
+    QVERIFY(view);
+    QCOMPARE(view->reports()->count(), 0);
+    QCOMPARE(view->noReportsVisible(), !failed);
+    PopUpComponent::closeDialog();
+
+    env.server().reset();
+    env.server().clearLog();
+    if (byPull) {
+        view->reloadIfEmpty();
+    } else {
+        app->mainNav()->pushView(
+            ViewStack::viewClass(QStringLiteral("LanguageView")), {}, {}, ViewTransition::immediate());
+        app->mainNav()->popView(ViewTransition::immediate());
+        QCOMPARE(app->mainNav()->activeView(), view);
+    }
+    QTRY_COMPARE(view->reports()->count(), 10);
+    QVERIFY(!view->noReportsVisible());
+    QCOMPARE(env.server().requestsFor(route).size(), 1);
+    QCOMPARE(
+        offsetAndLimit(env.server().requestsFor(route).last()), qMakePair(QStringLiteral("0"), QStringLiteral("10")));
+
+    // Held reports are kept: neither an activation nor a pull asks again.
+    view->reloadIfEmpty();
+    app->mainNav()->pushView(ViewStack::viewClass(QStringLiteral("LanguageView")), {}, {}, ViewTransition::immediate());
+    app->mainNav()->popView(ViewTransition::immediate());
+    QCOMPARE(env.server().requestsFor(route).size(), 1);
+}
+
+// UPDATES chosen in the side menu while the list is shown loads it afresh.
+void TestReports::choosingUpdatesAgainReloads()
+{
+    TestEnvironment env;
+    Kestrana *app = env.app();
+    MatchReportListView *view = openList(env, app);
+    QVERIFY(view);
+    overScroll(view);
+    QTRY_COMPARE(view->reports()->count(), 20);
+    QTRY_VERIFY(!app->sideMenuOpen());
+
+    app->pushMainNavTo(QStringLiteral("MatchReportListView"));
+    QCOMPARE(app->mainNav()->activeView(), view);
+    QVERIFY(view->matchReportList()->isLoading());
+    QTRY_VERIFY(!view->matchReportList()->isLoading());
+    QCOMPARE(view->reports()->count(), 10);
+    const auto sent = env.server().requestsFor(route);
+    QCOMPARE(sent.size(), 3);
+    QCOMPARE(offsetAndLimit(sent.last()), qMakePair(QStringLiteral("0"), QStringLiteral("10")));
+}
+
 void TestReports::preview_data()
 {
     QTest::addColumn<QString>("text");
@@ -203,8 +279,16 @@ void TestReports::preview_data()
     const QString fifty = QString(50, QLatin1Char('x'));
     QTest::newRow("50 whole") << fifty << fifty;
     QTest::newRow("51 cut") << fifty + QLatin1Char('y') << fifty + QStringLiteral("...");
-    QTest::newRow("markup cut as stored") << QStringLiteral("<p>")
-            + fifty << QStringLiteral("<p>") + QString(47, QLatin1Char('x')) + QStringLiteral("...");
+    // The preview is the report's words: markup goes before the cut.
+    QTest::newRow("markup removed before the cut") << QStringLiteral("<p>") + fifty + QStringLiteral("</p>") << fifty;
+    QTest::newRow("bold names") << QStringLiteral("<b>Liverpool</b> and <b>Chelsea</b> met")
+                                << QStringLiteral("Liverpool and Chelsea met");
+    QTest::newRow("long markup cut in the words") << QStringLiteral("<p><b>") + QString(45, QLatin1Char('x'))
+            + QStringLiteral("</b> yyyyyyyy</p>") << QString(45, QLatin1Char('x')) + QStringLiteral(" yyyy...");
+    QTest::newRow("entities") << QStringLiteral("Spurs &amp; Arsenal &lt;3") << QStringLiteral("Spurs & Arsenal <3");
+    QTest::newRow("breaks and paragraphs are blanks")
+        << QStringLiteral("<p>One</p><p>two<br>three</p>") << QStringLiteral("One two three");
+    QTest::newRow("script dropped") << QStringLiteral("Hi<script>alert('x')</script>!") << QStringLiteral("Hi!");
     QTest::newRow("none") << QString() << QString();
 }
 
@@ -397,6 +481,37 @@ void TestReports::scrollingPastTheEndInTheLookLoads()
     QCOMPARE(
         offsetAndLimit(env.server().requestsFor(route).last()), qMakePair(QStringLiteral("10"), QStringLiteral("10")));
     QTRY_VERIFY(!findItem(window->contentItem(), QStringLiteral("loadingGroup")));
+}
+
+// Through the look: a drag down on the list that holds no report asks for the
+// first page again once it is released.
+void TestReports::pullingTheEmptyListInTheLookAsksAgain()
+{
+    TestEnvironment env;
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
+    app->start();
+    env.server().setForcedBody(route, "[]");
+    MatchReportListView *view = openList(env, app);
+    QVERIFY(view && view->noReportsVisible());
+    QTRY_VERIFY(!app->mainNav()->transitionRunning() && !app->sideMenuOpen());
+    QQuickItem *pull = nullptr;
+    QTRY_VERIFY((pull = findItem(window->contentItem(), QStringLiteral("emptyPull"))));
+    env.server().reset();
+    env.server().clearLog();
+
+    QPoint at = pull->mapToScene(QPointF(pull->width() / 2, 40)).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+    for (int i = 0; i < 12; ++i) {
+        at.ry() += 15;
+        QTest::mouseMove(window, at, 16);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at, 16);
+    QTRY_COMPARE(view->reports()->count(), 10);
+    QCOMPARE(env.server().requestsFor(route).size(), 1);
+    QVERIFY(!view->noReportsVisible());
 }
 
 QTEST_MAIN(TestReports)

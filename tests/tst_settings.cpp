@@ -1,7 +1,6 @@
 // The settings menu and the screens it leads to: the rows in the current
 // language and what each does, the store's rating page, the language choice,
 // the feedback form with its checks and faults, and the logout.
-#include "LookHelpers.h"
 #include "Config.h"
 #include "DevServer.h"
 #include "FacebookSettingsView.h"
@@ -12,6 +11,7 @@
 #include "KestranaEvent.h"
 #include "LanguageView.h"
 #include "LocalizedStrings.h"
+#include "LookHelpers.h"
 #include "Member.h"
 #include "MenuItem.h"
 #include "ModalDialog.h"
@@ -32,8 +32,8 @@
 #include <QTest>
 
 namespace {
-using looks::shotPath;
 using looks::findItem;
+using looks::shotPath;
 
 Ref<Member> member()
 {
@@ -174,12 +174,13 @@ private slots:
     void feedbackChecks_data();
     void feedbackChecks();
     void feedbackSentAsTyped();
-    void anyAnswerCountsAsSent_data();
-    void anyAnswerCountsAsSent();
+    void acceptedFeedbackPops();
+    void refusedFeedbackKeepsTheTexts();
     void feedbackFaultKeepsTheTexts();
 
     void logout();
     void looks();
+    void tapOutsideAnyRowRepeatsTheSelectedRow();
 };
 
 void TestSettings::cleanup()
@@ -313,7 +314,7 @@ void TestSettings::rating_data()
 
     const Config *c = Config::getInstance();
     QTest::newRow("ios") << "IOS 7.0" << false
-                         << "http://itunes.apple.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews"
+                         << "https://itunes.apple.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews"
                             "?pageNumber=0&sortOrdering=1&type=Purple+Software&mt=8&id="
             + c->ITUNES_APP_ID;
     QTest::newRow("android") << "AND 4.4" << false << "market://details?id=" + c->GOOGLE_PLAY_APP_ID;
@@ -519,16 +520,9 @@ void TestSettings::feedbackSentAsTyped()
     QVERIFY(messageShown().isEmpty());
 }
 
-void TestSettings::anyAnswerCountsAsSent_data()
+void TestSettings::acceptedFeedbackPops()
 {
-    QTest::addColumn<QByteArray>("body");
-    QTest::newRow("accepted") << QByteArray(R"({"code":"0","message":"Thanks"})");
-    QTest::newRow("refused") << QByteArray(R"({"code":"-1","message":"No"})");
-}
-
-void TestSettings::anyAnswerCountsAsSent()
-{
-    QFETCH(QByteArray, body);
+    const QByteArray body = R"({"code":"0","message":"Thanks"})";
     TestEnvironment env;
     SettingsView *settings = openSettings(env);
     QVERIFY(settings);
@@ -543,6 +537,28 @@ void TestSettings::anyAnswerCountsAsSent()
     const QStringList events = settingsEvents(env);
     QVERIFY(events.contains(QStringLiteral("FeedbackView postFeedback success")));
     QVERIFY(events.contains(QStringLiteral("checkPoint_POSTED_FEEDBACK")));
+}
+
+void TestSettings::refusedFeedbackKeepsTheTexts()
+{
+    TestEnvironment env;
+    SettingsView *settings = openSettings(env);
+    QVERIFY(settings);
+    auto *view = pushOver<FeedbackView>(env, settings, QStringLiteral("feedback"));
+    QVERIFY(view);
+    env.server().setForcedBody(kFeedbackRoute, R"({"code":"1","message":"Feedback is closed today"})");
+    view->setSubject(QStringLiteral("Hi"));
+    view->setMessage(QStringLiteral("There"));
+    view->submit();
+    QTRY_COMPARE(messageShown(), QStringLiteral("Feedback is closed today"));
+    QVERIFY(!busyShown());
+    QCOMPARE(Kestrana::instance()->mainNav()->activeView(), view);
+    QCOMPARE(view->subject(), QStringLiteral("Hi"));
+    QCOMPARE(view->message(), QStringLiteral("There"));
+    const QStringList events = settingsEvents(env);
+    QVERIFY(events.contains(QStringLiteral("FeedbackView postFeedback fail")));
+    QVERIFY(!events.contains(QStringLiteral("FeedbackView postFeedback success")));
+    QVERIFY(!events.contains(QStringLiteral("checkPoint_POSTED_FEEDBACK")));
 }
 
 void TestSettings::feedbackFaultKeepsTheTexts()
@@ -641,9 +657,67 @@ void TestSettings::looks()
     QTRY_VERIFY(!app->mainNav()->transitionRunning());
 
     shoot(QStringLiteral("feedback"), QStringLiteral("subjectField"), QStringLiteral("settings-feedback"));
+    // The message box takes the typing wherever it is tapped, also far below its
+    // first line; the subject keeps what went to it.
+    auto *feedback = qobject_cast<FeedbackView *>(app->mainNav()->activeView());
+    QVERIFY(feedback);
+    QQuickItem *subject = findItem(window->contentItem(), QStringLiteral("subjectField"));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+        subject->mapToScene(QPointF(subject->width() / 2, subject->height() / 2)).toPoint());
+    const auto type = [window](const char *text) {
+        for (; *text; ++text)
+            QTest::keyClick(window, *text);
+    };
+    type("Hi");
+    QQuickItem *messageBox = findItem(window->contentItem(), QStringLiteral("messageField"))->parentItem();
+    for (const QPointF &at : { QPointF(0.5, 0.9), QPointF(0.9, 0.5) }) {
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+            messageBox->mapToScene(QPointF(messageBox->width() * at.x(), messageBox->height() * at.y())).toPoint());
+        type("x");
+    }
+    QCOMPARE(feedback->subject(), QStringLiteral("Hi"));
+    QCOMPARE(feedback->message(), QStringLiteral("xx"));
     app->mainNav()->popView();
     QTRY_VERIFY(!app->mainNav()->transitionRunning());
     shoot(QStringLiteral("facebook"), QStringLiteral("logoutBtn"), QStringLiteral("settings-facebook"));
+}
+
+// Through the window: a tap on the list below its rows acts on the row the
+// member tapped last.
+void TestSettings::tapOutsideAnyRowRepeatsTheSelectedRow()
+{
+    TestEnvironment env;
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
+    app->start();
+    SettingsView *settings = openSettings(env, app);
+    QVERIFY(settings);
+    QQuickItem *list = nullptr;
+    QTRY_VERIFY((list = findItem(window->contentItem(), QStringLiteral("settingsList"))));
+    QTRY_VERIFY(!app->mainNav()->transitionRunning());
+    int timezoneRow = -1;
+    for (int i = 0; i < settings->items().size(); ++i) {
+        if (settings->items()[i]->tag() == QLatin1String("timezone"))
+            timezoneRow = i;
+    }
+    QVERIFY(timezoneRow >= 0);
+    // Taps go to the screen only once the side menu is out of the way.
+    QTRY_VERIFY(!app->sideMenuOpen());
+    const QPoint rowPoint = list->mapToScene(QPointF(list->width() / 2, timezoneRow * 50 + 25)).toPoint();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, rowPoint);
+    QTRY_VERIFY(TimezoneDialog::dialog() && TimezoneDialog::dialog()->isOpen());
+    TimezoneDialog::closeDialog();
+    TestEnvironment::settle();
+
+    QQuickItem *area = findItem(window->contentItem(), QStringLiteral("settingsListArea"));
+    QVERIFY(area);
+    const QPointF below = list->mapToScene(QPointF(list->width() / 2, list->height() + 8));
+    QVERIFY(below.y() < area->mapToScene(QPointF(0, area->height())).y());
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, below.toPoint());
+    QTRY_VERIFY(TimezoneDialog::dialog() && TimezoneDialog::dialog()->isOpen());
+    QCOMPARE(app->mainNav()->activeView(), settings);
 }
 
 QTEST_MAIN(TestSettings)

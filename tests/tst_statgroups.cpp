@@ -19,16 +19,6 @@
 #include "LookHelpers.h"
 
 namespace {
-QStringList g_qmlWarnings;
-QtMessageHandler g_previous = nullptr;
-void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg && (message.contains(QLatin1String(".qml")) || QByteArray(context.category) == "qml"))
-        g_qmlWarnings.append(message);
-    if (g_previous)
-        g_previous(type, context, message);
-}
-
 // "Shots=4,Corners=7" gives a group of those items.
 Ref<Stat_group> group(const QString &name, const QString &items)
 {
@@ -196,8 +186,7 @@ void TestStatGroups::scorerText()
 // empty away value where the away side is short, and no warning.
 void TestStatGroups::look()
 {
-    g_qmlWarnings.clear();
-    g_previous = qInstallMessageHandler(recordWarnings);
+    looks::QmlWarnings warnings;
     TestEnvironment env(TestEnvironment::Options { true, false, false, false });
     QObject owner;
     const QList<StatGroupContainer *> containers
@@ -220,7 +209,7 @@ import QtQuick
 import Kestrana
 Window {
     id: w
-    property list<QtObject> groups
+    property list<StatGroupContainer> groups
     width: 320; height: 480; visible: true; color: Theme.pitch
     StatGroupsColumn { objectName: "groups"; width: parent.width; containers: w.groups }
 })",
@@ -244,8 +233,7 @@ Window {
     QCOMPARE(
         texts, (QStringList { "Attacking", "4", "Shots", "9", "7", "Corners", "", "Passing", "595", "Passes", "" }));
     window->grabWindow().save(looks::shotPath(QStringLiteral("stat-groups")));
-    qInstallMessageHandler(g_previous);
-    QVERIFY2(g_qmlWarnings.isEmpty(), qPrintable(g_qmlWarnings.join(QLatin1Char('\n'))));
+    QVERIFY2(warnings.list().isEmpty(), qPrintable(warnings.text()));
 }
 
 QTEST_MAIN(TestStatGroups)

@@ -68,6 +68,7 @@ private slots:
 
     void update_data();
     void update();
+    void oneUpdateAtATime();
     void okWithoutSelectionOnlyCloses();
     void failedListClosesWithTheMessage();
 
@@ -214,6 +215,33 @@ void TestTimezone::update()
         PopUpComponent::dialog()->buttonClicked();
         QVERIFY(d && d->isOpen());
     }
+}
+
+// A second OK while the update is out sends nothing; once it is answered
+// (here refused), OK sends again.
+void TestTimezone::oneUpdateAtATime()
+{
+    TestEnvironment env;
+    signIn(env, QString());
+    const QString route = QStringLiteral("POST members/update_timezone");
+    env.server().setForcedBody(route, R"({"code":"1","message":"Try later"})");
+    env.server().setDelay(route, 300);
+    QPointer<TimezoneDialog> d = openLoaded(env);
+    QVERIFY(d);
+    d->setSelectedIndex(indexOfName(d, QStringLiteral("Adelaide")));
+    d->onOK();
+    QVERIFY(d->isUpdating());
+    d->setSelectedIndex(indexOfName(d, QStringLiteral("London")));
+    d->onOK();
+    QTRY_COMPARE(messageShown(), kSomethingWentWrong);
+    QCOMPARE(env.server().requestsFor(route).size(), 1);
+    QCOMPARE(
+        env.server().requestsFor(route).first().formValue(QStringLiteral("time_zone")), QStringLiteral("Adelaide"));
+    QVERIFY(!d->isUpdating());
+    PopUpComponent::dialog()->buttonClicked();
+    d->onOK();
+    QTRY_COMPARE(env.server().requestsFor(route).size(), 2);
+    QCOMPARE(env.server().requestsFor(route).last().formValue(QStringLiteral("time_zone")), QStringLiteral("London"));
 }
 
 void TestTimezone::okWithoutSelectionOnlyCloses()

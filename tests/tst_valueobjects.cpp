@@ -382,6 +382,17 @@ private Q_SLOTS:
         const QVariantMap equal { { QStringLiteral("a"), 1 } }; // same contents, another tree
         parameter->set_mobile_parameter(equal);
         QCOMPARE(changes.count(), 2);
+
+        // The same empty map or list again is no change.
+        parameter->set_mobile_parameter(QVariantMap());
+        QCOMPARE(changes.count(), 3);
+        parameter->set_mobile_parameter(QVariantMap());
+        parameter->set_mobile_parameter(parameter->mobile_parameter());
+        QCOMPARE(changes.count(), 3);
+        parameter->set_mobile_parameter(QVariantList());
+        QCOMPARE(changes.count(), 4);
+        parameter->set_mobile_parameter(QVariantList());
+        QCOMPARE(changes.count(), 4);
     }
 
     // ---- real tolerance ---------------------------------------------------

@@ -1,5 +1,6 @@
 #include "DevServer.h"
 #include "ConnectionGate.h"
+#include "DevLiveMatch.h"
 #include "PushStream.h"
 
 #include "DevState.h"
@@ -195,6 +196,7 @@ DevServer::DevServer(QObject *parent, const QString &dataDir)
     , m_backend(std::make_unique<Backend>(this))
     , m_state(std::make_unique<DevState>(dataDir.isEmpty() ? defaultDataDir() : dataDir))
     , m_push(std::make_unique<PushStream>())
+    , m_live(std::make_unique<DevLiveMatch>(*m_state, [this](const QByteArray &push) { pushPayload(push); }))
 {
     qRegisterMetaType<devserver::LoggedRequest>();
     const QSettings ini(QDir(m_state->dataDir()).filePath(QStringLiteral("devserver.ini")), QSettings::IniFormat);
@@ -345,10 +347,12 @@ void DevServer::reset()
             p->socket->abort();
     m_held.clear();
     m_push->reset();
+    m_live->rewind();
     m_log.clear();
     QString error;
     if (!m_state->load(&error))
         qCWarning(lcDevServer) << "fixtures not loaded:" << error;
+    saveState();
 }
 
 // The hooks of "*", then of the route's template, then of the concrete path
@@ -430,6 +434,11 @@ int DevServer::memberFavoriteTeamId() const
     return m_state->member().favoriteTeamId;
 }
 
+int DevServer::memberPreference(const QString &name) const
+{
+    return m_state->member().preferences.value(name, -1);
+}
+
 bool DevServer::setMatchState(int matchId, const QString &state)
 {
     return m_state->setMatchState(matchId, state);
@@ -466,6 +475,16 @@ int DevServer::pushMatchEvent(
             { QStringLiteral("match_id"), QString::number(matchId) },
             { QStringLiteral("needs_score_update"), QStringLiteral("0") } }));
     return id;
+}
+
+int DevServer::playNextLiveEvent(bool withPush)
+{
+    return m_live->playNext(withPush);
+}
+
+void DevServer::startLivePlay(int intervalMs)
+{
+    m_live->start(intervalMs);
 }
 
 void DevServer::pushPayload(const QByteArray &androidJson)
@@ -672,6 +691,8 @@ void DevServer::answerApi(const std::shared_ptr<Pending> &pending)
         }
     }
     const ApiReply reply = m_state->handle(*pending->route, pending->pathParams, pending->args);
+    if (pending->route->method == "POST" && reply.status == 200)
+        saveState();
     send(pending, reply.status, reply.body, reply.contentType);
 }
 
@@ -789,6 +810,8 @@ void DevServer::answerTestHook(const std::shared_ptr<Pending> &pending)
             ok();
         else
             sendJson(pending, 404, QStringLiteral("404"), QStringLiteral("there is no such match"));
+    } else if (name == QLatin1String("live_next")) {
+        sendJson(pending, 200, QStringLiteral("0"), QString::number(playNextLiveEvent()));
     } else if (name == QLatin1String("push_event")) {
         const int id = pushMatchEvent(number(QStringLiteral("match_id"), 0), number(QStringLiteral("kind"), 14),
             r.queryValue(QStringLiteral("comments")), number(QStringLiteral("minute"), 0),

@@ -33,6 +33,7 @@ struct LoggedRequest
     bool hasForm(const QString &name) const;
 };
 
+class DevLiveMatch;
 class DevState;
 class PushStream;
 
@@ -83,6 +84,15 @@ public:
     int heldRequestCount() const;
     void reset(); // state and hooks back to the fixtures; held requests are cut off
 
+    // Keeps the member's choices and stars in that file between runs: takes them
+    // from it now (unless fresh, which starts from the fixtures) and writes them
+    // after every change and every reset. Off unless asked for, so a test server
+    // touches no file of the program's.
+    void keepStateIn(const QString &path, bool fresh = false);
+    QString stateFile() const { return m_stateFile; }
+    // The file the program keeps its state in, under the data folder (git-ignored).
+    static QString defaultStateFile(const QString &dataDir);
+
     QString devEmail() const;
     QString devAccessToken() const;
     void setDevAccount(const QString &email, const QString &accessToken);
@@ -95,6 +105,8 @@ public:
     void setMemberPoints(int points, int pointsNet);
     QString memberTimeZone() const; // null while none is chosen
     int memberFavoriteTeamId() const;
+    // The stored value of one notification preference; -1 for an unknown name.
+    int memberPreference(const QString &name) const;
     bool setMatchState(int matchId, const QString &state); // "finished" settles the match's stakes
     bool setMatchScore(int matchId, int home, int visiting);
     bool setMatchKickoff(int matchId, const QDateTime &kickoff);
@@ -103,6 +115,10 @@ public:
     int pushMatchEvent(int matchId, int kind, const QString &comments, int minute = 0, int teamId = 0, int playerId = 0,
         int targetId = 0);
     int addMatchComment(int matchId, const QString &name, const QString &comment);
+    // The match that plays on its own (DevLiveMatch): its next event now, with its
+    // push; 0 once it is over. startLivePlay plays one every intervalMs (0 stops).
+    int playNextLiveEvent(bool withPush = true);
+    void startLivePlay(int intervalMs);
     QList<QPair<int, QString>> registeredDeviceTokens() const;
     // The push service's stand-in (/__push/register, /__push/next?device_token=):
     // sends one push, in its JSON form, to every device on the stream.
@@ -153,6 +169,8 @@ private:
 
     std::unique_ptr<Backend> m_backend;
     std::unique_ptr<DevState> m_state;
+    QString m_stateFile;
+    void saveState() const;
     void trimLog();
 
     QList<LoggedRequest> m_log;
@@ -164,6 +182,7 @@ private:
     QList<std::shared_ptr<Pending>> m_held;
     quint16 m_port = 0;
     std::unique_ptr<PushStream> m_push;
+    std::unique_ptr<DevLiveMatch> m_live;
     quint64 m_generation = 0; // bumped by reset(): delayed answers of before are dropped
 };
 

@@ -390,6 +390,8 @@ QJsonObject DevState::matchJson(const Match &m) const
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const qint64 ms = now.msecsTo(m.kickoff);
     const bool within = ms < 24LL * 3600 * 1000 && ms > -24LL * 3600 * 1000;
+    // A match whose kick-off has come is under way, whatever its fixture said.
+    const QString state = m.state == str("open") && ms <= 0 ? str("in-progress") : m.state;
     QJsonObject o {
         { str("id"), m.id },
         { str("seconds_to_kickoff"), ms > 0 ? double(ms) / 1000.0 : 0.0 },
@@ -398,7 +400,7 @@ QJsonObject DevState::matchJson(const Match &m) const
         { str("gameweek"), QJsonObject { { str("state"), m.gameweekState }, { str("number"), m.gameweekNumber } } },
         { str("match_datetime"), timestamp(m.kickoff) },
         { str("is_within_24_hours"), within },
-        { str("state"), m.state },
+        { str("state"), state },
         { str("league_id"), m.leagueId },
         { str("home_team"), sideTeamJson(m.homeTeamId) },
         { str("visiting_team"), sideTeamJson(m.visitingTeamId) },
@@ -566,6 +568,24 @@ int DevState::pushMatchEvent(
     e.objectId = e.id + 50000;
     m_matchEvents.append(e);
     return e.id;
+}
+
+void DevState::addTrivium(const QJsonObject &trivium)
+{
+    m_trivia.insert(trivium[str("id")].toInt(), trivium);
+}
+
+void DevState::addScorer(int matchId, bool home, const QString &name, const QString &minute)
+{
+    const QString key = QString::number(matchId);
+    QJsonObject entry = m_matchStats.value(key).toObject();
+    const QString sideKey = home ? str("home") : str("away");
+    QJsonObject side = entry.value(sideKey).toObject();
+    QJsonArray scorers = side.value(str("scorer")).toArray();
+    scorers.append(QJsonObject { { str("name"), name }, { str("minute"), minute } });
+    side.insert(str("scorer"), scorers);
+    entry.insert(sideKey, side);
+    m_matchStats.insert(key, entry);
 }
 
 int DevState::addComment(int matchId, const QString &name, const QString &comment)

@@ -167,12 +167,20 @@ public:
     int pushMatchEvent(
         int matchId, int kind, const QString &comments, int minute, int teamId = 0, int playerId = 0, int targetId = 0);
     int addComment(int matchId, const QString &name, const QString &comment);
+    // The live match's hooks: a question put during play, a scorer of a goal.
+    void addTrivium(const QJsonObject &trivium);
+    void addScorer(int matchId, bool home, const QString &name, const QString &minute);
     QList<DeviceToken> deviceTokens() const { return m_deviceTokens; }
     QList<Feedback> feedbacks() const { return m_feedbacks; }
     QSet<QString> creditedTransactions() const { return m_creditedTransactions; }
     QDateTime startedAt() const { return m_startedAt; }
 
     QString timestamp(const QDateTime &moment) const;
+
+    // What a member chose and holds (profile, time zone, favourite team, stars,
+    // preferences), kept between runs of the program; fixtures give the rest.
+    QJsonObject savedMember() const;
+    void restoreMember(const QJsonObject &saved);
 
 private:
     friend class Args;

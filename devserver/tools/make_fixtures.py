@@ -365,32 +365,62 @@ write('timezones.json', [
     {'name': 'Kiritimati', 'label': '+1400', 'abbreviation': 'LINT', 'identifier': 'Pacific/Kiritimati'},
 ])
 
-# Reports, newest first; one without a title and one with an empty title and no text.
+# Reports, newest first, each told its own way: the match, then how it went.
+OPENINGS = [
+    '<b>{h}</b> and <b>{a}</b> met in front of a full house.',
+    'Rain fell all afternoon as <b>{h}</b> welcomed <b>{a}</b>.',
+    '<b>{a}</b> travelled to face <b>{h}</b> with a point to prove.',
+    'A sold-out crowd saw <b>{h}</b> take on <b>{a}</b> under the lights.',
+    '<b>{h}</b> went into the game against <b>{a}</b> unbeaten in four.',
+]
+MIDDLES = [
+    'The home side pressed from the first whistle and the visitors answered on the break.',
+    'A cagey first half gave way to an open second, with chances at both ends.',
+    'The visitors kept the ball for long spells but found the home defence in fine form.',
+    'An early goal set the tone, and the rest of the game was a test of nerve.',
+    'Both managers changed shape at the break, and the game opened up at once.',
+    'The midfield battle decided it: second balls, tackles and little room to play.',
+    'Set pieces did the damage, with the keepers busy from start to finish.',
+]
+MOMENTS = [
+    ['An early chance hit the post.', 'The second half brought the goals.'],
+    ['A penalty appeal waved away before the break.', 'A late save kept the score as it was.'],
+    ['A header from a corner opened the scoring.', 'A red card changed the last twenty minutes.'],
+    ['A long-range strike drew a fine save.', 'A goal ruled out for offside.'],
+    ['A substitute made the difference off the bench.', 'Stoppage time brought one last scramble.'],
+]
+HEADLINES = [
+    '{h} {hs}-{vs} {a}',
+    '{h} and {a} share the points',
+    '{a} frustrate {h}',
+    'Late drama as {h} meet {a}',
+    '{h} {hs}-{vs} {a}: the verdict',
+    'Matchday report: {h} v {a}',
+]
 reports = []
 played = [r for r in match_rows if r['state'] in ('finished',)]
 for n in range(23):
     src = played[n % len(played)]
     h, a = CLUB[src['home_team_id']][1], CLUB[src['visiting_team_id']][1]
+    hs, vs = src['home_team_score'], src['visiting_team_score']
     pic = (n % 5) + 1
+    headline = HEADLINES[(n + n // len(played)) % len(HEADLINES)]
+    if hs != vs and 'share' in headline:
+        headline = '{h} {hs}-{vs} {a}'
+    moments = MOMENTS[(n * 3) % len(MOMENTS)]
     rep = {
         'id': 600 + n, 'league_id': 4, 'offset_hours': -(3 + n * 9),
-        'home_team_score': src['home_team_score'], 'visiting_team_score': src['visiting_team_score'],
+        'home_team_score': hs, 'visiting_team_score': vs,
         'state': 'finished',
-        'title': f'{h} {src["home_team_score"]}-{src["visiting_team_score"]} {a}',
-        'report_text': (f'<b>{h}</b> and <b>{a}</b> met in front of a full house. '
-                        f'The home side pressed from the first whistle and the visitors answered on the break.'
-                        f'<br/><br/>Key moments:<ul><li>An early chance hit the post.</li>'
-                        f'<li>The second half brought the goals.</li></ul>'
+        'title': headline.format(h=h, a=a, hs=hs, vs=vs),
+        'report_text': (OPENINGS[n % len(OPENINGS)].format(h=h, a=a) + ' '
+                        + MIDDLES[(n * 2) % len(MIDDLES)]
+                        + f'<br/><br/>Key moments:<ul><li>{moments[0]}</li><li>{moments[1]}</li></ul>'
                         f'Full report and reaction at <a href="https://example.org/reports/{600 + n}">our site</a>.'),
         'report_picture': f'{B}/images/reports/{pic}.png',
         'report_picture_medium': f'{B}/images/reports/{pic}_medium.png',
         'report_picture_thumb': f'{B}/images/reports/{pic}_thumb.png',
     }
-    if n == 4:
-        del rep['title']
-    if n == 7:
-        rep['title'] = ''
-        del rep['report_text']
     reports.append(rep)
 write('reports.json', reports)
 
@@ -472,6 +502,11 @@ for n, (h, a) in enumerate(pairs):
     for sd, cid, g in (('home', h, hs), ('away', a, vs)):
         v[sd]['scorer'] = [{'name': r.choice(PLAYERS[cid][3:])['name'], 'minute': str(r.randint(2, 90))}
                            for _ in range(g)]
+    if n == 3:
+        # A feed that came back short for the away side: two attacking items and
+        # the whole discipline group are missing.
+        v['away']['stat_group'][0]['stat_item'] = v['away']['stat_group'][0]['stat_item'][:2]
+        v['away']['stat_group'] = v['away']['stat_group'][:3]
     previous.append({'game_id': f'00{180 + n}', 'match_id': str(180 + n), **v})
 write('previous_matches.json', previous)
 

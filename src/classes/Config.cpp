@@ -10,6 +10,8 @@
 
 #include "DeviceInfo.h"
 #include "Platform.h"
+#include "Response.h"
+#include "services/kestrana/Kestrana.h"
 
 Q_LOGGING_CATEGORY(lcConfig, "kestrana.config")
 
@@ -199,7 +201,10 @@ void Config::initialise()
 
     bool defaultsPut = false;
     auto stored = [&](const QString &key, const QVariant &fallback) {
-        if (!m_store->value(key).isValid()) {
+        // A value read back as "" counts as missing: an empty locale would
+        // otherwise leave every text as its bracketed key.
+        const QVariant value = m_store->value(key);
+        if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty())) {
             m_store->setValue(key, fallback);
             defaultsPut = true;
         }
@@ -318,6 +323,31 @@ void Config::setMe(const Ref<Member> &member)
     dispatchEvent(KestranaEvent(KestranaEvent::PROFILE_UPDATED, QVariantMap()));
     Q_EMIT meChanged();
     Q_EMIT propertyChange(QStringLiteral("me"), QVariant::fromValue(old.data()), QVariant::fromValue(member.data()));
+}
+
+services::CallRef Config::reloadProfile(services::Kestrana *api)
+{
+    const quint64 reload = ++m_profileReload;
+    if (!api) {
+        // Outside a view stack with a server interface: nothing to ask.
+        services::CallRef none = services::Call::create(QStringLiteral("getProfile"));
+        none->fail(services::Fault::make(services::Fault::Refused));
+        return none;
+    }
+    services::CallRef call = api->getProfile(m_apiToken);
+    call->onResult(this, [this, reload](const Ref<Member> &member) {
+        if (member && reload == m_profileReload)
+            setMe(member);
+    });
+    return call;
+}
+
+void Config::reloadProfileWhenAccepted(const services::CallRef &change, services::Kestrana *api)
+{
+    change->onResult(this, [this, api = QPointer<services::Kestrana>(api)](const Ref<Response> &response) {
+        if (api && response && response->isSuccess())
+            reloadProfile(api);
+    });
 }
 
 void Config::setMobileParameter(const Ref<MobileParameter> &parameter)

@@ -15,6 +15,10 @@
 class QQmlEngine;
 class QJSEngine;
 class QSettings;
+namespace services {
+class Call;
+class Kestrana;
+} // namespace services
 
 Q_DECLARE_LOGGING_CATEGORY(lcConfig)
 
@@ -140,6 +144,14 @@ public:
     Ref<Member> me() const { return m_me; }
     void setMe(const Ref<Member> &member);
     Member *meObject() const { return m_me.data(); }
+    // Loads the profile through api and makes the answer the signed-in member.
+    // The session takes the answer, not the caller, so the member and the side
+    // menu are right even when the screen that asked has gone. Only the latest
+    // reload's answer is taken. Handlers the caller attaches run after it.
+    QSharedPointer<services::Call> reloadProfile(services::Kestrana *api);
+    // Reloads the profile once change (a call answering a Response) is accepted.
+    // api must outlive the screen that made the change: the shared interface.
+    void reloadProfileWhenAccepted(const QSharedPointer<services::Call> &change, services::Kestrana *api);
 
     Ref<MobileParameter> mobileParameter() const { return m_mobileParameter; }
     void setMobileParameter(const Ref<MobileParameter> &parameter);
@@ -198,6 +210,7 @@ private:
     QString m_facebookUserId;
     QString m_facebookProfilePictureURL;
     Ref<Member> m_me;
+    quint64 m_profileReload = 0;
     Ref<MobileParameter> m_mobileParameter;
 
     int m_defaultLeagueId = 0;

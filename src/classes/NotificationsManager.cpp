@@ -152,6 +152,11 @@ void NotificationsManager::setServerInterface(services::Kestrana *server)
 
 void NotificationsManager::subscribe()
 {
+    if (m_bridge && !m_androidAddress.isEmpty()) {
+        // The bridge reports its address once per run: a member who signs in
+        // again is registered under the new session with the address it gave.
+        onToken(m_androidAddress, DEVICE_TYPE_ANDROID);
+    }
     if (!m_service || m_subscriptionOptions.isEmpty())
         return;
     configureDesktopService();
@@ -174,9 +179,10 @@ void NotificationsManager::onToken(const QString &deviceToken, int type)
 
 void NotificationsManager::onBridgeStatus(const QString &code, const QString &level)
 {
-    if (code == QLatin1String("apid"))
+    if (code == QLatin1String("apid")) {
+        m_androidAddress = level;
         onToken(level, DEVICE_TYPE_ANDROID);
-    else if (code == QLatin1String("notif-received") || code == QLatin1String("notif-opened"))
+    } else if (code == QLatin1String("notif-received") || code == QLatin1String("notif-opened"))
         onAndroidPayload(level.toUtf8());
 }
 
@@ -281,6 +287,12 @@ void NotificationsManager::handleNotification(const Notification &notification)
 {
     if (!notification.hasParams())
         return;
+    // A push is for the member it was addressed to: nothing happens while nobody
+    // is signed in (after a logout the subscription stays until the next login).
+    if (!Config::getInstance()->me()) {
+        qCDebug(lcPush) << "push ignored: nobody is signed in";
+        return;
+    }
     const QVariantMap params = notification.params();
     const QString type = params.value(QStringLiteral("type")).toString();
     qCDebug(lcPush) << "push of type" << type;

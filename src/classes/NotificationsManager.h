@@ -34,7 +34,7 @@ public:
     static constexpr int DEVICE_TYPE_ANDROID = 2;
     // The push sender (project) id at the Android push network.
     static inline const QString GCM_SENDER = QStringLiteral("584130276915");
-    static constexpr bool UA_IN_PRODUCTION = false;
+    static constexpr bool UA_IN_PRODUCTION = true;
     // The push service's credentials: settings ("push/uaDevKey", ...) of the
     // settings file, with the development values as defaults.
     static QString UA_DEV_KEY();
@@ -101,4 +101,5 @@ private:
     QPointer<services::Kestrana> m_server;
     NorvaneGCM *m_bridge = nullptr;
     QList<Notification> m_notifications;
+    QString m_androidAddress;
 };

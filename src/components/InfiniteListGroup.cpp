@@ -5,6 +5,19 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+ListLayout::ListLayout(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void ListLayout::setGap(double gap)
+{
+    if (m_gap == gap)
+        return;
+    m_gap = gap;
+    Q_EMIT changed();
+}
+
 Q_LOGGING_CATEGORY(lcInfiniteList, "kestrana.infinitelist", QtWarningMsg)
 
 InfiniteListGroup::InfiniteListGroup(QObject *parent)
@@ -34,7 +47,7 @@ void InfiniteListGroup::setItemRenderer(QQmlComponent *renderer)
     Q_EMIT itemRendererChanged();
 }
 
-void InfiniteListGroup::setTheListLayout(QObject *layout)
+void InfiniteListGroup::setTheListLayout(ListLayout *layout)
 {
     if (m_theListLayout == layout)
         return;
@@ -129,10 +142,12 @@ void InfiniteListGroup::scrollPositionChanged(double position, double contentHei
     if (position > end + PULL_HEIGHT) {
         if (!m_isLoading && m_loadCallback) {
             qCDebug(lcInfiniteList) << "next page at" << position << "past" << end;
-            m_loadCallback();
+            // Loading before the call: a host whose answer or fault comes at once
+            // clears it again, and nothing sets it afterwards.
             setLoadText(loadingText);
             setIndicator(true, m_initialY);
             setIsLoading(true);
+            m_loadCallback();
         }
     } else if (m_isLoading) {
         setLoadText(loadingText);

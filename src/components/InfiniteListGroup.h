@@ -11,6 +11,25 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcInfiniteList)
 
+// How the paging list lays its rows out: one under another, with a gap between them.
+class ListLayout : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(double gap READ gap WRITE setGap NOTIFY changed)
+public:
+    explicit ListLayout(QObject *parent = nullptr);
+
+    double gap() const { return m_gap; }
+    void setGap(double gap);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    double m_gap = 0;
+};
+
 // A list that pages: pushing its rows more than PULL_HEIGHT past their end asks
 // the host for the next page while the drag is still going on. The widget only
 // detects the gesture and shows the indicator; the host loads and clears
@@ -23,7 +42,8 @@ class InfiniteListGroup : public QObject
     QML_UNCREATABLE("owned by its host screen")
     Q_PROPERTY(QAbstractItemModel *dataProvider READ dataProvider WRITE setDataProvider NOTIFY dataProviderChanged)
     Q_PROPERTY(QQmlComponent *itemRenderer READ itemRenderer WRITE setItemRenderer NOTIFY itemRendererChanged)
-    Q_PROPERTY(QObject *theListLayout READ theListLayout WRITE setTheListLayout NOTIFY theListLayoutChanged)
+    // When set, the inner list takes this layout.
+    Q_PROPERTY(ListLayout *theListLayout READ theListLayout WRITE setTheListLayout NOTIFY theListLayoutChanged)
     Q_PROPERTY(bool pullDownEnabled READ pullDownEnabled WRITE setPullDownEnabled NOTIFY pullDownEnabledChanged)
     Q_PROPERTY(bool isLoading READ isLoading WRITE setIsLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(int selectedIndex READ selectedIndex WRITE setSelectedIndex NOTIFY selectionChanged)
@@ -50,8 +70,8 @@ public:
     void setDataProvider(QAbstractItemModel *model);
     QQmlComponent *itemRenderer() const { return m_itemRenderer; }
     void setItemRenderer(QQmlComponent *renderer);
-    QObject *theListLayout() const { return m_theListLayout; }
-    void setTheListLayout(QObject *layout);
+    ListLayout *theListLayout() const { return m_theListLayout; }
+    void setTheListLayout(ListLayout *layout);
 
     void setLoadCallback(Callback callback) { m_loadCallback = std::move(callback); }
     void setPullDownCallback(Callback callback) { m_pullDownCallback = std::move(callback); }
@@ -108,7 +128,7 @@ private:
 
     QPointer<QAbstractItemModel> m_dataProvider;
     QPointer<QQmlComponent> m_itemRenderer;
-    QPointer<QObject> m_theListLayout;
+    QPointer<ListLayout> m_theListLayout;
     Callback m_loadCallback;
     Callback m_pullDownCallback;
     bool m_pullDownEnabled = false;

@@ -21,6 +21,7 @@ Item {
         clip: true
         model: root.group.dataProvider
         boundsBehavior: Flickable.DragAndOvershootBounds
+        spacing: root.group.theListLayout ? root.group.theListLayout.gap : 0
         onContentYChanged: root.group.scrollPositionChanged(contentY - originY, contentHeight, height)
         onContentHeightChanged: root.group.contentHeightChanged(height, loadingGroup.height)
         Component.onCompleted: root.group.created(height, loadingGroup.height)

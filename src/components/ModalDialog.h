@@ -35,6 +35,18 @@ Q_SIGNALS:
     void isOpenChanged();
 
 protected:
+    // For a dialog class that holds at most one instance of itself: closes the
+    // held one and lets it go, so that the next showing starts from a fresh one.
+    template <class D> static void dropHeld(QPointer<D> &held)
+    {
+        D *d = held;
+        if (!d)
+            return;
+        held = nullptr;
+        d->ModalDialog::close();
+        d->deleteLater();
+    }
+
     // The optional time-out of one showing: fn runs after the given seconds unless
     // the dialog is closed or shown again first.
     void startCloseTimer(double seconds, std::function<void()> fn);

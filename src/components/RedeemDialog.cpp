@@ -34,13 +34,7 @@ RedeemDialog *RedeemDialog::showDialog(const Ref<Product> &product, OkHandler ok
 
 void RedeemDialog::closeDialog()
 {
-    RedeemDialog *d = g_dialog;
-    if (!d)
-        return;
-    g_dialog = nullptr;
-    d->m_okHandler = {};
-    d->ModalDialog::close();
-    d->deleteLater();
+    dropHeld(g_dialog);
 }
 
 void RedeemDialog::close()

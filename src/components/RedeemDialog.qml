@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Kestrana
 
@@ -61,7 +63,7 @@ Item {
         x: 16
         y: 18
         width: parent.width - 32
-        text: "REDEEM THIS PRIZE?"
+        text: LocalizedStrings.getString("REDEEM.THIS.PRIZE", LocalizedStrings.revision)
         textFormat: Text.PlainText
         color: Theme.paper
         font.family: Theme.displayFont
@@ -126,7 +128,7 @@ Item {
         }
         Text {
             anchors.baseline: parent.children[0].baseline
-            text: "STARS"
+            text: LocalizedStrings.getString("STARS", LocalizedStrings.revision)
             textFormat: Text.PlainText
             color: Theme.muted
             font.family: Theme.displayFont
@@ -141,12 +143,12 @@ Item {
         spacing: 16
         DialogButton {
             objectName: "redeemCancelButton"
-            label: "CANCEL"
+            label: LocalizedStrings.getString("CANCEL", LocalizedStrings.revision)
             onTapped: root.dialog.onCancel()
         }
         DialogButton {
             objectName: "redeemOkButton"
-            label: "OK"
+            label: LocalizedStrings.getString("OK", LocalizedStrings.revision)
             primary: true
             onTapped: root.dialog.onOK()
         }

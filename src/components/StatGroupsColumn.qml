@@ -1,18 +1,20 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Kestrana
 
 // The statistics groups a screen holds, one block each, in order.
 Column {
     id: root
 
-    property list<QtObject> containers
+    // A list of StatGroupContainer.
+    property var containers
 
     Repeater {
         model: root.containers
         delegate: Loader {
             id: groupLoader
-            required property QtObject modelData
+            required property StatGroupContainer modelData
             width: root.width
             Component.onCompleted: setSource(Qt.resolvedUrl("StatGroupContainer.qml"), { container: groupLoader.modelData })
         }

@@ -168,17 +168,24 @@ void TimezoneDialog::zonesArrived(const ValueObjectListRef &list)
 
 void TimezoneDialog::onOK()
 {
+    // One update at a time: a second OK while one is out would race it.
+    if (m_updating)
+        return;
     if (m_selectedIndex < 0 || m_selectedIndex >= m_timezones.size()) {
         closeDialog();
         return;
     }
     m_selectedTz = m_timezones[m_selectedIndex];
     const QString name = m_selectedTz->name();
-    auto refused = []() { PopUpComponent::showDialog(Messages::somethingWentWrongLower); };
+    auto refused = [this]() {
+        m_updating = false;
+        PopUpComponent::showDialog(Messages::somethingWentWrongLower);
+    };
     if (!m_kestrana) {
         refused();
         return;
     }
+    m_updating = true;
     m_kestrana->updateTimezone(Config::getInstance()->apiToken(), name)
         ->onResult(this,
             [this, name, refused](const Ref<Response> &response) {
@@ -186,6 +193,7 @@ void TimezoneDialog::onOK()
                     refused();
                     return;
                 }
+                m_updating = false;
                 if (const Ref<Member> me = Config::getInstance()->me())
                     me->set_time_zone(name);
                 if (g_dialog == this)

@@ -58,7 +58,9 @@ public:
     QSharedPointer<Timezone> selectedTz() const { return m_selectedTz; }
     bool hasCloseHandler() const { return bool(m_closeHandler); }
 
+    // Sends the selected zone; does nothing while an update is out.
     Q_INVOKABLE void onOK();
+    bool isUpdating() const { return m_updating; }
     // Closing from the layer is closeDialog.
     Q_INVOKABLE void close() override;
 
@@ -80,5 +82,6 @@ private:
     QSharedPointer<Timezone> m_selectedTz;
     int m_selectedIndex = -1;
     bool m_busy = false;
+    bool m_updating = false;
     quint64 m_load = 0;
 };

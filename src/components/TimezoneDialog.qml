@@ -31,7 +31,7 @@ Item {
         x: 16
         y: 16
         width: parent.width - 32
-        text: "CHOOSE YOUR TIME ZONE"
+        text: LocalizedStrings.getString("CHOOSE.YOUR.TIME.ZONE", LocalizedStrings.revision)
         color: Theme.paper
         font.family: Theme.displayFont
         font.weight: Font.Bold
@@ -119,7 +119,7 @@ Item {
 
         Text {
             anchors.fill: parent
-            text: "OK"
+            text: LocalizedStrings.getString("OK", LocalizedStrings.revision)
             color: Theme.ink
             font.family: Theme.displayFont
             font.weight: Font.Bold

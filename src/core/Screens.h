@@ -14,25 +14,27 @@
 // resolves, and that no code spells a screen's name outside this table.
 #define KESTRANA_SCREENS(X)                                                                                            \
     X(AboutView, NotBuilt)                                                                                             \
-    X(BuyPointsView, NotBuilt)                                                                                         \
-    X(ChooseScoreView, NotBuilt)                                                                                       \
-    X(EditProfileView, NotBuilt)                                                                                       \
+    X(BuyPointsView, Built)                                                                                            \
+    X(ChooseScoreView, Built)                                                                                          \
+    X(EditProfileView, Built)                                                                                          \
     X(FacebookSettingsView, Built)                                                                                     \
     X(FeaturedMatchView, Built)                                                                                        \
     X(FeedbackView, Built)                                                                                             \
     X(InviteFriendsView, NotBuilt)                                                                                     \
     X(LanguageView, Built)                                                                                             \
     X(LoginView, Built)                                                                                                \
+    X(MatchEventDetailView, Built)                                                                                     \
     X(MatchReportDetailedView, Built)                                                                                  \
     X(MatchReportListView, Built)                                                                                      \
     X(MyProfileView, Built)                                                                                            \
-    X(NotificationSettingsView, NotBuilt)                                                                              \
+    X(NotificationSettingsView, Built)                                                                                 \
+    X(PredictEventsView, Built)                                                                                        \
     X(PrizesView, Built)                                                                                               \
-    X(ScoreStatsView, NotBuilt)                                                                                        \
+    X(ScoreStatsView, Built)                                                                                           \
     X(SettingsView, Built)                                                                                             \
     X(SideMenuView, Built)                                                                                             \
-    X(TriviaDetailView, NotBuilt)                                                                                      \
-    X(VADTeamStatsListView, NotBuilt)                                                                                  \
+    X(TriviaDetailView, Built)                                                                                         \
+    X(VADTeamStatsListView, Built)                                                                                     \
     X(WelcomeView, Built)
 
 namespace Screens {

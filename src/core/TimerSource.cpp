@@ -1,5 +1,6 @@
 #include "TimerSource.h"
 
+#include <QDateTime>
 #include <QTimer>
 
 namespace {
@@ -61,6 +62,11 @@ void QtTimerSource::cancel(Id id)
         timer->deleteLater();
     }
     m_timers.erase(it);
+}
+
+qint64 QtTimerSource::nowMs() const
+{
+    return QDateTime::currentMSecsSinceEpoch();
 }
 
 TimerSource::Id ManualTimerSource::start(int ms, QObject *context, std::function<void()> fn)

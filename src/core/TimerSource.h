@@ -20,6 +20,8 @@ public:
     // gone by then. A negative delay counts as 0: the next turn of the event loop.
     virtual Id start(int ms, QObject *context, std::function<void()> fn) = 0;
     virtual void cancel(Id id) = 0;
+    // The wall clock these timers run on, in milliseconds since the epoch.
+    virtual qint64 nowMs() const = 0;
 
     // The source in use; the Qt timer source unless a test installed another.
     static TimerSource *instance();
@@ -34,6 +36,7 @@ public:
     ~QtTimerSource() override;
     Id start(int ms, QObject *context, std::function<void()> fn) override;
     void cancel(Id id) override;
+    qint64 nowMs() const override;
 
 private:
     Id m_next = 1;
@@ -42,12 +45,13 @@ private:
 
 // Time moves only when the test says so. Timers due at the same moment fire in
 // the order they were started; a timer started by a firing one with delay 0 fires
-// within the same advance.
+// within the same advance. Its wall clock starts at the epoch, on a whole second.
 class ManualTimerSource : public TimerSource
 {
 public:
     Id start(int ms, QObject *context, std::function<void()> fn) override;
     void cancel(Id id) override;
+    qint64 nowMs() const override { return m_now; }
 
     // Moves the clock forward, firing every timer that falls due on the way.
     void advance(int ms);

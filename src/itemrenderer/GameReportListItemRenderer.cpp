@@ -3,6 +3,8 @@
 #include "Helpers.h"
 #include "ViewStack.h"
 
+#include <QTextDocumentFragment>
+
 GameReportListItemRenderer::GameReportListItemRenderer(QObject *parent)
     : QObject(parent)
 {
@@ -25,11 +27,21 @@ void GameReportListItemRenderer::setReport(const Ref<MatchReport> &report)
     Q_EMIT reportChanged();
 }
 
+QString GameReportListItemRenderer::plainText(const QString &html)
+{
+    if (html.isEmpty())
+        return QStringLiteral("");
+    // Scripts and styles go first, so only the report's words remain; line
+    // breaks become blanks on the one-line preview.
+    return QTextDocumentFragment::fromHtml(Helpers::reduceReportHtml(html)).toPlainText().simplified();
+}
+
 QString GameReportListItemRenderer::preview(const QString &reportText)
 {
-    if (reportText.size() > previewLength)
-        return reportText.left(previewLength) + QStringLiteral("...");
-    return reportText.isNull() ? QStringLiteral("") : reportText;
+    const QString text = plainText(reportText);
+    if (text.size() > previewLength)
+        return text.left(previewLength) + QStringLiteral("...");
+    return text;
 }
 
 QString GameReportListItemRenderer::getText() const

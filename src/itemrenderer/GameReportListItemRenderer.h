@@ -6,9 +6,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-// One row of the match-report list: picture, title, and a preview
-// of the report's text. The preview is cut in the stored text, markup and all,
-// and is shown as plain text.
+// One row of the match-report list: picture, title, and a preview of the
+// report's text: its words without markup, cut to previewLength characters.
 class GameReportListItemRenderer : public QObject
 {
     Q_OBJECT
@@ -34,6 +33,8 @@ public:
     QString pictureSource() const;
 
     static QString preview(const QString &reportText);
+    // The words of a report's HTML text, blanks collapsed.
+    static QString plainText(const QString &html);
 
 Q_SIGNALS:
     void reportChanged();

@@ -5,6 +5,7 @@
 #include "Home_team.h"
 #include "LocalizedStrings.h"
 #include "Prediction.h"
+#include "SecondClock.h"
 #include "Visiting_team.h"
 
 #include <QUrl>
@@ -39,36 +40,73 @@ void MatchItemRenderer::setMatch(const Ref<Match> &match)
     if (m_match)
         disconnect(m_match.data(), nullptr, this, nullptr);
     m_match = match;
+    // A match nobody stamped counts from now.
+    if (m_match && !m_match->isReceivedAtSet())
+        m_match->setReceivedAtMs(SecondClock::now());
     // A prediction attached later, or any other change of the record, reaches the row.
-    if (m_match)
-        connect(m_match.data(), &ValueObject::changed, this, &MatchItemRenderer::displayChanged);
+    if (m_match) {
+        connect(m_match.data(), &ValueObject::changed, this, [this] {
+            applyMatch(false);
+            emit displayChanged();
+        });
+    }
+    applyMatch(true);
+    emit matchChanged();
+    emit displayChanged();
+}
+
+namespace {
+int clampToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(value);
+}
+
+// Whole seconds left, rounded up: what remains to count after a tick.
+int secondsLeft(qint64 leftMs)
+{
+    return clampToInt(std::ceil(double(leftMs) / 1000.0));
+}
+} // namespace
+
+void MatchItemRenderer::applyMatch(bool force)
+{
+    const QString state = m_match ? m_match->state() : QString();
+    const double seconds = m_match ? m_match->seconds_to_kickoff() : 0.0;
+    const qint64 stamp = m_match ? m_match->receivedAtMs() : SecondClock::now();
+    if (!force && textEqual(state, m_applied.state) && seconds == m_applied.seconds && stamp == m_applied.stamp)
+        return;
+    m_applied = { state, seconds, stamp };
     stopTimer();
 
-    const double total
-        = (m_match ? m_match->seconds_to_kickoff() : 0.0) + Config::getInstance()->matchStartSecondsBuffer();
-    const double whole = std::floor(total);
-    // The count is a 32-bit number; a value beyond it from the server is clamped.
-    if (std::isnan(whole))
-        m_seconds_to_kickoff = 0;
-    else if (whole >= double(std::numeric_limits<int>::max()))
-        m_seconds_to_kickoff = std::numeric_limits<int>::max();
-    else if (whole <= double(std::numeric_limits<int>::min()))
-        m_seconds_to_kickoff = std::numeric_limits<int>::min();
-    else
-        m_seconds_to_kickoff = int(whole);
+    const int count = clampToInt(std::floor(seconds + Config::getInstance()->matchStartSecondsBuffer()));
+    m_kickoffMs = stamp + qint64(count) * 1000;
+    const qint64 left = m_kickoffMs - SecondClock::now();
+    m_seconds_to_kickoff = secondsLeft(left);
 
-    const QString state = m_match ? m_match->state() : QString();
     if (state == QLatin1String("in-progress")) {
         setState(kLive);
     } else if (state == QLatin1String("finishing") || state == QLatin1String("finished")) {
         setState(kFinished);
+    } else if (count > 0 && left <= 0) {
+        // Its count ran out before this row was made: the rows that counted it
+        // are live already.
+        setState(kLive);
     } else {
         setState(kMatchday);
         if (m_seconds_to_kickoff > 0)
             startTimer();
     }
-    emit matchChanged();
-    emit displayChanged();
+}
+
+bool MatchItemRenderer::textEqual(const QString &a, const QString &b)
+{
+    return a.isNull() == b.isNull() && a == b;
 }
 
 void MatchItemRenderer::setActive(bool active)
@@ -78,7 +116,7 @@ void MatchItemRenderer::setActive(bool active)
     m_active = active;
     if (!m_active)
         stopTimer();
-    else if (m_currentState == kMatchday && m_seconds_to_kickoff > 0)
+    else if (m_currentState == kMatchday && m_kickoffMs > SecondClock::now())
         startTimer();
     emit activeChanged();
 }
@@ -94,39 +132,38 @@ void MatchItemRenderer::setState(const QString &state)
 
 void MatchItemRenderer::startTimer()
 {
-    if (m_timer || !m_active)
+    if (m_counting || !m_active)
         return;
-    scheduleTick();
+    m_counting = true;
+    SecondClock *clock = SecondClock::instance();
+    connect(clock, &SecondClock::tick, this, &MatchItemRenderer::onTimer, Qt::UniqueConnection);
+    clock->hold(this);
     emit countingChanged();
-}
-
-void MatchItemRenderer::scheduleTick()
-{
-    // The handle stays set through the tick, so the row reads as counting while
-    // its fields change.
-    m_timer = TimerSource::instance()->start(tickMs, this, [this] { onTimer(); });
 }
 
 void MatchItemRenderer::stopTimer()
 {
-    if (!m_timer)
+    if (!m_counting)
         return;
-    TimerSource::instance()->cancel(m_timer);
-    m_timer = 0;
+    m_counting = false;
+    SecondClock *clock = SecondClock::instance();
+    disconnect(clock, &SecondClock::tick, this, &MatchItemRenderer::onTimer);
+    clock->release(this);
     emit countingChanged();
 }
 
 void MatchItemRenderer::onTimer()
 {
-    updateTimerLabel(m_seconds_to_kickoff);
-    --m_seconds_to_kickoff;
+    const qint64 left = m_kickoffMs - SecondClock::now();
+    // The fields show the second under way: the full count one second after the
+    // match arrived, 1 at the moment the count runs out.
+    if (left >= 0)
+        updateTimerLabel(clampToInt(std::floor(double(left) / 1000.0)) + 1);
+    m_seconds_to_kickoff = secondsLeft(left);
     emit countdownChanged();
-    if (m_seconds_to_kickoff > 0) {
-        scheduleTick();
+    if (left > 0)
         return;
-    }
-    m_timer = 0;
-    emit countingChanged();
+    stopTimer();
     onTimerComplete();
 }
 

@@ -2,15 +2,19 @@
 
 #include "KestranaEvent.h"
 #include "Match.h"
-#include "TimerSource.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 // One row of the match list. It takes its look from the match's phase and, for a
-// match that has not started, counts down to kick-off once a second from the
-// server's seconds_to_kickoff plus Config's buffer; when the count runs out it
-// switches itself to the live look and dispatches COUNTDOWN_COMPLETE on itself.
+// match that has not started, counts down to kick-off from the server's
+// seconds_to_kickoff plus Config's buffer; when the count runs out it switches
+// itself to the live look and dispatches COUNTDOWN_COMPLETE on itself.
+//
+// The count runs to a moment, not by ticks of its own: the moment the answer
+// arrived (stamped on the match) plus the count, read on the shared SecondClock.
+// So a row made late for a match shows what its neighbours show, and a record
+// updated in place moves its row only when its phase or count really changed.
 //
 // The countdown runs only while the row is active; its list turns it off when
 // its screen is deactivated.
@@ -60,7 +64,7 @@ public:
     QString hrs() const { return m_hrs; }
     QString mins() const { return m_mins; }
     QString secs() const { return m_secs; }
-    bool isCounting() const { return m_timer != 0; }
+    bool isCounting() const { return m_counting; }
 
     QString homeTeamName() const;
     QString visitingTeamName() const;
@@ -98,9 +102,12 @@ Q_SIGNALS:
 
 private:
     void setState(const QString &state);
+    static bool textEqual(const QString &a, const QString &b);
+    // Takes the match's phase and count again, when they (or the stamp) changed
+    // since the last time, or always when forced (a new match).
+    void applyMatch(bool force);
     void startTimer();
     void stopTimer();
-    void scheduleTick();
 
     Ref<Match> m_match;
     QString m_currentState = QStringLiteral("matchday");
@@ -109,6 +116,15 @@ private:
     QString m_hrs = QStringLiteral("00");
     QString m_mins = QStringLiteral("00");
     QString m_secs = QStringLiteral("00");
-    TimerSource::Id m_timer = 0;
+    bool m_counting = false;
     bool m_active = true;
+    // The moment the count runs out, in milliseconds of SecondClock.
+    qint64 m_kickoffMs = 0;
+    struct Applied
+    {
+        QString state;
+        double seconds = 0;
+        qint64 stamp = 0;
+    };
+    Applied m_applied;
 };

@@ -46,9 +46,10 @@ Item {
                 fillMode: Image.PreserveAspectFit
                 asynchronous: true
             }
+            // The predicted goals beside the crest, clear of it.
             Rectangle {
-                x: parent.width - 10
-                y: -4
+                x: parent.width + 2
+                y: -2
                 width: 18
                 height: 18
                 radius: 9
@@ -64,6 +65,7 @@ Item {
                 }
             }
         }
+        // A long club name takes a second line before it is cut.
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -71,7 +73,10 @@ Item {
             textFormat: Text.PlainText
             color: Theme.paper
             font.family: Theme.textFont
-            font.pixelSize: 12
+            font.pixelSize: 11
+            lineHeight: 0.9
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             elide: Text.ElideRight
         }
     }
@@ -110,20 +115,32 @@ Item {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
 
+        // Kick-off or the phase, on two smaller lines when it is long
+        // ("PERTANDINGAN SEDANG BERLANGSUNG"), above the score.
         Text {
             id: topLabel
-            anchors.horizontalCenter: parent.horizontalCenter
-            y: 9
+            objectName: "topLabel"
+            y: 5
+            width: parent.width
+            height: 25
             text: renderer.currentState === "matchday"
                 ? renderer.dateLabel + "  " + renderer.hourLabel : renderer.statusText
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            fontSizeMode: Text.Fit
+            minimumPixelSize: 9
+            lineHeight: 0.85
             color: renderer.currentState === "matchdayLive" ? Theme.accent : Theme.muted
             font.family: Theme.displayFont
             font.pixelSize: 15
-            font.letterSpacing: 1
+            font.letterSpacing: 0.5
         }
         Row {
-            anchors.centerIn: parent
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 30
             spacing: 8
             Text {
                 objectName: "homeScoreLabel"
@@ -132,7 +149,7 @@ Item {
                 textFormat: Text.PlainText
                 color: Theme.paper
                 font.family: Theme.displayFont
-                font.pixelSize: 30
+                font.pixelSize: 28
             }
             Text {
                 objectName: "centreLabel"
@@ -141,7 +158,7 @@ Item {
                 textFormat: Text.PlainText
                 color: renderer.currentState === "matchday" ? Theme.muted : Theme.paper
                 font.family: Theme.displayFont
-                font.pixelSize: renderer.currentState === "matchday" ? 22 : 30
+                font.pixelSize: renderer.currentState === "matchday" ? 20 : 28
             }
             Text {
                 objectName: "visitingScoreLabel"
@@ -150,21 +167,21 @@ Item {
                 textFormat: Text.PlainText
                 color: Theme.paper
                 font.family: Theme.displayFont
-                font.pixelSize: 30
+                font.pixelSize: 28
             }
         }
         Text {
             id: bottomLabel
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 8
+            anchors.bottomMargin: 5
             text: renderer.currentState !== "matchday" || !renderer.counting ? ""
-                : (renderer.days > 0 ? renderer.days + "D  " : "")
+                : (renderer.days > 0 ? renderer.days + LocalizedStrings.getString("DAYS.SHORT", LocalizedStrings.revision) + "  " : "")
                     + renderer.hrs + ":" + renderer.mins + ":" + renderer.secs
             textFormat: Text.PlainText
             color: Theme.accent
             font.family: Theme.displayFont
-            font.pixelSize: 16
+            font.pixelSize: 14
             font.letterSpacing: 1
             visible: text !== ""
         }

@@ -47,6 +47,14 @@ Item {
         font.weight: Font.Bold
         font.pixelSize: 24
         font.letterSpacing: 1
+        // A long label ("STATISTIK PERTANDINGAN") shrinks, on two lines if need be.
+        height: parent.height - 4
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
+        lineHeight: 0.85
+        fontSizeMode: Text.Fit
+        minimumPixelSize: 14
         elide: Text.ElideRight
     }
     Image {

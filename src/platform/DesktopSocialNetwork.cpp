@@ -9,7 +9,9 @@ DesktopSocialNetwork::DesktopSocialNetwork(QObject *parent)
     , m_clock([] { return QDateTime::currentDateTimeUtc(); })
 {
     const PlatformSettings defaults;
-    m_account = { QStringLiteral("100004000000001"), QStringLiteral("Kestrana Fan"), defaults.developmentEmail,
+    // The same person as the development server's member, so the greeting and
+    // the profile name one person.
+    m_account = { QStringLiteral("100004000000001"), QStringLiteral("Alex Fairweather"), defaults.developmentEmail,
         defaults.developmentAccessToken };
 }
 
@@ -53,7 +55,8 @@ void DesktopSocialNetwork::openSession(const QString &appId, const QString &acce
             else
                 result = SocialNetworkResult::success();
             setSession(result.succeeded());
-            if (!result.succeeded())
+            // Having no stored session at all is the ordinary first start.
+            if (!result.succeeded() && !accessToken.isEmpty())
                 qCInfo(lcPlatform) << "social network: session refused" << result.errorCode << result.errorMessage;
             reply.deliver(result);
         },

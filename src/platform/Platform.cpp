@@ -4,6 +4,7 @@
 #include "DesktopAppLifecycle.h"
 #include "DesktopDeviceInfo.h"
 #include "DesktopExtensionRegistry.h"
+#include "DesktopInAppPurchase.h"
 #include "DesktopPushService.h"
 #include "DesktopSecureStore.h"
 #include "DesktopSocialNetwork.h"
@@ -119,6 +120,18 @@ PushService *Platform::pushService()
     return m_pushService.get();
 }
 
+InAppPurchase *Platform::inAppPurchase()
+{
+    if (!m_inAppPurchase)
+        m_inAppPurchase = std::make_unique<DesktopInAppPurchase>();
+    return m_inAppPurchase.get();
+}
+
+void Platform::setInAppPurchase(InAppPurchase *service)
+{
+    m_inAppPurchase.reset(service);
+}
+
 void Platform::setPushService(PushService *service)
 {
     m_pushService.reset(service);
@@ -173,5 +186,6 @@ void Platform::reset()
     m_secureStore.reset();
     m_urlOpener.reset();
     m_pushService.reset();
+    m_inAppPurchase.reset();
     emit servicesChanged();
 }

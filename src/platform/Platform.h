@@ -10,6 +10,7 @@ class Analytics;
 class AppLifecycle;
 class DeviceInfo;
 class ExtensionRegistry;
+class InAppPurchase;
 class QJSEngine;
 class QQmlEngine;
 class PushService;
@@ -45,6 +46,7 @@ public:
     SecureStore *secureStore();
     UrlOpener *urlOpener();
     PushService *pushService();
+    InAppPurchase *inAppPurchase();
 
     void setDeviceInfo(DeviceInfo *service);
     void setAnalytics(Analytics *service);
@@ -54,6 +56,7 @@ public:
     void setSecureStore(SecureStore *service);
     void setUrlOpener(UrlOpener *service);
     void setPushService(PushService *service);
+    void setInAppPurchase(InAppPurchase *service);
 
     // Drops every service and the configuration; the next use creates desktop ones again.
     void reset();
@@ -76,4 +79,5 @@ private:
     std::unique_ptr<SecureStore> m_secureStore;
     std::unique_ptr<UrlOpener> m_urlOpener;
     std::unique_ptr<PushService> m_pushService;
+    std::unique_ptr<InAppPurchase> m_inAppPurchase;
 };

@@ -14,4 +14,9 @@ class Response : public ValueObject
     KV_TEXT(code)
 public:
     bool isSuccess() const { return code() == QLatin1String("0"); }
+    // The server's words for the member, or fallback when it gave none.
+    static QString messageOr(const QSharedPointer<Response> &response, const QString &fallback)
+    {
+        return response && !response->message().isEmpty() ? response->message() : fallback;
+    }
 };

@@ -131,16 +131,13 @@ bool ValueObject::sameObject(const QVariant &a, const QVariant &b)
         return a.isValid() == b.isValid();
     if (a.metaType() != b.metaType())
         return false;
-    // Maps and lists are compared by identity: the same shared tree, not equal contents.
+    // Maps and lists are compared by identity: the same shared tree, not equal
+    // contents. Empty ones share no tree at all, so they are all one.
     switch (a.metaType().id()) {
-    case QMetaType::QVariantMap: {
-        const QVariantMap ma = a.toMap(), mb = b.toMap();
-        return ma.isSharedWith(mb) && !ma.isEmpty();
-    }
-    case QMetaType::QVariantList: {
-        const QVariantList la = a.toList(), lb = b.toList();
-        return la.isSharedWith(lb) && !la.isEmpty();
-    }
+    case QMetaType::QVariantMap:
+        return a.toMap().isSharedWith(b.toMap());
+    case QMetaType::QVariantList:
+        return a.toList().isSharedWith(b.toList());
     default:
         return a == b;
     }
@@ -217,6 +214,25 @@ QString ValueObject::setFieldValue(QStringView name, const QVariant &value)
     m_lastError.clear();
     metaObject()->property(f->propertyIndex).write(this, value);
     return m_lastError;
+}
+
+void ValueObject::updateFrom(const ValueObject &other)
+{
+    if (&other == this || other.metaObject() != metaObject())
+        return;
+    for (const FieldInfo &f : typeInfo().fields) {
+        const QMetaProperty property = metaObject()->property(f.propertyIndex);
+        const QVariant incoming = property.read(&other);
+        if (f.kind == FieldInfo::Record) {
+            auto *held = qobject_cast<ValueObject *>(property.read(this).value<QObject *>());
+            auto *fresh = qobject_cast<ValueObject *>(incoming.value<QObject *>());
+            if (held && fresh && held->metaObject() == fresh->metaObject()) {
+                held->updateFrom(*fresh);
+                continue;
+            }
+        }
+        property.write(this, incoming);
+    }
 }
 
 QStringList ValueObject::requiredCheck(QStringView name) const

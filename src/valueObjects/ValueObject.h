@@ -118,6 +118,11 @@ public:
     // error text when the value is refused (the list rule), else an empty text.
     QString setFieldValue(QStringView name, const QVariant &value);
 
+    // Takes every field of another record of the same type through the setters,
+    // so only real changes notify; a nested record held on both sides is updated
+    // in place rather than replaced, so whoever shows it keeps it.
+    void updateFrom(const ValueObject &other);
+
     // On-demand required checks: one message per absent text, object, record or
     // list field, in declared order ("first_name is required").
     QStringList requiredCheck(QStringView name) const;

@@ -46,7 +46,7 @@ LoginViewSkin {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: loadingImage.bottom
         anchors.topMargin: 2
-        text: "SECOND SCREEN FOOTBALL"
+        text: LocalizedStrings.getString("SECOND.SCREEN.FOOTBALL", LocalizedStrings.revision)
         color: Theme.accent
         font.family: Theme.textFont
         font.bold: true
@@ -121,7 +121,7 @@ LoginViewSkin {
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.top: loginButton.bottom
                 anchors.topMargin: 12
-                text: "We never post anything without asking you."
+                text: LocalizedStrings.getString("NEVER.POST.WITHOUT.ASKING", LocalizedStrings.revision)
                 color: Theme.muted
                 font.family: Theme.textFont
                 font.pixelSize: 12
@@ -149,7 +149,7 @@ LoginViewSkin {
                 color: Theme.social
                 Text {
                     anchors.centerIn: parent
-                    text: "Log in"
+                    text: LocalizedStrings.getString("LOG.IN", LocalizedStrings.revision)
                     color: "#FFFFFF"
                     font.family: Theme.textFont
                     font.bold: true
@@ -173,7 +173,7 @@ LoginViewSkin {
                 }
                 Text {
                     width: parent.width
-                    text: "Kestrana would like to use your public profile and e-mail address."
+                    text: LocalizedStrings.getString("PUBLIC.PROFILE.PERMISSION", LocalizedStrings.revision)
                     color: "#1D2129"
                     font.family: Theme.textFont
                     font.pixelSize: 16
@@ -189,7 +189,7 @@ LoginViewSkin {
                     opacity: acceptArea.pressed ? 0.7 : 1
                     Text {
                         anchors.centerIn: parent
-                        text: "Continue"
+                        text: LocalizedStrings.getString("CONTINUE", LocalizedStrings.revision)
                         color: "#FFFFFF"
                         font.family: Theme.textFont
                         font.bold: true
@@ -210,7 +210,7 @@ LoginViewSkin {
                     opacity: cancelArea.pressed ? 0.7 : 1
                     Text {
                         anchors.centerIn: parent
-                        text: "Cancel"
+                        text: LocalizedStrings.getString("CANCEL", LocalizedStrings.revision)
                         color: "#1D2129"
                         font.family: Theme.textFont
                         font.bold: true

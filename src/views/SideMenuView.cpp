@@ -7,6 +7,7 @@
 #include "MenuItem.h"
 #include "Screens.h"
 #include "Shell.h"
+#include "ViewStack.h"
 
 #include <QLocale>
 
@@ -97,7 +98,12 @@ void SideMenuView::updateUI(const QString &locale)
     for (MenuItem *item : old)
         item->deleteLater();
 
+    if (m_member)
+        disconnect(m_member.data(), nullptr, this, nullptr);
     m_member = session()->me();
+    // A name edited in place shows at once.
+    if (m_member)
+        connect(m_member.data(), &ValueObject::changed, this, &SideMenuView::memberChanged);
     // Without a member no points are shown: never the previous member's.
     m_currentPoints = m_member ? Helpers::formatPoints(m_member->points_net(), locale) : QString();
     emit memberChanged();
@@ -110,12 +116,15 @@ void SideMenuView::menuListTapped(int selectedIndex)
     if (selectedIndex < 0 || selectedIndex >= m_menuItems.size())
         return;
     MenuItem *item = m_menuItems.at(selectedIndex);
-    item->setSelected(true);
     Shell *app = View::app();
-    if (!app || !session()->me())
+    const QMetaObject *view = item->view();
+    if (!app || !session()->me() || !view)
         return;
-    if (const QMetaObject *view = item->view())
-        app->pushMainNavTo(view);
+    app->pushMainNavTo(view);
+    // Marked only once its screen is the one shown: a screen not in this build,
+    // or a choice made while the menu is still closing, marks nothing.
+    if (app->mainNav()->activeViewClass() == view)
+        item->setSelected(true);
 }
 
 void SideMenuView::miniProfileTapped()

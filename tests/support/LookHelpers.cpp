@@ -38,6 +38,11 @@ QQuickItem *findItem(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+QPoint centreOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
 QQuickWindow *showAppWindow(Kestrana *app, QQmlApplicationEngine &engine)
 {
     app->watchEngine(&engine);
@@ -48,6 +53,34 @@ QQuickWindow *showAppWindow(Kestrana *app, QQmlApplicationEngine &engine)
     if (!window || !QTest::qWaitForWindowExposed(window))
         return nullptr;
     return window;
+}
+
+namespace {
+QmlWarnings *g_watch = nullptr;
+}
+
+QmlWarnings::QmlWarnings()
+    : m_outer(g_watch)
+{
+    g_watch = this;
+    m_previous = qInstallMessageHandler(&QmlWarnings::handler);
+}
+
+QmlWarnings::~QmlWarnings()
+{
+    qInstallMessageHandler(m_previous);
+    g_watch = m_outer;
+}
+
+void QmlWarnings::handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    QmlWarnings *watch = g_watch;
+    if (!watch)
+        return;
+    if (type == QtWarningMsg && (message.contains(QLatin1String(".qml")) || QByteArray(context.category) == "qml"))
+        watch->m_warnings.append(message);
+    if (watch->m_previous)
+        watch->m_previous(type, context, message);
 }
 
 } // namespace looks

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
+#include <QStringList>
+#include <QtGlobal>
 
 class Kestrana;
 class QQmlApplicationEngine;
@@ -14,7 +17,29 @@ QString screenshotFolder();
 QString shotPath(const QString &name);
 // The first visible item of that object name below root, depth first.
 QQuickItem *findItem(QQuickItem *root, const QString &name);
+// The middle of an item, in the window's coordinates: where a tap lands.
+QPoint centreOf(QQuickItem *item);
 // Loads the application's window into engine, watched by app, and waits until it
 // is shown; null when it did not load as the one window or was never exposed.
 QQuickWindow *showAppWindow(Kestrana *app, QQmlApplicationEngine &engine);
+
+// Collects the warnings of the looks (QML) while it lives; every message still
+// reaches the handler that was installed before.
+class QmlWarnings
+{
+public:
+    QmlWarnings();
+    ~QmlWarnings();
+    QmlWarnings(const QmlWarnings &) = delete;
+    QmlWarnings &operator=(const QmlWarnings &) = delete;
+
+    const QStringList &list() const { return m_warnings; }
+    QString text() const { return m_warnings.join(QLatin1Char('\n')); }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message);
+    QStringList m_warnings;
+    QtMessageHandler m_previous = nullptr;
+    QmlWarnings *m_outer = nullptr;
+};
 } // namespace looks

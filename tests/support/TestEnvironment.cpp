@@ -13,6 +13,7 @@
 #include "FakeUrlOpener.h"
 #include "Kestrana.h"
 #include "LocalizedStrings.h"
+#include "Member.h"
 #include "ModalDialog.h"
 #include "Platform.h"
 #include "PopUpComponent.h"
@@ -122,6 +123,18 @@ TestEnvironment::~TestEnvironment()
         TimerSource::setInstance(nullptr);
     m_server.reset();
     settle();
+}
+
+void TestEnvironment::signIn()
+{
+    Config *config = Config::getInstance();
+    if (m_server)
+        config->setApiToken(m_server->issueTokenForTests());
+    auto me = ValueObject::create<Member>();
+    me->set_first_name(QStringLiteral("Alex"));
+    me->set_points_net(1120);
+    me->set_time_zone(QStringLiteral("Europe/London"));
+    config->setMe(me);
 }
 
 Kestrana *TestEnvironment::app(bool start)

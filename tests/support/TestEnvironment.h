@@ -64,6 +64,9 @@ public:
 
     // The application object, made once and owned here; started unless asked not to.
     Kestrana *app(bool start = true);
+    // A member signed in as after a login: an API token of the server's and a
+    // member "Alex" with 1,120 spendable stars and a time zone in Config.
+    void signIn();
     void destroyApp();
     // The application's server interface, or (before there is one) one of this
     // test's own pointed at the development server.

@@ -7,7 +7,7 @@ Item {
     id: renderer
 
     required property int index
-    required property QtObject modelData
+    required property Product modelData
     property real pageWidth: 320
     property real pageHeight: 250
 
@@ -74,7 +74,7 @@ Item {
         anchors.bottom: descriptionLabel.top
         anchors.bottomMargin: 6
         width: parent.width - 40
-        text: (renderer.modelData ? Number(renderer.modelData.points_required).toLocaleString(Qt.locale(), 'f', 0) : "") + " STARS"
+        text: (renderer.modelData ? Number(renderer.modelData.points_required).toLocaleString(Qt.locale(), 'f', 0) : "") + " " + LocalizedStrings.getString("STARS", LocalizedStrings.revision)
         textFormat: Text.PlainText
         color: Theme.accent
         font.family: Theme.displayFont
@@ -89,7 +89,7 @@ Item {
         anchors.bottomMargin: 6
         width: parent.width - 40
         text: renderer.modelData
-              ? renderer.modelData.description + "  \u00b7  " + renderer.modelData.quantity_in_stock + " left"
+              ? renderer.modelData.description + "  \u00b7  " + renderer.modelData.quantity_in_stock + " " + LocalizedStrings.getString("LEFT.IN.STOCK", LocalizedStrings.revision)
               : ""
         textFormat: Text.PlainText
         color: Theme.muted

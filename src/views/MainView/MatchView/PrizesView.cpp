@@ -21,6 +21,8 @@ Q_LOGGING_CATEGORY(lcPrizes, "kestrana.prizes")
 PrizesView::PrizesView(QObject *parent)
     : View(parent)
 {
+    // The profile that follows a redemption is taken by the session.
+    connect(session(), &Config::meChanged, this, &PrizesView::updateCurrentPoints);
 }
 
 PrizesView::~PrizesView()
@@ -153,9 +155,10 @@ void PrizesView::redeem()
     if (!m_selectedProduct)
         return;
     m_submitting = ProgressDialog::showDialog(Messages::submitting);
-    ownApi()
-        ->redeemProduct(session()->apiToken(), m_selectedProduct->id())
-        ->onResult(this, [this](const Ref<Response> &response) { redeemAnswered(response); })
+    const services::CallRef call = ownApi()->redeemProduct(session()->apiToken(), m_selectedProduct->id());
+    // This screen's own interface goes with it; the session's reload must not.
+    session()->reloadProfileWhenAccepted(call, api() ? api() : ownApi());
+    call->onResult(this, [this](const Ref<Response> &response) { redeemAnswered(response); })
         ->onFault(this, [this](const services::Fault &f) { fault(f.message); });
     log(QStringLiteral("PrizesView confirm clicked"));
 }
@@ -168,12 +171,6 @@ void PrizesView::redeemAnswered(const QSharedPointer<Response> &response)
         log(QStringLiteral("PrizesView redeem success"));
         if (Shell *app = View::app())
             app->passCheckPoint(QStringLiteral("REDEEMED_PRODUCT"));
-        ownApi()->getProfile(session()->apiToken())->onResult(this, [this](const Ref<Member> &member) {
-            if (!member)
-                return;
-            session()->setMe(member);
-            updateCurrentPoints();
-        });
         return;
     }
     PopUpComponent::showDialog(

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Kestrana
 
@@ -41,7 +43,7 @@ KestranaViewSkin {
         id: heading
         x: 24
         y: 60
-        text: "PRIZES"
+        text: LocalizedStrings.getString("PRIZES", LocalizedStrings.revision)
         textFormat: Text.PlainText
         color: Theme.muted
         font.family: Theme.displayFont
@@ -56,7 +58,7 @@ KestranaViewSkin {
         anchors.top: heading.bottom
         anchors.topMargin: 6
         width: parent.width - 20
-        height: 56
+        height: 48
         Rectangle {
             anchors.fill: parent
             radius: 8
@@ -66,7 +68,7 @@ KestranaViewSkin {
         Text {
             x: 16
             anchors.verticalCenter: parent.verticalCenter
-            text: "YOUR STARS"
+            text: LocalizedStrings.getString("YOUR.STARS", LocalizedStrings.revision)
             textFormat: Text.PlainText
             color: Theme.muted
             font.family: Theme.displayFont
@@ -84,7 +86,7 @@ KestranaViewSkin {
             color: Theme.accent
             font.family: Theme.displayFont
             font.weight: Font.Bold
-            font.pixelSize: 38
+            font.pixelSize: 34
         }
     }
 
@@ -95,7 +97,7 @@ KestranaViewSkin {
         anchors.topMargin: 10
         width: parent.width
         anchors.bottom: redeemButton.top
-        anchors.bottomMargin: 16
+        anchors.bottomMargin: 12
 
         ListView {
             id: productList
@@ -126,7 +128,7 @@ KestranaViewSkin {
         Text {
             anchors.centerIn: parent
             visible: !root.view.busy && root.view.productCount === 0
-            text: "NO PRIZES RIGHT NOW"
+            text: LocalizedStrings.getString("NO.PRIZES", LocalizedStrings.revision)
             textFormat: Text.PlainText
             color: Theme.muted
             font.family: Theme.displayFont
@@ -158,10 +160,11 @@ KestranaViewSkin {
         id: redeemButton
         objectName: "confirmButton"
         anchors.horizontalCenter: parent.horizontalCenter
-        y: parent.height - height - 24
+        // Low enough that a whole prize page (250 high) fits above it on a 480 screen.
+        y: parent.height - height - 16
         width: Math.min(parent.width - 40, 278)
         height: 46
-        label: "REDEEM"
+        label: LocalizedStrings.getString("REDEEM", LocalizedStrings.revision)
         disabled: root.view.productCount === 0
         onClicked: root.view.confirm()
     }

@@ -23,6 +23,7 @@ MyProfileView::MyProfileView(QObject *parent)
     : View(parent)
     , m_goToMatchesSelected(session()->goToMatches())
 {
+    connect(session(), &Config::meChanged, this, &MyProfileView::profileReloaded);
 }
 
 MyProfileView::~MyProfileView()
@@ -101,21 +102,23 @@ QString MyProfileView::favoriteTeamImage() const
 
 void MyProfileView::loadProfile()
 {
-    api()
-        ->getProfile(session()->apiToken())
-        ->onResult(this,
-            [this](const Ref<Member> &member) {
-                if (!member)
-                    return;
-                session()->setMe(member);
-                setMember(member);
-                const QString points = Helpers::formatPoints(member->points_net());
-                if (m_currentPoints != points || m_currentPoints.isNull()) {
-                    m_currentPoints = points;
-                    emit currentPointsChanged();
-                }
-            })
-        ->onFault(this, [](const services::Fault &f) { qCDebug(lcProfile) << "profile not loaded:" << f.kind; });
+    session()->reloadProfile(api())->onFault(
+        this, [](const services::Fault &f) { qCDebug(lcProfile) << "profile not loaded:" << f.kind; });
+}
+
+void MyProfileView::profileReloaded()
+{
+    // The session takes every profile answer, also one that comes after a team
+    // change this screen no longer waits for.
+    const Ref<Member> member = session()->me();
+    if (!member)
+        return;
+    setMember(member);
+    const QString points = Helpers::formatPoints(member->points_net());
+    if (m_currentPoints != points || m_currentPoints.isNull()) {
+        m_currentPoints = points;
+        emit currentPointsChanged();
+    }
 }
 
 QStringList MyProfileView::teamNames() const
@@ -203,8 +206,9 @@ void MyProfileView::teamsArrived(const ValueObjectListRef &list)
         }
     }
     emit teamsChanged();
-    // A selection left over from an earlier list may point past this one.
-    int index = m_teams.isEmpty() ? -1 : qBound(0, m_selectedTeamIndex, int(m_teams.size()) - 1);
+    // A favourite the list does not hold leaves the selection as it was, unless
+    // that points past this list.
+    int index = m_selectedTeamIndex < m_teams.size() ? m_selectedTeamIndex : -1;
     if (m_member && m_member->favorite_team()) {
         const int favourite = m_member->favorite_team()->id();
         for (int i = 0; i < m_teams.size(); ++i) {
@@ -228,15 +232,19 @@ void MyProfileView::selectButtonClicked()
         return;
     m_selectedTeam = m_teams[m_selectedTeamIndex];
     showBusy(Messages::submitting);
-    api()
-        ->updateFavoriteTeam(session()->apiToken(), m_selectedTeam->id())
-        ->onResult(this,
-            [this](const Ref<Response> &) {
+    const services::CallRef call = api()->updateFavoriteTeam(session()->apiToken(), m_selectedTeam->id());
+    session()->reloadProfileWhenAccepted(call, api());
+    call->onResult(this,
+            [this](const Ref<Response> &response) {
                 endBusy();
+                if (!response || !response->isSuccess()) {
+                    PopUpComponent::showDialog(Response::messageOr(response, Messages::somethingWentWrong));
+                    log(QStringLiteral("MyProfileView updateFavoriteTeamFail"));
+                    return;
+                }
                 log(QStringLiteral("MyProfileView updateFavoriteTeamSuccess"));
                 if (Shell *app = View::app())
                     app->passCheckPoint(QStringLiteral("FAVORITE_TEAM"));
-                loadProfile();
             })
         ->onFault(this, [this](const services::Fault &) {
             endBusy();

@@ -82,6 +82,7 @@ protected:
 private:
     void setMember(const Ref<Member> &member);
     void loadProfile();
+    void profileReloaded();
     void openTeamPicker();
     void teamsArrived(const ValueObjectListRef &list);
     void setSpinnerVisible(bool visible);

@@ -36,47 +36,15 @@ KestranaViewSkin {
         }
     }
 
-    Item {
+    BackButton {
         id: backButton
         objectName: "BackButton"
         visible: root.view.backable
-        x: parent.width - width - 12
-        y: 10
-        width: 84
-        height: 34
-        opacity: backArea.pressed ? 0.5 : 1
-
-        Rectangle {
-            anchors.fill: parent
-            radius: 17
-            color: "#66000000"
-            border.color: "#2E5A40"
-        }
-        Image {
-            x: 10
-            anchors.verticalCenter: parent.verticalCenter
-            width: 14
-            height: 14
-            source: "qrc:/images/left-button.svg"
-            sourceSize.width: 28
-            sourceSize.height: 28
-        }
-        Text {
-            anchors.fill: parent
-            anchors.leftMargin: 28
-            text: LocalizedStrings.getString("BACK", LocalizedStrings.revision)
-            textFormat: Text.PlainText
-            color: Theme.paper
-            font.family: Theme.displayFont
-            font.weight: Font.Bold
-            font.pixelSize: 18
-            verticalAlignment: Text.AlignVCenter
-        }
-        MouseArea {
-            id: backArea
-            anchors.fill: parent
-            onClicked: root.view.backClicked()
-        }
+        // The shell's menu button holds the top left corner.
+        x: parent.width - width - 8
+        y: 8
+        z: 2
+        onClicked: root.view.backClicked()
     }
 
     Column {
@@ -165,8 +133,11 @@ KestranaViewSkin {
                     font.pixelSize: 14
                     elide: Text.ElideRight
                 }
+                // Scaled down when the words of a language run longer than the card.
                 Row {
                     spacing: 6
+                    scale: Math.min(1, parent.width / implicitWidth)
+                    transformOrigin: Item.Left
                     Text {
                         text: LocalizedStrings.getString("YOU.HAVE", LocalizedStrings.revision)
                         textFormat: Text.PlainText
@@ -211,7 +182,7 @@ KestranaViewSkin {
             Text {
                 x: 14
                 y: 10
-                text: "FAVOURITE TEAM"
+                text: LocalizedStrings.getString("FAVOURITE.TEAM", LocalizedStrings.revision)
                 color: Theme.muted
                 font.family: Theme.displayFont
                 font.weight: Font.Bold
@@ -246,9 +217,11 @@ KestranaViewSkin {
                         running: favTeamImage.status === Image.Loading
                     }
                 }
+                // A long club name shrinks onto two lines before it is cut.
                 Text {
                     x: 84
                     width: parent.width - 84 - 90
+                    height: parent.height - 8
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.view.favoriteTeamName.toUpperCase()
                     textFormat: Text.PlainText
@@ -256,13 +229,19 @@ KestranaViewSkin {
                     font.family: Theme.displayFont
                     font.weight: Font.Bold
                     font.pixelSize: 30
+                    verticalAlignment: Text.AlignVCenter
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 2
+                    lineHeight: 0.85
+                    fontSizeMode: Text.Fit
+                    minimumPixelSize: 16
                     elide: Text.ElideRight
                 }
                 Text {
                     anchors.right: parent.right
                     anchors.rightMargin: 14
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "CHANGE"
+                    text: LocalizedStrings.getString("CHANGE", LocalizedStrings.revision)
                     color: Theme.accent
                     font.family: Theme.displayFont
                     font.weight: Font.Bold
@@ -286,7 +265,7 @@ KestranaViewSkin {
                     x: 14
                     width: parent.width - chooseTeamButton.width - 40
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "Pick the club you support"
+                    text: LocalizedStrings.getString("PICK.YOUR.CLUB", LocalizedStrings.revision)
                     color: Theme.paper
                     font.family: Theme.textFont
                     font.pixelSize: 15
@@ -300,7 +279,7 @@ KestranaViewSkin {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 130
                     primary: true
-                    label: "CHOOSE TEAM"
+                    label: LocalizedStrings.getString("CHOOSE.TEAM", LocalizedStrings.revision)
                     onClicked: root.view.chooseTeamClicked()
                 }
             }
@@ -313,13 +292,13 @@ KestranaViewSkin {
                 id: buyPointsButton
                 objectName: "buyPointsButton"
                 primary: true
-                label: "BUY STARS"
+                label: LocalizedStrings.getString("BUY.STARS", LocalizedStrings.revision)
                 onClicked: root.view.buyPointsClicked()
             }
             PanelButton {
                 id: editProfileButton
                 objectName: "editProfileButton"
-                label: "EDIT PROFILE"
+                label: LocalizedStrings.getString("EDIT.PROFILE", LocalizedStrings.revision)
                 onClicked: root.view.editProfileClicked()
             }
         }
@@ -348,7 +327,7 @@ KestranaViewSkin {
                 anchors.leftMargin: 12
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                text: "Take me straight to the matches"
+                text: LocalizedStrings.getString("GO.TO.MATCHES", LocalizedStrings.revision)
                 color: Theme.paper
                 font.family: Theme.textFont
                 font.pixelSize: 15
@@ -387,7 +366,7 @@ KestranaViewSkin {
                 id: pickerTitle
                 y: 14
                 width: parent.width
-                text: "CHOOSE YOUR TEAM"
+                text: LocalizedStrings.getString("CHOOSE.YOUR.TEAM", LocalizedStrings.revision)
                 color: Theme.paper
                 font.family: Theme.displayFont
                 font.weight: Font.Bold
@@ -462,7 +441,7 @@ KestranaViewSkin {
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: parent.height - height - 14
                 primary: true
-                label: "SELECT"
+                label: LocalizedStrings.getString("SELECT", LocalizedStrings.revision)
                 onClicked: root.view.selectButtonClicked()
             }
         }

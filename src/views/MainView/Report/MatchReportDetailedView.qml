@@ -3,7 +3,7 @@ import Kestrana
 
 // One report: back controls, title and score, the picture, the formatted text and
 // the two share buttons.
-DefaultViewSkin {
+KestranaViewSkin {
     id: root
 
     required property MatchReportDetailedView view
@@ -11,7 +11,8 @@ DefaultViewSkin {
     BackButton {
         id: backButton
         objectName: "backButton"
-        x: 4
+        // The shell's menu button holds the top left corner.
+        x: parent.width - width - 8
         y: 8
         z: 2
         onPressed: root.view.backButton_pressHandler()
@@ -19,8 +20,8 @@ DefaultViewSkin {
 
     Flickable {
         id: scroller
-        anchors.top: backButton.bottom
-        anchors.topMargin: 4
+        anchors.top: parent.top
+        anchors.topMargin: 56
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -108,28 +109,11 @@ DefaultViewSkin {
                     onClicked: root.view.twitter_clickHandler()
                 }
                 Item { width: 12; height: 1 }
-                SkinButton {
+                BackButton {
                     id: backBtn
                     objectName: "backBtn"
-                    width: 90
-                    height: 36
-                    opacity: backBtn.state === "down" ? 0.5 : 1
+                    anchors.verticalCenter: parent.verticalCenter
                     onClicked: root.view.backBtn_clickHandler()
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: 18
-                        color: "transparent"
-                        border.color: Theme.accent
-                        Text {
-                            anchors.centerIn: parent
-                            text: LocalizedStrings.getString("BACK", LocalizedStrings.revision)
-                            textFormat: Text.PlainText
-                            color: Theme.accent
-                            font.family: Theme.displayFont
-                            font.weight: Font.Bold
-                            font.pixelSize: 13
-                        }
-                    }
                 }
             }
         }

@@ -24,9 +24,28 @@ MatchReportListView::~MatchReportListView() = default;
 
 void MatchReportListView::onActivate()
 {
-    if (m_reports)
+    // A first page that failed or came back empty is asked for again: the list
+    // would otherwise stay empty for good.
+    reloadIfEmpty();
+}
+
+void MatchReportListView::reloadIfEmpty()
+{
+    if (m_reports && !m_reports->isEmpty())
+        return;
+    reload();
+}
+
+void MatchReportListView::reload()
+{
+    if (m_matchReportList->isLoading())
         return;
     getMatchReports(0, LIMIT);
+}
+
+void MatchReportListView::onChosenAgain()
+{
+    reload();
 }
 
 void MatchReportListView::getMatchReports(int offset, int limit)
@@ -67,10 +86,15 @@ void MatchReportListView::getMatchReportsResult_resultHandler(const ValueObjectL
         }
         m_reports->append(rows);
     }
-    if (m_reports->isEmpty() && !m_noReportsVisible) {
-        m_noReportsVisible = true;
-        Q_EMIT noReportsVisibleChanged();
-    }
+    setNoReportsVisible(m_reports->isEmpty());
+}
+
+void MatchReportListView::setNoReportsVisible(bool visible)
+{
+    if (m_noReportsVisible == visible)
+        return;
+    m_noReportsVisible = visible;
+    Q_EMIT noReportsVisibleChanged();
 }
 
 void MatchReportListView::getMatchReportsResult_faultHandler(const services::Fault &fault)

@@ -15,8 +15,9 @@ class Kestrana;
 Q_DECLARE_LOGGING_CATEGORY(lcReports)
 
 // The paged list of the default league's match reports. It loads its first page
-// on its first activation only and stays alive while a report covers it, so
-// coming back shows the rows as they were left.
+// on its first activation, and again on a later one or a pull while it holds no
+// report, and stays alive while a report covers it, so coming back shows the rows
+// as they were left. Chosen again in the side menu, it loads afresh.
 class MatchReportListView : public View
 {
     Q_OBJECT
@@ -42,6 +43,11 @@ public:
 
     void getMatchReports(int offset, int limit);
     Q_INVOKABLE void loadNext();
+    // The first page again, unless a page is being loaded.
+    Q_INVOKABLE void reload();
+    // The pull on a list that holds no report.
+    Q_INVOKABLE void reloadIfEmpty();
+    void onChosenAgain() override;
     Q_INVOKABLE void matchReportList_clickHandler();
 
 Q_SIGNALS:
@@ -54,6 +60,7 @@ protected:
 private:
     void getMatchReportsResult_resultHandler(const ValueObjectListRef &list);
     void getMatchReportsResult_faultHandler(const services::Fault &fault);
+    void setNoReportsVisible(bool visible);
 
     InfiniteListGroup *m_matchReportList = nullptr;
     ValueObjectListRef m_reports;

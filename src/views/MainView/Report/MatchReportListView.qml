@@ -53,18 +53,31 @@ KestranaViewSkin {
         }
     }
 
-    Text {
-        objectName: "noReportsLabel"
-        anchors.centerIn: listLoader
-        width: parent.width - 40
-        visible: root.view.noReportsVisible
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.WordWrap
-        text: "No updates yet. Check back after the next match."
-        textFormat: Text.PlainText
-        color: Theme.muted
-        font.family: Theme.textFont
-        font.pixelSize: 15
+    // While no report is held (an empty or failed first page) the paging list has
+    // nothing to page through: a pull here asks for the first page again.
+    Flickable {
+        id: emptyPull
+        objectName: "emptyPull"
+        anchors.fill: listLoader
+        visible: !!root.view.reports && root.view.reports.count === 0 && !root.view.matchReportList.isLoading
+        contentHeight: height + 1
+        boundsBehavior: Flickable.DragOverBounds
+        onDraggingChanged: if (!dragging && Math.abs(contentY) > 60) root.view.reloadIfEmpty()
+
+        Text {
+            objectName: "noReportsLabel"
+            x: 20
+            y: (emptyPull.height - height) / 2
+            width: emptyPull.width - 40
+            visible: root.view.noReportsVisible
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: LocalizedStrings.getString("NO.UPDATES", LocalizedStrings.revision)
+            textFormat: Text.PlainText
+            color: Theme.muted
+            font.family: Theme.textFont
+            font.pixelSize: 15
+        }
     }
     Spinner {
         anchors.centerIn: listLoader

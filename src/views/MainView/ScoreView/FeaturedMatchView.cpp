@@ -9,6 +9,7 @@
 #include "Platform.h"
 #include "PopUpComponent.h"
 #include "Screens.h"
+#include "SecondClock.h"
 #include "Shell.h"
 #include "SocialNetwork.h"
 #include "ViewStack.h"
@@ -39,7 +40,9 @@ const QMetaObject *screenClass(const QVariant &value)
 FeaturedMatchView::FeaturedMatchView(QObject *parent)
     : View(parent)
     , m_matches(ValueObjectList::create(&Match::staticMetaObject))
+    , m_pull(new PullDownRefresh(this))
 {
+    connect(m_pull, &PullDownRefresh::changed, this, &FeaturedMatchView::pullChanged);
     setCurrentState(QStringLiteral("initial"));
 }
 
@@ -94,7 +97,7 @@ void FeaturedMatchView::onActivate()
             emit bottomLabelChanged();
         }
     }
-    m_watchingScroll = true;
+    m_pull->setWatching(true);
 
     if (Shell *app = View::app())
         app->headerImage()->setVisible(true);
@@ -106,8 +109,7 @@ void FeaturedMatchView::onDeactivate()
         disconnect(m_listeningTo, &KestranaEventDispatcher::kestranaEvent, this, &FeaturedMatchView::onPushEvent);
     m_listeningTo = nullptr;
     stopRefresh();
-    m_watchingScroll = false;
-    resetPull();
+    m_pull->setWatching(false);
 }
 
 void FeaturedMatchView::armRefresh()
@@ -148,22 +150,43 @@ void FeaturedMatchView::onMatchEndedNotification()
 
 void FeaturedMatchView::getMatches(int gameweekNumber)
 {
-    setBusy(true);
+    fetchMatches(m_matches->isEmpty(), gameweekNumber);
+}
+
+void FeaturedMatchView::fetchMatches(bool showBusy, int gameweekNumber)
+{
+    // A refresh behind rows already shown runs quietly; the spinner is for a
+    // list with nothing to show yet, or for the member's own pull.
+    if (showBusy)
+        setBusy(true);
     Config *config = session();
-    api()
-        ->getMatches(config->defaultLeagueId(), config->apiToken(), gameweekNumber)
-        ->onResult(this, [this](const ValueObjectListRef &list) { resultHandler(list); })
-        ->onFault(this, [this](const services::Fault &) { faultHandler(QStringLiteral("getMatches")); });
+    track(api()->getMatches(config->defaultLeagueId(), config->apiToken(), gameweekNumber),
+        &FeaturedMatchView::resultHandler, QStringLiteral("getMatches"));
+}
+
+void FeaturedMatchView::track(
+    const services::CallRef &call, void (FeaturedMatchView::*onList)(const ValueObjectListRef &), const QString &fetch)
+{
+    ++m_fetching;
+    call->onResult(this,
+            [this, onList](const ValueObjectListRef &list) {
+                --m_fetching;
+                (this->*onList)(list);
+            })
+        ->onFault(this, [this, fetch](const services::Fault &) {
+            --m_fetching;
+            faultHandler(fetch);
+        });
 }
 
 void FeaturedMatchView::resultHandler(const ValueObjectListRef &list)
 {
     setBusy(false);
-    m_matches = list ? list : ValueObjectList::create(&Match::staticMetaObject);
-    m_matchIds.clear();
+    mergeMatches(list);
     emit matchesChanged();
 
     if (m_matches->isEmpty()) {
+        setMatchIds(QString());
         setNoMatchVisible(true);
         return;
     }
@@ -171,17 +194,77 @@ void FeaturedMatchView::resultHandler(const ValueObjectListRef &list)
     const Ref<Match> first = m_matches->valueAs<Match>(0);
     setCurrentState(first && first->is_within_24_hours() ? QStringLiteral("matchday") : QStringLiteral("featured"));
 
-    if (handOff())
+    if (handOff()) {
+        setMatchIds(QString());
         return;
+    }
     QStringList ids;
     ids.reserve(m_matches->count());
     for (const ValueObjectRef &item : m_matches->items()) {
         if (const Ref<Match> match = item.objectCast<Match>())
             ids.append(QString::number(match->id()));
     }
-    m_matchIds = ids.join(QLatin1Char(','));
-    emit matchesChanged();
+    setMatchIds(ids.join(QLatin1Char(',')));
     getPredictions(m_matchIds);
+}
+
+void FeaturedMatchView::mergeMatches(const ValueObjectListRef &list)
+{
+    const qint64 arrived = SecondClock::now();
+    // The held record of each id, the first of its id, as the predictions go.
+    QHash<int, Ref<Match>> held;
+    for (const ValueObjectRef &item : m_matches->items()) {
+        const Ref<Match> match = item.objectCast<Match>();
+        if (match && !held.contains(match->id()))
+            held.insert(match->id(), match);
+    }
+    // The answer in its order, each match that was shown already kept as the
+    // same record, updated in place, so its row stays as it is.
+    QList<ValueObjectRef> wanted;
+    if (list) {
+        wanted.reserve(list->count());
+        for (const ValueObjectRef &item : list->items()) {
+            const Ref<Match> fresh = item.objectCast<Match>();
+            if (!fresh)
+                continue;
+            const Ref<Match> kept = held.take(fresh->id());
+            if (!kept) {
+                fresh->setReceivedAtMs(arrived);
+                wanted.append(fresh);
+                continue;
+            }
+            // The prediction is attached by the client; the next predictions
+            // answer replaces it.
+            if (!fresh->prediction())
+                fresh->set_prediction(kept->prediction());
+            kept->updateFrom(*fresh);
+            kept->setReceivedAtMs(arrived);
+            wanted.append(kept);
+        }
+    }
+    // Rows of matches no longer listed go; the others move only where the order changed.
+    for (int i = m_matches->count() - 1; i >= 0; --i) {
+        if (!wanted.contains(m_matches->value(i)))
+            m_matches->removeAt(i);
+    }
+    for (int i = 0; i < wanted.size(); ++i) {
+        if (m_matches->value(i) == wanted.at(i))
+            continue;
+        const int at = m_matches->items().indexOf(wanted.at(i), i);
+        if (at >= 0)
+            m_matches->removeAt(at);
+        m_matches->insert(i, wanted.at(i));
+    }
+    while (m_matches->count() > wanted.size())
+        m_matches->removeAt(m_matches->count() - 1);
+}
+
+void FeaturedMatchView::setMatchIds(const QString &ids)
+{
+    if (m_matchIds == ids)
+        return;
+    m_matchIds = ids;
+    emit matchIdsChanged();
 }
 
 bool FeaturedMatchView::handOff()
@@ -211,10 +294,8 @@ bool FeaturedMatchView::handOff()
 
 void FeaturedMatchView::getPredictions(const QString &matchIds)
 {
-    api()
-        ->getPredictions(session()->apiToken(), matchIds)
-        ->onResult(this, [this](const ValueObjectListRef &list) { getPredictionsResult_resultHandler(list); })
-        ->onFault(this, [this](const services::Fault &) { faultHandler(QStringLiteral("getPredictions")); });
+    track(api()->getPredictions(session()->apiToken(), matchIds),
+        &FeaturedMatchView::getPredictionsResult_resultHandler, QStringLiteral("getPredictions"));
 }
 
 void FeaturedMatchView::getPredictionsResult_resultHandler(const ValueObjectListRef &list)
@@ -285,36 +366,11 @@ void FeaturedMatchView::showInfo(const Ref<Match> &match)
 
 void FeaturedMatchView::onPropertyChange(qreal contentY)
 {
-    if (!m_watchingScroll)
-        return;
-    if (contentY < -20) {
-        m_loadingGroupVisible = true;
-        m_loadingGroupOffset = -contentY;
-        if (contentY < -35) {
-            m_arrowRotation = 0;
-            m_loadText = QStringLiteral("Release to refresh...");
-        } else {
-            m_arrowRotation = 180;
-            m_loadText = QStringLiteral("Pull down to refresh");
-        }
-    } else {
-        m_loadingGroupVisible = false;
-        m_loadingGroupOffset = 0;
-    }
-    emit pullChanged();
+    m_pull->move(contentY);
 }
 
 void FeaturedMatchView::matchesList_mouseUpHandler(qreal contentY)
 {
-    if (m_watchingScroll && contentY < -35)
-        getMatches();
-}
-
-void FeaturedMatchView::resetPull()
-{
-    m_loadingGroupVisible = false;
-    m_loadingGroupOffset = 0;
-    m_arrowRotation = 180;
-    m_loadText = QStringLiteral("Pull down to refresh");
-    emit pullChanged();
+    if (m_pull->release(contentY))
+        fetchMatches(true);
 }

@@ -4,6 +4,7 @@
 #include "Match.h"
 #include "Messages.h"
 #include "Prediction.h"
+#include "PullDownRefresh.h"
 #include "TimerSource.h"
 #include "ValueObject.h"
 #include "View.h"
@@ -14,7 +15,9 @@
 Q_DECLARE_LOGGING_CATEGORY(lcMatchList)
 
 namespace services {
+class Call;
 class Kestrana;
+using CallRef = QSharedPointer<Call>;
 }
 
 // The match list of the member's league: refreshed every 30 s and on match
@@ -30,7 +33,7 @@ class FeaturedMatchView : public View
     Q_CLASSINFO("look", "views/MainView/ScoreView/FeaturedMatchView.qml")
     Q_CLASSINFO("keepAliveWhenCovered", "true")
     Q_PROPERTY(ValueObjectList *matches READ matchesModel NOTIFY matchesChanged)
-    Q_PROPERTY(QString matchIds READ matchIds NOTIFY matchesChanged)
+    Q_PROPERTY(QString matchIds READ matchIds NOTIFY matchIdsChanged)
     Q_PROPERTY(QString currentPoints READ currentPoints NOTIFY currentPointsChanged)
     Q_PROPERTY(QString firstName READ getUserFirstName NOTIFY currentPointsChanged)
     Q_PROPERTY(bool noMatchVisible READ noMatchVisible NOTIFY noMatchVisibleChanged)
@@ -42,8 +45,8 @@ class FeaturedMatchView : public View
 public:
     static constexpr int refreshIntervalMs = 30000;
     static inline const QString &faultMessage = Messages::weAreSorry;
-    static inline const QString defaultBottomLabel
-        = QStringLiteral("Predict the score, stake your stars and climb the table.");
+    // Until the server gives a footer text the look shows its own, in the member's language.
+    static inline const QString defaultBottomLabel;
 
     Q_INVOKABLE explicit FeaturedMatchView(QObject *parent = nullptr);
     ~FeaturedMatchView() override;
@@ -54,11 +57,13 @@ public:
     QString currentPoints() const { return m_currentPoints; }
     bool noMatchVisible() const { return m_noMatchVisible; }
     QString bottomLabel() const { return m_bottomLabel; }
-    bool loadingGroupVisible() const { return m_loadingGroupVisible; }
-    qreal loadingGroupOffset() const { return m_loadingGroupOffset; }
-    int arrowRotation() const { return m_arrowRotation; }
-    QString loadText() const { return m_loadText; }
+    bool loadingGroupVisible() const { return m_pull->isVisible(); }
+    qreal loadingGroupOffset() const { return m_pull->offset(); }
+    int arrowRotation() const { return m_pull->arrowRotation(); }
+    QString loadText() const { return m_pull->loadText(); }
     bool refreshArmed() const { return m_matchRefreshIntervalId != 0; }
+    // Requests sent and not answered yet, shown or not.
+    bool isFetching() const { return m_fetching > 0; }
 
     // The member's stars as the header shows them.
     static QString myFormatter(int points);
@@ -66,6 +71,7 @@ public:
     // own when the social network gives none).
     QString getUserFirstName() const;
 
+    // Fetches the list; the busy indicator shows only while no row is shown.
     Q_INVOKABLE void getMatches(int gameweekNumber = -1);
     void getPredictions(const QString &matchIds);
     void resultHandler(const ValueObjectListRef &list);
@@ -92,7 +98,9 @@ public Q_SLOTS:
     void onPushEvent(const KestranaEvent &event);
 
 Q_SIGNALS:
+    // An answer was applied to the list (which stays the same list model).
     void matchesChanged();
+    void matchIdsChanged();
     void currentPointsChanged();
     void noMatchVisibleChanged();
     void bottomLabelChanged();
@@ -103,24 +111,27 @@ protected:
     void onDeactivate() override;
 
 private:
+    void fetchMatches(bool showBusy, int gameweekNumber = -1);
+    // Counts the call as due until its answer or fault, which goes to onList or
+    // to the fault handler naming the fetch.
+    void track(const services::CallRef &call, void (FeaturedMatchView::*onList)(const ValueObjectListRef &),
+        const QString &fetch);
+    void mergeMatches(const ValueObjectListRef &list);
+    void setMatchIds(const QString &ids);
     void onMatchStartedNotification();
     void onMatchEndedNotification();
     void armRefresh();
     void stopRefresh();
     void setNoMatchVisible(bool visible);
     bool handOff();
-    void resetPull();
 
     QPointer<KestranaEventDispatcher> m_listeningTo;
     ValueObjectListRef m_matches;
     QString m_matchIds;
+    int m_fetching = 0;
     QString m_currentPoints;
     QString m_bottomLabel = defaultBottomLabel;
     bool m_noMatchVisible = false;
     TimerSource::Id m_matchRefreshIntervalId = 0;
-    bool m_watchingScroll = false;
-    bool m_loadingGroupVisible = false;
-    qreal m_loadingGroupOffset = 0;
-    int m_arrowRotation = 180;
-    QString m_loadText = QStringLiteral("Pull down to refresh");
+    PullDownRefresh *m_pull = nullptr;
 };

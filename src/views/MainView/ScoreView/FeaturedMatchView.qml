@@ -16,13 +16,14 @@ KestranaViewSkin {
         x: 16
         y: 56
         width: parent.width - 32
-        height: 30
+        height: 36
 
         Text {
             id: headerFirst
             anchors.left: parent.left
             anchors.baseline: parent.bottom
-            text: root.view.firstName !== "" ? "HI, " + root.view.firstName : "HI"
+            anchors.baselineOffset: -8
+            text: root.view.firstName !== "" ? LocalizedStrings.getString("HI", LocalizedStrings.revision) + ", " + root.view.firstName : LocalizedStrings.getString("HI", LocalizedStrings.revision)
             textFormat: Text.PlainText
             color: Theme.paper
             font.family: Theme.displayFont
@@ -38,6 +39,7 @@ KestranaViewSkin {
             anchors.right: thirdLabel.visible ? thirdLabel.left : parent.right
             anchors.rightMargin: 8
             anchors.baseline: parent.bottom
+            anchors.baselineOffset: -8
             text: root.view.currentState === "matchday"
                 ? "CHAMPIONS LEAGUE FINALS" : root.view.currentPoints + " " + LocalizedStrings.getString("STARS", LocalizedStrings.revision)
             textFormat: Text.PlainText
@@ -51,8 +53,9 @@ KestranaViewSkin {
             id: thirdLabel
             anchors.right: parent.right
             anchors.baseline: parent.bottom
+            anchors.baselineOffset: -8
             visible: root.view.currentState !== "matchday"
-            text: "MATCHDAY"
+            text: LocalizedStrings.getString("MATCHDAY", LocalizedStrings.revision)
             textFormat: Text.PlainText
             color: Theme.muted
             font.family: Theme.displayFont
@@ -66,9 +69,9 @@ KestranaViewSkin {
         objectName: "lbl"
         x: 16
         anchors.top: header.bottom
-        anchors.topMargin: 8
+        anchors.topMargin: 2
         width: parent.width - 60
-        text: root.view.currentState === "featured" ? "CHAMPIONS LEAGUE FINALS" : "THIS WEEK'S MATCHES"
+        text: root.view.currentState === "featured" ? "CHAMPIONS LEAGUE FINALS" : LocalizedStrings.getString("THIS.WEEKS.MATCHES", LocalizedStrings.revision)
         textFormat: Text.PlainText
         color: Theme.paper
         font.family: Theme.displayFont
@@ -92,7 +95,7 @@ KestranaViewSkin {
         width: parent.width - 32
         visible: root.view.currentState === "featured"
         height: visible ? implicitHeight : 0
-        text: "No kick-off in the next 24 hours. Get your predictions in early."
+        text: LocalizedStrings.getString("NO.KICKOFF.IN.24.HOURS", LocalizedStrings.revision)
         textFormat: Text.PlainText
         wrapMode: Text.WordWrap
         color: Theme.muted
@@ -173,7 +176,7 @@ KestranaViewSkin {
             visible: root.view.noMatchVisible
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
-            text: "No matches scheduled right now. Check back soon."
+            text: LocalizedStrings.getString("NO.MATCHES", LocalizedStrings.revision)
             textFormat: Text.PlainText
             color: Theme.muted
             font.family: Theme.textFont
@@ -196,7 +199,7 @@ KestranaViewSkin {
         wrapMode: Text.WordWrap
         maximumLineCount: 2
         elide: Text.ElideRight
-        text: root.view.bottomLabel
+        text: root.view.bottomLabel !== "" ? root.view.bottomLabel : LocalizedStrings.getString("MATCH.LIST.FOOTER", LocalizedStrings.revision)
         textFormat: Text.PlainText
         color: Theme.muted
         font.family: Theme.textFont

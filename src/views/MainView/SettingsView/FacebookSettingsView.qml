@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Kestrana
 
@@ -69,7 +71,7 @@ KestranaViewSkin {
                 Text {
                     objectName: "accountLabel"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "Signed in with Facebook"
+                    text: LocalizedStrings.getString("SIGNED.IN.WITH.FACEBOOK", LocalizedStrings.revision)
                     textFormat: Text.PlainText
                     color: Theme.paper
                     font.family: Theme.displayFont
@@ -81,7 +83,7 @@ KestranaViewSkin {
                 objectName: "logoutHintLabel"
                 width: parent.width
                 wrapMode: Text.WordWrap
-                text: "Logging out ends your Facebook session on this device. Your stars and predictions stay with your account."
+                text: LocalizedStrings.getString("LOGOUT.HINT", LocalizedStrings.revision)
                 textFormat: Text.PlainText
                 color: Theme.muted
                 font.family: Theme.textFont
@@ -93,7 +95,7 @@ KestranaViewSkin {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 220
                 height: 44
-                label: "LOG OUT"
+                label: LocalizedStrings.getString("LOG.OUT", LocalizedStrings.revision)
                 disabled: root.view.busy
                 onClicked: root.view.logoutClicked()
             }

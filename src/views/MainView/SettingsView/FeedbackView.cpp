@@ -71,8 +71,14 @@ void FeedbackView::submit()
     api()
         ->postFeedback(session()->apiToken(), m_subject, m_message)
         ->onResult(this,
-            [this](Ref<Response>) {
+            [this](const Ref<Response> &response) {
                 closeDialog();
+                // A refusal is not a sent feedback: the texts stay for another try.
+                if (!response || !response->isSuccess()) {
+                    PopUpComponent::showDialog(Response::messageOr(response, Messages::somethingWentWrong));
+                    log(QStringLiteral("FeedbackView postFeedback fail"));
+                    return;
+                }
                 Shell *app = View::app();
                 if (navigator())
                     navigator()->popView();

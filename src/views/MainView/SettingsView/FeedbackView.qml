@@ -69,7 +69,7 @@ KestranaViewSkin {
         x: 16
         anchors.top: rule.bottom
         anchors.topMargin: 18
-        text: "SUBJECT"
+        text: LocalizedStrings.getString("SUBJECT", LocalizedStrings.revision)
     }
     FieldFrame {
         id: subjectFrame
@@ -78,6 +78,10 @@ KestranaViewSkin {
         anchors.topMargin: 6
         width: parent.width - 32
         height: 42
+        MouseArea {
+            anchors.fill: parent
+            onPressed: subjectField.forceActiveFocus()
+        }
         TextInput {
             id: subjectField
             objectName: "subjectField"
@@ -98,7 +102,7 @@ KestranaViewSkin {
         x: 16
         anchors.top: subjectFrame.bottom
         anchors.topMargin: 14
-        text: "MESSAGE"
+        text: LocalizedStrings.getString("MESSAGE", LocalizedStrings.revision)
     }
     FieldFrame {
         id: messageFrame
@@ -107,16 +111,23 @@ KestranaViewSkin {
         anchors.topMargin: 6
         width: parent.width - 32
         height: Math.max(120, Math.min(220, root.height - y - 90))
+        // A tap on the frame's margin lands in the message too.
+        MouseArea {
+            anchors.fill: parent
+            onPressed: messageField.forceActiveFocus()
+        }
         Flickable {
             id: messageFlick
             anchors.fill: parent
             anchors.margins: 10
             clip: true
-            contentHeight: messageField.contentHeight
+            contentHeight: messageField.height
             TextEdit {
                 id: messageField
                 objectName: "messageField"
                 width: messageFlick.width
+                // The whole box is the field: a tap below the last line focuses it too.
+                height: Math.max(messageFlick.height, contentHeight)
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText
                 color: Theme.paper
@@ -136,7 +147,7 @@ KestranaViewSkin {
         anchors.topMargin: 20
         width: 220
         height: 44
-        label: "SEND"
+        label: LocalizedStrings.getString("SEND", LocalizedStrings.revision)
         onClicked: root.view.submit()
     }
 }

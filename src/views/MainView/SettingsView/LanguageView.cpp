@@ -12,6 +12,8 @@ LanguageView::LanguageView(QObject *parent)
         new SettingsRow(QStringLiteral("ENGLISH"), QString(), QStringLiteral("en_US"), this),
         new SettingsRow(QStringLiteral("BAHASA INDONESIA"), QString(), QStringLiteral("id_ID"), this),
     };
+    // The heading follows every switch of the language while it is shown.
+    connect(LocalizedStrings::instance(), &LocalizedStrings::revisionChanged, this, &LanguageView::updateTitle);
 }
 
 QList<QObject *> LanguageView::languageObjects() const
@@ -47,12 +49,17 @@ void LanguageView::setSelectedLanguage()
 
 void LanguageView::updateUI()
 {
+    updateTitle();
+    emit updated();
+}
+
+void LanguageView::updateTitle()
+{
     const QString title = LocalizedStrings::getString(QStringLiteral("SELECT.LANGUAGE"));
     if (title != m_titleText) {
         m_titleText = title;
         emit titleTextChanged();
     }
-    emit updated();
 }
 
 void LanguageView::listTapped()

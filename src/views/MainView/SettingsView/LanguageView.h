@@ -43,6 +43,7 @@ protected:
     void onActivate() override;
 
 private:
+    void updateTitle();
     QList<SettingsRow *> m_languages;
     QString m_titleText;
     int m_selectedIndex = -1;

@@ -156,7 +156,7 @@ QUrl SettingsView::ratingUrl(const QString &platformText)
     const Config *config = Config::getInstance();
     if (platformText.contains(QLatin1String("IOS"))) {
         QUrl url;
-        url.setScheme(QStringLiteral("http"));
+        url.setScheme(QStringLiteral("https"));
         url.setHost(APP_STORE_HOST);
         url.setPath(QStringLiteral("/WebObjects/MZStore.woa/wa/viewContentsUserReviews"));
         url.setQuery(QStringLiteral("pageNumber=0&sortOrdering=1&type=Purple+Software&mt=8&id=")

@@ -31,7 +31,18 @@ KestranaViewSkin {
         radius: 1.5
         color: Theme.accent
     }
+    // A tap on the list outside any row, down to the screen's foot, acts on the
+    // row still selected.
+    MouseArea {
+        objectName: "settingsListArea"
+        x: panel.x
+        y: panel.y
+        width: panel.width
+        height: parent.height - y
+        onClicked: root.view.listTapped()
+    }
     Rectangle {
+        id: panel
         x: 12
         anchors.top: rule.bottom
         anchors.topMargin: 16
@@ -40,7 +51,6 @@ KestranaViewSkin {
         radius: 10
         color: "#CC0B1F14"
         border.color: "#2E5A40"
-
         ListView {
             id: list
             objectName: "settingsList"

@@ -7,15 +7,18 @@ KestranaViewSkin {
     id: root
 
     required property WelcomeView view
+    // On a 480 screen the banner, tiles and gaps shrink so the option row fits.
+    readonly property bool compact: height < 540
 
     component WelcomeTile: Item {
         id: tile
         property string label
         property url icon
         property bool highlighted: false
+        property bool compact: false
         signal clicked()
         width: 144
-        height: 112
+        height: tile.compact ? 96 : 112
 
         Rectangle {
             anchors.fill: parent
@@ -26,7 +29,7 @@ KestranaViewSkin {
         }
         Image {
             anchors.horizontalCenter: parent.horizontalCenter
-            y: 18
+            y: tile.compact ? 12 : 18
             width: 32
             height: 32
             source: tile.icon
@@ -37,7 +40,7 @@ KestranaViewSkin {
         WelcomeButtonSkin {
             id: skin
             anchors.fill: parent
-            anchors.topMargin: 52
+            anchors.topMargin: tile.compact ? 44 : 52
             label: tile.label
             onClicked: tile.clicked()
         }
@@ -51,7 +54,7 @@ KestranaViewSkin {
         spacing: 0
 
         Text {
-            text: "WELCOME BACK,"
+            text: LocalizedStrings.getString("WELCOME.BACK", LocalizedStrings.revision)
             color: Theme.muted
             font.family: Theme.displayFont
             font.weight: Font.Bold
@@ -65,7 +68,7 @@ KestranaViewSkin {
             color: Theme.paper
             font.family: Theme.displayFont
             font.weight: Font.Bold
-            font.pixelSize: 52
+            font.pixelSize: root.compact ? 44 : 52
             elide: Text.ElideRight
         }
         Row {
@@ -101,9 +104,9 @@ KestranaViewSkin {
         id: banner
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: greeting.bottom
-        anchors.topMargin: 18
+        anchors.topMargin: root.compact ? 10 : 18
         width: 300
-        height: 110
+        height: root.compact ? 82 : 110
 
         Image {
             anchors.fill: parent
@@ -135,17 +138,19 @@ KestranaViewSkin {
         id: buttons
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: banner.bottom
-        anchors.topMargin: 18
+        anchors.topMargin: root.compact ? 10 : 18
         spacing: 12
 
         WelcomeTile {
             label: LocalizedStrings.getString("MY.PROFILE", LocalizedStrings.revision)
             icon: "qrc:/images/welcome/profile-icon.svg"
+            compact: root.compact
             onClicked: root.view.profileButtonClicked()
         }
         WelcomeTile {
             label: LocalizedStrings.getString("MATCHES", LocalizedStrings.revision)
             icon: "qrc:/images/welcome/matches-icon.svg"
+            compact: root.compact
             highlighted: true
             onClicked: root.view.matchesButtonClicked()
         }
@@ -155,7 +160,7 @@ KestranaViewSkin {
         id: goToMatchesRow
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: buttons.bottom
-        anchors.topMargin: 18
+        anchors.topMargin: root.compact ? 10 : 18
         width: 300
         height: 44
 
@@ -177,7 +182,7 @@ KestranaViewSkin {
             anchors.leftMargin: 12
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            text: "Take me straight to the matches"
+            text: LocalizedStrings.getString("GO.TO.MATCHES", LocalizedStrings.revision)
             color: Theme.paper
             font.family: Theme.textFont
             font.pixelSize: 15

@@ -1,0 +1,547 @@
+#include "ChooseScoreView.h"
+
+#include "BetDialog.h"
+#include "Config.h"
+#include "ConfirmDialog.h"
+#include "LocalizedStrings.h"
+#include "Member.h"
+#include "Messages.h"
+#include "PopUpComponent.h"
+#include "PredictEventCountDialog.h"
+#include "PredictionEventGroup.h"
+#include "ProgressDialog.h"
+#include "Shell.h"
+#include "ViewStack.h"
+#include "services/kestrana/Kestrana.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcPrediction, "kestrana.prediction", QtWarningMsg)
+
+namespace {
+const QString kRowIdPrefix = QStringLiteral("eventPredictionGroup_");
+
+QString text(const char *key)
+{
+    return LocalizedStrings::getString(QString::fromLatin1(key));
+}
+
+// The answer's code compared by value: the text "0" and the number 0 are alike.
+std::optional<QString> codeOf(const QJsonObject &answer)
+{
+    const QJsonValue code = answer.value(QStringLiteral("code"));
+    if (code.isString())
+        return code.toString();
+    if (code.isDouble())
+        return QString::number(code.toDouble(), 'g', 17);
+    return std::nullopt;
+}
+} // namespace
+
+ChooseScoreView::ChooseScoreView(QObject *parent)
+    : View(parent)
+{
+    if (const Ref<Member> me = session()->me())
+        m_points = me->points();
+}
+
+ChooseScoreView::~ChooseScoreView()
+{
+    if (m_submitReply) {
+        // The form has gone out; only its answer is dropped.
+        m_submitReply->disconnect(this);
+        m_submitReply->abort();
+        m_submitReply->deleteLater();
+    }
+    closeProgress();
+}
+
+QString ChooseScoreView::homeTeamName() const
+{
+    return m_match && m_match->home_team() ? m_match->home_team()->name() : QString();
+}
+
+QString ChooseScoreView::visitingTeamName() const
+{
+    return m_match && m_match->visiting_team() ? m_match->visiting_team()->name() : QString();
+}
+
+QString ChooseScoreView::wagerLabel() const
+{
+    return QString::number(m_prediction ? m_prediction->wager() : 0);
+}
+
+QQmlListProperty<PredictionEventGroup> ChooseScoreView::eventRowsProperty()
+{
+    return QQmlListProperty<PredictionEventGroup>(this, &m_rows);
+}
+
+PredictionEventGroup *ChooseScoreView::eventRow(int kindId) const
+{
+    const QString id = kRowIdPrefix + QString::number(kindId);
+    for (PredictionEventGroup *row : m_rows) {
+        if (row->id() == id)
+            return row;
+    }
+    return nullptr;
+}
+
+QList<int> ChooseScoreView::scoreOptions() const
+{
+    QList<int> options;
+    for (int i = 0; i <= highestScore; ++i)
+        options.append(i);
+    return options;
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+void ChooseScoreView::onActivate()
+{
+    m_match = View::data().toMap().value(QStringLiteral("match")).value<ValueObjectRef>().objectCast<Match>();
+    emit matchChanged();
+    m_dialog = ProgressDialog::showDialog(Messages::loading);
+
+    const QString token = session()->apiToken();
+    const int matchId = m_match ? m_match->id() : 0;
+    api()->getMultipliers(token)->onResult(
+        this, [this](const Ref<Multiplier> &multiplier) { m_multiplier = multiplier; });
+    api()
+        ->getPrediction(matchId, token)
+        ->onResult(this, [this](const ValueObjectListRef &list) { getPredictionResult(list); })
+        ->onFault(this, [this] { loadFault(QStringLiteral("getPrediction")); });
+    api()
+        ->getEventPredictionTypes(token)
+        ->onResult(this, [this](const ValueObjectListRef &list) { getEventPredictionTypesResult(list); })
+        ->onFault(this, [this] { loadFault(QStringLiteral("getEventPredictionTypes")); });
+
+    if (const Ref<Member> me = session()->me())
+        m_pointsOnBet = qint64(me->points()) - qint64(me->points_net());
+}
+
+void ChooseScoreView::onDeactivate()
+{
+    // Leaving during a load or a submission: nothing of this screen may keep
+    // spinning, and its dialogs go with it.
+    closeProgress();
+    BetDialog::closeDialog();
+    PredictEventCountDialog::closeDialog();
+    ConfirmDialog::closeDialog();
+}
+
+void ChooseScoreView::getPredictionResult(const ValueObjectListRef &list)
+{
+    Ref<Prediction> prediction = list ? list->valueAs<Prediction>(0) : Ref<Prediction>();
+    if (!prediction) {
+        prediction = ValueObject::create<Prediction>();
+        prediction->set_user_id(session()->user_id());
+        prediction->set_match_id(m_match ? m_match->id() : 0);
+        prediction->set_home_team_score(0);
+        prediction->set_visiting_team_score(0);
+        prediction->set_wager(0);
+    }
+    m_prediction = prediction;
+    emit valuesChanged();
+    checkDone();
+}
+
+void ChooseScoreView::getEventPredictionTypesResult(const ValueObjectListRef &list)
+{
+    QList<Ref<EventPredictionType>> kinds;
+    if (list) {
+        for (int i = 0; i < list->count(); ++i) {
+            if (const Ref<EventPredictionType> kind = list->valueAs<EventPredictionType>(i))
+                kinds.append(kind);
+        }
+    }
+    m_eventPredictionTypes = kinds;
+    for (const Ref<EventPredictionType> &kind : std::as_const(kinds)) {
+        auto *row = new PredictionEventGroup(kRowIdPrefix + QString::number(kind->id()), kind, this);
+        row->setOnClick([this](const Ref<EventPredictionType> &k) { onEventPredictionClick(k); });
+        m_rows.append(row);
+    }
+    emit eventRowsChanged();
+
+    api()
+        ->getEventPredictions(session()->apiToken(), QString::number(m_match ? m_match->id() : 0))
+        ->onResult(this, [this](const ValueObjectListRef &l) { getEventPredictionsResult(l); })
+        ->onFault(this, [this] { loadFault(QStringLiteral("getEventPredictions")); });
+    checkDone();
+}
+
+void ChooseScoreView::getEventPredictionsResult(const ValueObjectListRef &list)
+{
+    QMap<int, Ref<EventPrediction>> dict;
+    if (list) {
+        for (int i = 0; i < list->count(); ++i) {
+            if (const Ref<EventPrediction> e = list->valueAs<EventPrediction>(i))
+                dict.insert(e->event_prediction_type_id(), e);
+        }
+    }
+    m_eventPredictionsDict = dict;
+    updateEventPredictionGroup();
+    checkDone();
+}
+
+void ChooseScoreView::checkDone()
+{
+    if (m_prediction && m_eventPredictionTypes && m_eventPredictionsDict && !m_submitting)
+        closeProgress();
+}
+
+void ChooseScoreView::updateEventPredictionGroup()
+{
+    if (!m_eventPredictionsDict)
+        return;
+    for (PredictionEventGroup *row : std::as_const(m_rows)) {
+        const int kindId = row->id().section(QLatin1Char('_'), -1).toInt();
+        const auto found = m_eventPredictionsDict->constFind(kindId);
+        if (found != m_eventPredictionsDict->cend())
+            row->setEventPrediction(*found);
+    }
+}
+
+void ChooseScoreView::loadFault(const QString &what)
+{
+    qCInfo(lcPrediction) << what << "failed";
+    closeProgress();
+    PopUpComponent::showDialog(faultMessage);
+    log(QStringLiteral("ChooseScoreView submitFail"));
+}
+
+// ---------------------------------------------------------------------------
+// Editing
+
+void ChooseScoreView::setDirty()
+{
+    if (m_isDirty)
+        return;
+    m_isDirty = true;
+    emit isDirtyChanged();
+}
+
+void ChooseScoreView::homeTeamScoreBox_clickHandler()
+{
+    openPicker(true);
+}
+
+void ChooseScoreView::visitingTeamScoreBox_clickHandler()
+{
+    openPicker(false);
+}
+
+void ChooseScoreView::openPicker(bool home)
+{
+    setDirty();
+    if (!m_prediction)
+        return;
+    m_selectingHomeTeam = home;
+    m_selectedScore = home ? m_prediction->home_team_score() : m_prediction->visiting_team_score();
+    m_spinnerVisible = true;
+    emit spinnerChanged();
+}
+
+void ChooseScoreView::scoreList_changeHandler(int score)
+{
+    if (!m_spinnerVisible || score < 0 || score > highestScore)
+        return;
+    m_selectedScore = score;
+    emit spinnerChanged();
+    writeSelectedScore(score);
+}
+
+void ChooseScoreView::selectButton_clickHandler()
+{
+    if (!m_spinnerVisible)
+        return;
+    m_spinnerVisible = false;
+    emit spinnerChanged();
+    writeSelectedScore(m_selectedScore);
+}
+
+void ChooseScoreView::writeSelectedScore(int score)
+{
+    if (!m_prediction)
+        return;
+    if (m_selectingHomeTeam)
+        m_prediction->set_home_team_score(score);
+    else
+        m_prediction->set_visiting_team_score(score);
+    emit valuesChanged();
+}
+
+ChooseScoreView::StakeCheck ChooseScoreView::checkStake(
+    qint64 points, qint64 pointsOnBet, qint64 oldStake, qint64 newStake)
+{
+    StakeCheck check;
+    check.change = newStake - oldStake;
+    check.remainder = points - (pointsOnBet + check.change);
+    return check;
+}
+
+QString ChooseScoreView::refusalMessage(qint64 newStake, qint64 remainder)
+{
+    return text("NOT.ENOUGH.STARS.YOU.PLACED") + QLatin1Char(' ') + QString::number(newStake) + QLatin1Char(' ')
+        + text("STARS") + QStringLiteral(", ") + text("YOU.HAVE") + QLatin1Char(' ')
+        + QString::number(newStake + remainder) + QLatin1Char(' ') + text("STARS") + QLatin1Char(' ')
+        + text("REMAINING") + QLatin1Char('.');
+}
+
+QString ChooseScoreView::acceptanceMessage(qint64 remainder)
+{
+    return text("YOU.HAVE") + QLatin1Char(' ') + QString::number(remainder) + QLatin1Char(' ') + text("STARS")
+        + QLatin1Char(' ') + text("REMAINING") + QLatin1Char('.');
+}
+
+bool ChooseScoreView::applyStake(qint64 oldStake, qint64 newStake)
+{
+    const StakeCheck check = checkStake(m_points, m_pointsOnBet, oldStake, newStake);
+    if (!check.accepted()) {
+        PopUpComponent::showDialog(refusalMessage(newStake, check.remainder));
+        return false;
+    }
+    m_pointsOnBet += check.change;
+    PopUpComponent::showDialog(acceptanceMessage(check.remainder));
+    return true;
+}
+
+void ChooseScoreView::betBox_clickHandler()
+{
+    setDirty();
+    if (!m_prediction)
+        return;
+    BetDialog::showDialog(
+        m_prediction,
+        [self = QPointer<ChooseScoreView>(this)](int bet) {
+            if (self)
+                self->betDialog_closeHandler(bet);
+        },
+        m_multiplier);
+}
+
+void ChooseScoreView::betDialog_closeHandler(int bet)
+{
+    if (!m_prediction)
+        return;
+    if (!applyStake(m_prediction->wager(), bet))
+        return;
+    m_prediction->set_wager(bet);
+    emit valuesChanged();
+}
+
+void ChooseScoreView::onEventPredictionClick(const Ref<EventPredictionType> &kind)
+{
+    setDirty();
+    if (!m_eventPredictionsDict || !kind)
+        return;
+    PredictEventCountDialog::showDialog(kind, m_eventPredictionsDict->value(kind->id()),
+        [self = QPointer<ChooseScoreView>(this)](const Ref<EventPredictionType> &k, int count, int bet) {
+            if (self)
+                self->eventDialog_closeHandler(k, count, bet);
+        });
+}
+
+void ChooseScoreView::eventDialog_closeHandler(const Ref<EventPredictionType> &kind, int count, int bet)
+{
+    if (!m_eventPredictionsDict || !kind)
+        return;
+    Ref<EventPrediction> entry = m_eventPredictionsDict->value(kind->id());
+    if (!applyStake(entry ? entry->wager() : 0, bet))
+        return;
+    if (!entry) {
+        entry = ValueObject::create<EventPrediction>();
+        entry->set_event_prediction_type_id(kind->id());
+        m_eventPredictionsDict->insert(kind->id(), entry);
+    }
+    entry->set_count(count);
+    entry->set_wager(bet);
+    updateEventPredictionGroup();
+}
+
+// ---------------------------------------------------------------------------
+// Leaving
+
+void ChooseScoreView::backButton_clickHandler()
+{
+    ViewStack *stack = navigator();
+    if (!stack || stack->activeView() != this)
+        return;
+    if (!m_isDirty) {
+        stack->popView();
+        return;
+    }
+    ConfirmDialog::showDialog(ConfirmDialog::question, [self = QPointer<ChooseScoreView>(this)] {
+        if (self && self->navigator() && self->navigator()->activeView() == self)
+            self->navigator()->popView();
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Submission
+
+QByteArray ChooseScoreView::predictionForm(
+    const QString &token, const Prediction &prediction, const QMap<int, Ref<EventPrediction>> &eventPredictions)
+{
+    QByteArray body;
+    auto add = [&body](const QString &name, const QString &value) {
+        if (!body.isEmpty())
+            body += '&';
+        body += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    };
+    add(QStringLiteral("token"), token);
+    add(QStringLiteral("home_team_score"), QString::number(prediction.home_team_score()));
+    add(QStringLiteral("visiting_team_score"), QString::number(prediction.visiting_team_score()));
+    add(QStringLiteral("match_id"), QString::number(prediction.match_id()));
+    add(QStringLiteral("wager"), QString::number(prediction.wager()));
+    int i = 0;
+    for (const Ref<EventPrediction> &e : eventPredictions) {
+        if (!e)
+            continue;
+        const QString prefix = QStringLiteral("event_predictions[%1]").arg(i++);
+        add(prefix + QStringLiteral("[event_prediction_type_id]"), QString::number(e->event_prediction_type_id()));
+        add(prefix + QStringLiteral("[count]"), QString::number(e->count()));
+        add(prefix + QStringLiteral("[wager]"), QString::number(e->wager()));
+    }
+    return body;
+}
+
+QString ChooseScoreView::closingTimeText(const QString &matchDatetime, const QTimeZone &zone)
+{
+    QDateTime kickoff = QDateTime::fromString(matchDatetime, Qt::ISODateWithMs);
+    if (!kickoff.isValid())
+        return {};
+    const QDateTime closing = kickoff.addSecs(-closingSeconds).toTimeZone(zone.isValid() ? zone : QTimeZone::utc());
+    const QLocale c = QLocale::c();
+    const QDate date = closing.date();
+    const int offset = closing.offsetFromUtc() / 60;
+    const QString offsetText = QStringLiteral("GMT%1%2%3")
+                                   .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                                   .arg(qAbs(offset) / 60, 2, 10, QLatin1Char('0'))
+                                   .arg(qAbs(offset) % 60, 2, 10, QLatin1Char('0'));
+    const QString full = QStringList { c.dayName(date.dayOfWeek(), QLocale::ShortFormat),
+        c.monthName(date.month(), QLocale::ShortFormat), QString::number(date.day()),
+        closing.time().toString(QStringLiteral("HH:mm:ss")), offsetText, QString::number(date.year()) }
+                             .join(QLatin1Char(' '));
+    return full.left(19);
+}
+
+void ChooseScoreView::submitBtn_clickHandler()
+{
+    log(QStringLiteral("ChooseScoreView submit"));
+    if (!m_prediction || m_submitting)
+        return;
+    m_submitting = true;
+    m_dialog = ProgressDialog::showDialog(submittingMessage);
+    sendPredictionForm();
+}
+
+void ChooseScoreView::sendPredictionForm()
+{
+    Config *config = session();
+    // The same base and mode as every other call: the form is sent beside the
+    // server interface, not through it.
+    const QUrl url(api()->baseUrl() + QStringLiteral("predictions"));
+    // The token travels in the body: never over plain HTTP outside the local mode.
+    if (!url.isValid() || (url.scheme() != QLatin1String("https") && !api()->localMode())) {
+        qCWarning(lcPrediction) << "the prediction form was not sent: the server address is not secure";
+        submitFault();
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setTransferTimeout(api()->transferTimeout());
+    const QByteArray body = predictionForm(
+        config->apiToken(), *m_prediction, m_eventPredictionsDict.value_or(QMap<int, Ref<EventPrediction>>()));
+    QNetworkReply *reply = api()->networkAccessManager()->post(request, body);
+    m_submitReply = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { predictionAnswered(reply); });
+}
+
+void ChooseScoreView::predictionAnswered(QNetworkReply *reply)
+{
+    reply->deleteLater();
+    if (m_submitReply == reply)
+        m_submitReply = nullptr;
+    if (reply->error() != QNetworkReply::NoError) {
+        qCInfo(lcPrediction) << "the prediction form failed:" << reply->error();
+        submitFault();
+        return;
+    }
+    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
+    const QJsonObject answer = doc.object();
+    const std::optional<QString> code = doc.isObject() ? codeOf(answer) : std::nullopt;
+    if (!code) {
+        qCInfo(lcPrediction) << "the prediction form's answer carries no code";
+        submitFault();
+        return;
+    }
+    if (*code == QLatin1String("0")) {
+        log(QStringLiteral("ChooseScoreView submitSuccess"));
+        if (Shell *app = View::app())
+            app->passCheckPoint(QStringLiteral("PREDICTION_SUBMITTED"));
+        // The busy dialog stays until the profile is in and the screen goes.
+        reloadProfile();
+        return;
+    }
+    closeProgress();
+    m_submitting = false;
+    QString message = answer.value(QStringLiteral("message")).toString();
+    if (*code == QLatin1String("-2")) {
+        const QString closing = m_match ? closingTimeText(m_match->match_datetime()) : QString();
+        if (!closing.isNull())
+            message += QStringLiteral("\n(") + closing + QLatin1Char(')');
+    }
+    PopUpComponent::showDialog(message.isEmpty() ? faultMessage : message);
+}
+
+void ChooseScoreView::submitFault()
+{
+    closeProgress();
+    m_submitting = false;
+    PopUpComponent::showDialog(faultMessage);
+    log(QStringLiteral("ChooseScoreView submitFail"));
+}
+
+// The member's stars have moved on the server: read the profile again. A fault
+// still ends the submission, which the server has accepted by then.
+void ChooseScoreView::reloadProfile()
+{
+    api()
+        ->getProfile(session()->apiToken())
+        ->onResult(this,
+            [this](const Ref<Member> &member) {
+                if (member)
+                    session()->setMe(member);
+                submissionDone();
+            })
+        ->onFault(this, [this] { submissionDone(); });
+}
+
+void ChooseScoreView::submissionDone()
+{
+    closeProgress();
+    ViewStack *stack = navigator();
+    if (stack && stack->activeView() == this)
+        stack->popView();
+}
+
+void ChooseScoreView::closeProgress()
+{
+    if (m_dialog)
+        m_dialog->close();
+    m_dialog = nullptr;
+}
+
+void ChooseScoreView::log(const QString &text)
+{
+    qCDebug(lcPrediction) << text;
+    if (Shell *app = View::app())
+        app->log(text);
+}
