@@ -2,6 +2,7 @@
 // bodies, idle connections, floods.
 
 #include "DevServer.h"
+#include "PeakMemory.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -15,17 +16,6 @@
 using devserver::DevServer;
 
 namespace {
-
-qint64 statusKb(const QByteArray &field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
 
 // A raw connection: what it was sent back, and whether the server closed it.
 struct Raw
@@ -187,37 +177,32 @@ private slots:
 
         auto server = start(false, 1024 * 1024, 2000);
         QVERIFY(server);
-        QFile refs(QStringLiteral("/proc/self/clear_refs"));
-        if (refs.open(QIODevice::WriteOnly))
-            refs.write("5");
-        refs.close();
-        const qint64 before = statusKb("VmRSS");
-
         std::vector<Raw> idlers(idle);
-        for (Raw &r : idlers)
-            r.open(server->port());
         std::vector<Raw> clients(concurrent);
-        QElapsedTimer clock;
-        clock.start();
-        for (Raw &r : clients)
-            r.open(server->port(), "GET /api/v1/teams/1 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
-        QTRY_VERIFY_WITH_TIMEOUT(
-            std::all_of(clients.cbegin(), clients.cend(), [](const Raw &r) { return r.closed; }), 30000);
-        const qint64 answeredMs = clock.elapsed();
-        int answered = 0;
-        for (const Raw &r : clients)
-            answered += r.status() != 0;
-        QCOMPARE(answered, concurrent);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            std::all_of(idlers.cbegin(), idlers.cend(), [](const Raw &r) { return r.closed; }), 15000);
-        const qint64 growthMb = (statusKb("VmHWM") - before) / 1024;
+        qint64 answeredMs = 0;
+        const qint64 growthMb = peakMemoryGrowthMb([&] {
+            for (Raw &r : idlers)
+                r.open(server->port());
+            QElapsedTimer clock;
+            clock.start();
+            for (Raw &r : clients)
+                r.open(server->port(), "GET /api/v1/teams/1 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+            QTRY_VERIFY_WITH_TIMEOUT(
+                std::all_of(clients.cbegin(), clients.cend(), [](const Raw &r) { return r.closed; }), 30000);
+            answeredMs = clock.elapsed();
+            int answered = 0;
+            for (const Raw &r : clients)
+                answered += r.status() != 0;
+            QCOMPARE(answered, concurrent);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                std::all_of(idlers.cbegin(), idlers.cend(), [](const Raw &r) { return r.closed; }), 15000);
+        });
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+        if (QTest::currentTestFailed())
+            return;
         qInfo("%d concurrent answered in %lld ms beside %d idle; peak grew by %lld MB", concurrent, answeredMs, idle,
             growthMb);
         QVERIFY2(growthMb < 200, qPrintable(QString::number(growthMb)));
-        clients.clear();
-        idlers.clear();
-        server.reset();
-        ::setrlimit(RLIMIT_NOFILE, &saved);
     }
 };
 

@@ -5,10 +5,12 @@
 
 #include "DesktopPushService.h"
 #include "HostileServer.h"
+#include "PeakMemory.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QtTest>
 
 #include <functional>
@@ -44,31 +46,6 @@ Outcome finish(const CallRef &call, int timeoutMs)
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents();
     return o;
-}
-
-qint64 statusKb(const QByteArray &field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-// The growth of the process's peak resident memory while fn runs, in MB.
-qint64 peakGrowthMb(const std::function<void()> &fn)
-{
-    // "5" resets the peak to the current resident size.
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-    refs.close();
-    const qint64 before = statusKb("VmRSS");
-    fn();
-    return (statusKb("VmHWM") - before) / 1024;
 }
 
 Invoke get()
@@ -132,13 +109,26 @@ private slots:
         QCOMPARE(m_elsewhere.requests().size(), before);
     }
 
+    // The prediction screen posts its form itself, through the interface's manager.
+    void sharedManagerFollowsNoRedirect()
+    {
+        const int before = m_elsewhere.requests().size();
+        m_server.playRedirect(307, m_elsewhere.apiBase(QStringLiteral("localhost")).toLatin1() + "predictions");
+        QNetworkRequest request(QUrl(m_server.apiBase() + QStringLiteral("predictions")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+        std::unique_ptr<QNetworkReply> reply(m_api->networkAccessManager()->post(request, QByteArray("token=tk_1")));
+        QTRY_VERIFY(reply->isFinished());
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 307);
+        QCOMPARE(m_elsewhere.requests().size(), before);
+    }
+
     void endlessAnswerIsRefusedWhileItArrives()
     {
         m_server.playEndless();
         Outcome o;
         QElapsedTimer clock;
         clock.start();
-        const qint64 growth = peakGrowthMb([&] { o = finish(get()(*m_api), 60000); });
+        const qint64 growth = peakMemoryGrowthMb([&] { o = finish(get()(*m_api), 60000); });
         qInfo("endless answer: peak grew by %lld MB", growth);
         QCOMPARE(o.results, 0);
         QCOMPARE(o.faults, 1);
@@ -209,7 +199,7 @@ private slots:
         QFETCH(bool, measure);
         m_server.playAnswer(200, "application/xml", body);
         Outcome o;
-        const qint64 growth = peakGrowthMb([&] { o = finish(registerDevice()(*m_api), deadline * 2); });
+        const qint64 growth = peakMemoryGrowthMb([&] { o = finish(registerDevice()(*m_api), deadline * 2); });
         if (measure)
             qInfo("entity answer: peak grew by %lld MB", growth);
         QCOMPARE(o.results, 0);

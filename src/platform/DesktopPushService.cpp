@@ -33,6 +33,7 @@ DesktopPushService::DesktopPushService(QObject *parent)
     : PushService(parent)
     , m_network(new QNetworkAccessManager(this))
 {
+    NetworkGuard::prepare(m_network);
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, [this] {
         if (m_token.isEmpty())

@@ -1,10 +1,29 @@
 #include "NetworkGuard.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 
 namespace NetworkGuard {
+
+namespace {
+class KeepNoCookies : public QNetworkCookieJar
+{
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
+    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
+};
+} // namespace
+
+void prepare(QNetworkAccessManager *manager)
+{
+    manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    manager->setCookieJar(new KeepNoCookies(manager));
+}
 
 void prepare(QNetworkRequest &request, int idleTimeoutMs)
 {

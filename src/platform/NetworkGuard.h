@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
 
@@ -16,6 +17,8 @@ namespace NetworkGuard {
 enum class Stop { Deadline, TooLarge };
 
 void prepare(QNetworkRequest &request, int idleTimeoutMs);
+// The same for every request a manager sends, prepared or not: no redirect, no cookie jar that keeps anything.
+void prepare(QNetworkAccessManager *manager);
 
 // Calls stopped (once) and then aborts the reply, which frees its connection.
 void watch(QNetworkReply *reply, int deadlineMs, qint64 sizeLimit, std::function<void(Stop)> stopped = {});
