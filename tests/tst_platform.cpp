@@ -118,6 +118,15 @@ private slots:
 
 private:
     QString keyFolder() const { return m_dir->filePath(QStringLiteral("config")); }
+    // Stores one item, "facebookProfile"; gives the key file's path and its key.
+    QByteArray sealOneItem(const QByteArray &value, QString *keyPath)
+    {
+        DesktopSecureStore store(m_dir->path(), keyFolder());
+        if (!store.setItem(QStringLiteral("facebookProfile"), value))
+            return {};
+        *keyPath = store.keyFilePath();
+        return readAll(*keyPath);
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QDateTime m_now;
@@ -251,26 +260,30 @@ void TestPlatform::secureStore_exposedKeyIsNotUsed_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("keySize");
-    QTest::newRow("group-readable") << 0640 << 32;
-    QTest::newRow("world-readable") << 0604 << 32;
-    QTest::newRow("group-writable") << 0620 << 32;
-    QTest::newRow("owner-only but cut short") << 0600 << 16;
+    QTest::addColumn<bool>("symlink");
+    QTest::newRow("group-readable") << 0640 << 32 << false;
+    QTest::newRow("world-readable") << 0604 << 32 << false;
+    QTest::newRow("group-writable") << 0620 << 32 << false;
+    QTest::newRow("owner-only but cut short") << 0600 << 16 << false;
+    QTest::newRow("a symlink") << 0600 << 32 << true;
 }
 
 void TestPlatform::secureStore_exposedKeyIsNotUsed()
 {
     QFETCH(int, mode);
     QFETCH(int, keySize);
-    QByteArray oldKey;
+    QFETCH(bool, symlink);
     QString keyPath;
-    {
-        DesktopSecureStore store(m_dir->path(), keyFolder());
-        QVERIFY(store.setItem(QStringLiteral("facebookProfile"), "sealed with the old key"));
-        keyPath = store.keyFilePath();
-        oldKey = readAll(keyPath);
+    const QByteArray oldKey = sealOneItem("sealed with the old key", &keyPath);
+    if (symlink) {
+        // A link to a sound key elsewhere is still not the store's own key file.
+        const QString target = m_dir->filePath(QStringLiteral("elsewhere.key"));
+        QVERIFY(QFile::rename(keyPath, target));
+        QVERIFY(QFile::link(target, keyPath));
+    } else {
+        QVERIFY(writeAll(keyPath, oldKey.left(keySize)));
+        QCOMPARE(::chmod(QFile::encodeName(keyPath).constData(), mode_t(mode)), 0);
     }
-    QVERIFY(writeAll(keyPath, oldKey.left(keySize)));
-    QCOMPARE(::chmod(QFile::encodeName(keyPath).constData(), mode_t(mode)), 0);
 
     DesktopSecureStore store(m_dir->path(), keyFolder());
     QVERIFY(!store.getItem(QStringLiteral("facebookProfile")).has_value());
@@ -289,13 +302,7 @@ void TestPlatform::secureStore_exposedKeyIsNotUsed()
 void TestPlatform::secureStore_keyReadFailureKeepsTheSession()
 {
     QString keyPath;
-    QByteArray key;
-    {
-        DesktopSecureStore store(m_dir->path(), keyFolder());
-        QVERIFY(store.setItem(QStringLiteral("facebookProfile"), "signed in"));
-        keyPath = store.keyFilePath();
-        key = readAll(keyPath);
-    }
+    const QByteArray key = sealOneItem("signed in", &keyPath);
     {
         // No file descriptor left: the lowest free one becomes the limit.
         struct rlimit saved;
