@@ -282,7 +282,7 @@ void TestApp::openingTheMenuReloadsAMissingAvatar()
         app->toggleSideMenu();
         env.advance(Kestrana::sideMenuDuration);
     }
-    QTest::qWait(50);
+    QVERIFY(env.drainNetwork());
     QCOMPARE(env.server().requestsFor(QStringLiteral("GET members/profile")).size(), reloads);
 }
 

@@ -233,7 +233,7 @@ void TestMenu::banner()
     QVERIFY(view);
     shown.replace(QStringLiteral("{server}/"), env.server().baseUrl().toString());
     QTRY_COMPARE(view->bannerImageSource(), shown);
-    QTest::qWait(50);
+    QVERIFY(env.drainNetwork());
     const auto sent = env.server().requestsFor(QStringLiteral("GET mobile_parameters"));
     QCOMPARE(sent.size(), requests);
     if (requests)

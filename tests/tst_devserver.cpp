@@ -1227,11 +1227,12 @@ void TestDevServer::answerAfterTheClientLeftIsDropped()
     for (int i = 0; i < 3; ++i) {
         QNetworkReply *reply = m_nam.get(
             QNetworkRequest(QUrl(m_server->apiBase().toString() + QStringLiteral("members/profile?token=") + m_token)));
-        QTest::qWait(50);
+        QTRY_COMPARE(m_server->requestsFor(QStringLiteral("GET members/profile")).size(), i + 1);
         reply->abort();
         reply->deleteLater();
     }
-    QTest::qWait(400); // the delayed answers come due after their connections are gone
+    // Time is what this tests: the delayed answers come due after their connections are gone.
+    QTest::qWait(400);
     QCOMPARE(get(QStringLiteral("multipliers"), withToken({})).status, 200);
     QCOMPARE(m_server->requestsFor(QStringLiteral("GET members/profile")).size(), 3);
 }

@@ -295,7 +295,7 @@ void TestLogin::twoConfirmedChecksLogInOnce()
     env.fakeSocial->completeOpenSession(SocialNetworkResult::success());
     QSignalSpy landings(app->mainNav(), &ViewStack::activeViewChanged);
     QTRY_VERIFY(landed(app));
-    QTest::qWait(200);
+    QVERIFY(env.drainNetwork());
     QCOMPARE(env.server().requestsFor(QStringLiteral("POST members/login")).size(), 1);
     QCOMPARE(env.server().requestsFor(QStringLiteral("GET members/profile")).size(), 1);
     QCOMPARE(env.events().count(QStringLiteral("got profile")), 1);
@@ -440,13 +440,13 @@ void TestLogin::answerAfterTheScreenIsGoneIsDropped()
 {
     TestEnvironment env;
     storeSession(env, kDevToken);
-    env.server().setDelay(QStringLiteral("POST members/login"), 300);
+    env.server().setNoAnswer(QStringLiteral("POST members/login"));
     Kestrana *app = env.app();
-    QTRY_COMPARE(env.server().requestsFor(QStringLiteral("POST members/login")).size(), 1);
+    QTRY_COMPARE(env.server().heldRequestCount(), 1);
     QPointer<View> login = app->mainNav()->activeView();
     app->mainNav()->replaceView(&WelcomeView::staticMetaObject, QVariantMap(), {}, ViewTransition::immediate());
     QTRY_VERIFY(!login);
-    QTest::qWait(500);
+    QVERIFY(env.deliverHeld());
     QVERIFY(Config::getInstance()->apiToken().isEmpty());
     QVERIFY(env.server().requestsFor(QStringLiteral("GET members/profile")).isEmpty());
     QVERIFY(!env.events().contains(QStringLiteral("kn login success")));

@@ -243,7 +243,7 @@ void TestMatchList::viewStateFollowsTheFirstMatch()
     QCOMPARE(v->currentState(), state);
     QCOMPARE(v->noMatchVisible(), noMatch);
     if (noMatch) {
-        QTest::qWait(50);
+        QVERIFY(f.env.drainNetwork());
         QCOMPARE(f.predictionRequests(), 0);
     }
 }
@@ -281,7 +281,7 @@ void TestMatchList::viewAfterIsPushedOnceThenCleared()
     QCOMPARE(nav->activeView()->data(), QVariant(params));
     QVERIFY(!v->data().toMap().value(QStringLiteral("viewAfter")).isValid());
     QVERIFY(!v->data().toMap().value(QStringLiteral("viewAfterParams")).isValid());
-    QTest::qWait(100);
+    QVERIFY(f.env.drainNetwork());
     QCOMPARE(f.predictionRequests(), 0);
 
     // Back on the list: fetched again, predictions follow, nothing pushed.
@@ -338,7 +338,7 @@ void TestMatchList::refreshesEvery30sOnlyWhileActive()
     QVERIFY(!v->isActive());
     QVERIFY(!v->refreshArmed());
     f.env.advance(3 * FeaturedMatchView::refreshIntervalMs);
-    QTest::qWait(50);
+    QVERIFY(f.env.drainNetwork());
     QCOMPARE(f.matchRequests(), 3);
 
     // The return fetches at once and re-arms, behind the rows shown: no spinner.
@@ -362,7 +362,7 @@ void TestMatchList::pushEventsReloadOnlyWhileActive()
     f.pushes.dispatchEvent(KestranaEvent::MATCH_ENDED_NOTIFICATION);
     QTRY_COMPARE(f.matchRequests(), 3);
     f.pushes.dispatchEvent(KestranaEvent::MATCH_EVENT_NOTIFICATION);
-    QTest::qWait(100);
+    QVERIFY(f.env.drainNetwork());
     QCOMPARE(f.matchRequests(), 3);
     QTRY_VERIFY(f.settled(v));
 
@@ -371,14 +371,14 @@ void TestMatchList::pushEventsReloadOnlyWhileActive()
     f.env.advance(0);
     f.pushes.dispatchEvent(KestranaEvent::MATCH_STARTED_NOTIFICATION);
     f.pushes.dispatchEvent(KestranaEvent::MATCH_ENDED_NOTIFICATION);
-    QTest::qWait(100);
+    QVERIFY(f.env.drainNetwork());
     QCOMPARE(f.matchRequests(), 3);
     f.app->mainNav()->popView(ViewTransition::immediate());
     f.env.advance(0);
     QTRY_COMPARE(f.matchRequests(), 4);
     f.pushes.dispatchEvent(KestranaEvent::MATCH_STARTED_NOTIFICATION);
     QTRY_COMPARE(f.matchRequests(), 5);
-    QTest::qWait(100);
+    QVERIFY(f.env.drainNetwork());
     QCOMPARE(f.matchRequests(), 5);
 }
 
@@ -585,7 +585,7 @@ void TestMatchList::pullDown()
     // The member's own pull shows the spinner, over rows or not.
     QCOMPARE(v->busy(), refreshes);
     QTRY_COMPARE(f.matchRequests(), refreshes ? 2 : 1);
-    QTest::qWait(50);
+    QVERIFY(f.env.drainNetwork());
     QCOMPARE(f.matchRequests(), refreshes ? 2 : 1);
 }
 

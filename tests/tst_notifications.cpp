@@ -665,6 +665,7 @@ void TestNotifications::desktopStreamEndToEnd()
 
     // Held polls end empty and the client comes back.
     QTRY_COMPARE(env.server().pushStream().waitingCount(), 1);
+    // Time is what this tests: the stream's held poll runs out and a new one takes its place.
     QTest::qWait(600);
     QTRY_COMPARE(env.server().pushStream().waitingCount(), 1);
 
@@ -719,7 +720,7 @@ void TestNotifications::desktopStreamSurvivesTheServerGoing()
     own.reset();
     QTRY_VERIFY(statuses.count() >= 2);
     QCOMPARE(statuses.at(1).at(0).toString(), QStringLiteral("retrying"));
-    // Backing off: a handful of attempts in a second, not a busy loop.
+    // Backing off: a handful of attempts in a second, not a busy loop (time is what this tests).
     QTest::qWait(1000);
     QVERIFY2(statuses.count() < 15, qPrintable(QString::number(statuses.count())));
 
@@ -749,7 +750,7 @@ void TestNotifications::desktopPushOutsideLocalModeIsUnsupported()
     NotificationsManager::getInstance()->subscribe();
     QVERIFY(!NotificationsManager::isInited());
     QVERIFY(desktop->supportedStyles().isEmpty());
-    QTest::qWait(100);
+    QVERIFY(env.drainNetwork());
     QVERIFY(env.server().pushStream().devices().isEmpty());
 }
 

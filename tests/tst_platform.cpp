@@ -481,7 +481,8 @@ void TestPlatform::social_answerDroppedWhenContextGone()
     delete sheetOwner;
     QTRY_VERIFY(social.hasSession()); // the session itself still opens
     social.acceptWebLogin();
-    QTest::qWait(10);
+    QCoreApplication::processEvents(); // the answers of gone owners would be queued
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(calls, 0);
 }
 

@@ -253,7 +253,7 @@ void TestPrizes::refusedRedemption()
     QVERIFY(env.events().contains(QStringLiteral("PrizesView redeem error")));
     QVERIFY(!env.events().contains(QStringLiteral("checkPoint_REDEEMED_PRODUCT")));
     QCOMPARE(env.server().memberPointsNet(), 10);
-    QTest::qWait(100);
+    QVERIFY(env.drainNetwork());
     QCOMPARE(env.server().requestsFor(kProfileRoute).size(), 0);
     QCOMPARE(view->currentPoints(), Helpers::formatPoints(10));
 }
@@ -298,7 +298,7 @@ void TestPrizes::cancelSendsNothing()
     view->confirm();
     QVERIFY(RedeemDialog::dialog());
     RedeemDialog::closeDialog();
-    QTest::qWait(100);
+    QVERIFY(env.drainNetwork());
     QCOMPARE(env.server().requestsFor(kRedeemRoute).size(), 0);
     QVERIFY(env.events().isEmpty());
 }
@@ -313,7 +313,7 @@ void TestPrizes::okOnlyOnce()
     dialog->onOK();
     dialog->onOK();
     QTRY_COMPARE(messageShown(), QStringLiteral("Product successfully redeemed"));
-    QTest::qWait(100);
+    QVERIFY(env.drainNetwork());
     QCOMPARE(env.server().requestsFor(kRedeemRoute).size(), 1);
 }
 
@@ -330,7 +330,7 @@ void TestPrizes::okAfterTheScreenWentSendsNothing()
     QVERIFY(dialog);
     dialog->onOK();
     QVERIFY(!RedeemDialog::dialog());
-    QTest::qWait(100);
+    QVERIFY(env.drainNetwork());
     QCOMPARE(env.server().requestsFor(kRedeemRoute).size(), 0);
     QVERIFY(!submittingShown());
 }

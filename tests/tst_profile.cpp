@@ -136,7 +136,7 @@ void TestProfile::failedProfileKeepsTheMember()
     MyProfileView *view = openProfile(env, local);
     QVERIFY(view);
     QTRY_COMPARE(env.server().requestsFor(kProfileRoute).size(), 1);
-    QTest::qWait(100);
+    QVERIFY(env.drainNetwork());
     QCOMPARE(Config::getInstance()->me(), local);
     QCOMPARE(view->member(), local);
     QVERIFY(view->currentPoints().isNull());
@@ -359,7 +359,7 @@ void TestProfile::emptyTeamListSendsNothing()
     view->selectButtonClicked();
     QVERIFY(!view->spinnerVisible());
     QVERIFY(!busyShown());
-    QTest::qWait(50);
+    QVERIFY(env.drainNetwork());
     QCOMPARE(env.server().requestsFor(kFavouriteRoute).size(), 0);
 }
 

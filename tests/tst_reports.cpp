@@ -24,6 +24,7 @@
 
 namespace {
 using looks::findItem;
+using looks::saveShot;
 using looks::shotPath;
 
 const QString route = QStringLiteral("GET matches/reports");
@@ -134,7 +135,7 @@ void TestReports::noSecondRequestWhileLoading()
     overScroll(view);
     view->matchReportList()->mouseUp();
     QTRY_COMPARE(env.server().heldRequestCount(), 1);
-    QTest::qWait(50);
+    TestEnvironment::settle();
     QCOMPARE(env.server().requestsFor(route).size(), 2);
     QVERIFY(view->matchReportList()->isLoading());
 }
@@ -422,8 +423,7 @@ void TestReports::backControlsPopTheReport()
     MatchReportListView *view = openList(env, app);
     QVERIFY(view);
     QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("reportPreview")));
-    QTest::qWait(400);
-    window->grabWindow().save(shotPath(QStringLiteral("reports-list")));
+    QVERIFY(saveShot(window, QStringLiteral("reports-list")));
 
     for (const QString &control : { QStringLiteral("backButton"), QStringLiteral("backBtn") }) {
         QQuickItem *row = findItem(window->contentItem(), QStringLiteral("reportPreview"));
@@ -473,7 +473,7 @@ void TestReports::scrollingPastTheEndInTheLookLoads()
     const qreal end = 650 - list->height();
 
     list->setProperty("contentY", end + 60);
-    QTest::qWait(50);
+    QVERIFY(env.drainNetwork());
     QCOMPARE(env.server().requestsFor(route).size(), 1);
     list->setProperty("contentY", end + 61);
     QVERIFY(view->matchReportList()->isLoading());

@@ -43,7 +43,15 @@ struct Outcome
     CallRef call;
 };
 
-// Waits for the call, then a little longer so that a second completion would be seen.
+// Delivery of a call's outcome is queued: once the queue is drained, a second completion would have been seen.
+void drainQueued()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Waits for the call and drains what is queued behind it.
 Outcome finish(const CallRef &call, int timeoutMs = 10000)
 {
     Outcome o;
@@ -56,7 +64,7 @@ Outcome finish(const CallRef &call, int timeoutMs = 10000)
     });
     if (!QTest::qWaitFor([&] { return o.results + o.faults > 0; }, timeoutMs))
         qWarning() << "call did not complete:" << call->operation();
-    QTest::qWait(30);
+    drainQueued();
     return o;
 }
 
@@ -609,7 +617,7 @@ private slots:
         auto manager = std::make_unique<QNetworkAccessManager>();
         auto api = std::make_unique<Kestrana>(Config::getInstance()->apiUrl(), Config::getInstance()->localMode());
         api->setNetworkAccessManager(manager.get());
-        m_server.setDelay(QStringLiteral("GET members/profile"), 500);
+        m_server.setNoAnswer(QStringLiteral("GET members/profile"));
         const CallRef call = api->getProfile(m_token);
         int results = 0, faults = 0;
         Fault fault;
@@ -622,7 +630,8 @@ private slots:
         QTRY_COMPARE(m_server.requestLog().size(), 1);
         manager.reset();
         QTRY_COMPARE(faults, 1);
-        QTest::qWait(700);
+        QCOMPARE(m_server.releaseHeld(), 1);
+        drainQueued();
         QCOMPARE(results, 0);
         QCOMPARE(faults, 1);
         QCOMPARE(fault.kind, Fault::Abandoned);
@@ -649,7 +658,7 @@ private slots:
         QTRY_COMPARE(order.size(), 2);
         QCOMPARE(order.at(0), second.data());
         QCOMPARE(order.at(1), first.data());
-        QTest::qWait(50);
+        drainQueued();
         QCOMPARE(order.size(), 2);
     }
 
@@ -677,7 +686,7 @@ private slots:
         call->onFault(&context, [&] { ++faults; });
         QCOMPARE(results, 0); // never from inside onResult
         QTRY_COMPARE(results, 1);
-        QTest::qWait(30);
+        drainQueued();
         QCOMPARE(results, 1);
         QCOMPARE(faults, 0);
     }

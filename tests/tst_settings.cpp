@@ -32,6 +32,7 @@
 #include <QTest>
 
 namespace {
+using looks::saveShot;
 using looks::findItem;
 using looks::shotPath;
 
@@ -489,7 +490,7 @@ void TestSettings::feedbackChecks()
     view->submit();
     QCOMPARE(messageShown(), LocalizedStrings::getString(key));
     QVERIFY(!busyShown());
-    QTest::qWait(100);
+    QVERIFY(env.drainNetwork());
     QVERIFY(env.server().requestsFor(kFeedbackRoute).isEmpty());
     QVERIFY(env.events().contains(QStringLiteral("FeedbackView submit")));
     QCOMPARE(Kestrana::instance()->mainNav()->activeView(), view);
@@ -634,15 +635,13 @@ void TestSettings::looks()
     QVERIFY(settings);
     QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("settingsList")));
     QTRY_VERIFY(!app->mainNav()->transitionRunning());
-    QTest::qWait(300);
-    window->grabWindow().save(shotPath(QStringLiteral("settings-menu")));
+    QVERIFY(saveShot(window, QStringLiteral("settings-menu")));
 
     const auto shoot = [&](const QString &tag, const QString &probe, const QString &name) {
         tap(settings, tag);
         QTRY_VERIFY(!app->mainNav()->transitionRunning());
         QTRY_VERIFY(findItem(window->contentItem(), probe));
-        QTest::qWait(300);
-        window->grabWindow().save(shotPath(name));
+        QVERIFY(saveShot(window, name));
     };
     shoot(QStringLiteral("language"), QStringLiteral("languageList"), QStringLiteral("settings-language"));
     auto *language = qobject_cast<LanguageView *>(app->mainNav()->activeView());

@@ -255,7 +255,7 @@ void TestTimezone::okWithoutSelectionOnlyCloses()
     d->onOK();
     QCOMPARE(TimezoneDialog::dialog(), nullptr);
     QCOMPARE(PopUpManager::instance()->openCount(), 0);
-    QTest::qWait(50);
+    QVERIFY(env.drainNetwork());
     QCOMPARE(env.server().requestsFor(QStringLiteral("POST members/update_timezone")).size(), 0);
     QVERIFY(Config::getInstance()->me()->time_zone().isNull());
 }

@@ -24,6 +24,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <utility>
 
 #include <cctype>
 #include <optional>
@@ -335,6 +336,19 @@ int DevServer::heldRequestCount() const
     for (const auto &p : m_held)
         if (p->socket)
             ++count;
+    return count;
+}
+
+int DevServer::releaseHeld()
+{
+    const QList<std::shared_ptr<Pending>> held = std::exchange(m_held, {});
+    int count = 0;
+    for (const auto &p : held) {
+        if (!p->socket)
+            continue;
+        ++count;
+        answer(p);
+    }
     return count;
 }
 
@@ -845,6 +859,7 @@ void DevServer::send(
                                   << status;
     pending->responder->write(body, contentType, static_cast<QHttpServerResponder::StatusCode>(status));
     pending->responder.reset();
+    emit answerSent(pending->request.route.isEmpty() ? pending->request.path : pending->request.route, status);
 }
 
 } // namespace devserver

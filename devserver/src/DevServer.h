@@ -82,6 +82,9 @@ public:
     void setNoAnswer(const QString &route, bool on = true);
     // Requests held by setNoAnswer, still waiting.
     int heldRequestCount() const;
+    // Answers the held requests now, as if their routes had never been held; returns
+    // how many were still waiting. Tests use it in place of a delay they would wait out.
+    int releaseHeld();
     void reset(); // state and hooks back to the fixtures; held requests are cut off
 
     // Keeps the member's choices and stars in that file between runs: takes them
@@ -140,6 +143,8 @@ public:
 
 signals:
     void requestLogged(const devserver::LoggedRequest &request);
+    // An answer was written to its connection.
+    void answerSent(const QString &route, int status);
 
 private:
     class Backend;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -53,6 +54,28 @@ QQuickWindow *showAppWindow(Kestrana *app, QQmlApplicationEngine &engine)
     if (!window || !QTest::qWaitForWindowExposed(window))
         return nullptr;
     return window;
+}
+
+bool waitUntilStill(QQuickWindow *window, int timeoutMs)
+{
+    if (!window)
+        return false;
+    QImage last;
+    int sameInARow = 0;
+    return QTest::qWaitFor(
+        [&] {
+            const QImage now = window->grabWindow();
+            sameInARow = (!last.isNull() && now == last) ? sameInARow + 1 : 0;
+            last = now;
+            return sameInARow >= 2;
+        },
+        timeoutMs);
+}
+
+bool saveShot(QQuickWindow *window, const QString &name)
+{
+    const bool still = waitUntilStill(window);
+    return window->grabWindow().save(shotPath(name)) && still;
 }
 
 namespace {

@@ -22,6 +22,12 @@ QPoint centreOf(QQuickItem *item);
 // Loads the application's window into engine, watched by app, and waits until it
 // is shown; null when it did not load as the one window or was never exposed.
 QQuickWindow *showAppWindow(Kestrana *app, QQmlApplicationEngine &engine);
+// Waits until the window draws the same picture on consecutive frames: its
+// transitions, animations and picture loads have run. False when it never comes to
+// rest within the time-out (a look that animates for ever).
+bool waitUntilStill(QQuickWindow *window, int timeoutMs = 5000);
+// waitUntilStill, then the window's picture saved under the screenshot folder.
+bool saveShot(QQuickWindow *window, const QString &name);
 
 // Collects the warnings of the looks (QML) while it lives; every message still
 // reaches the handler that was installed before.

@@ -1,5 +1,9 @@
 #include "TestEnvironment.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <algorithm>
+
 #include "Config.h"
 #include "DesktopSecureStore.h"
 #include "DesktopSocialNetwork.h"
@@ -182,6 +186,27 @@ void TestEnvironment::settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool TestEnvironment::drainNetwork(int timeoutMs)
+{
+    QNetworkAccessManager *manager = api()->networkAccessManager();
+    const bool idle = QTest::qWaitFor(
+        [manager] {
+            settle();
+            const auto replies = manager->findChildren<QNetworkReply *>();
+            return std::all_of(replies.begin(), replies.end(), [](QNetworkReply *r) { return r->isFinished(); });
+        },
+        timeoutMs);
+    settle();
+    return idle;
+}
+
+bool TestEnvironment::deliverHeld(int timeoutMs)
+{
+    if (m_server->releaseHeld() == 0)
+        return false;
+    return drainNetwork(timeoutMs);
 }
 
 void TestEnvironment::advance(int ms)

@@ -82,6 +82,14 @@ public:
 
     // Runs deferred deletions and queued calls.
     static void settle();
+    // Returns once every request the client's server interfaces have sent so far has
+    // its answer (or its fault) and what that answer triggers has run; false when
+    // that does not happen within the time-out. A request the code would send shows
+    // in the server's log by then: use it to check that nothing (more) was sent.
+    bool drainNetwork(int timeoutMs = 10000);
+    // Answers the requests the server holds (setNoAnswer) and returns once the client
+    // has taken in those answers: for checking what a late answer does.
+    bool deliverHeld(int timeoutMs = 10000);
     // Moves the manual clock (or, without one, lets real time pass) by ms.
     void advance(int ms);
 
