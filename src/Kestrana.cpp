@@ -26,6 +26,7 @@
 
 #include <QQmlEngine>
 #include <QRegularExpression>
+#include <QUrl>
 
 Q_LOGGING_CATEGORY(lcApp, "kestrana.app")
 
@@ -49,6 +50,8 @@ Kestrana::Kestrana(const Clock &clock, QObject *parent)
     settings.signOnAppId = config->FACEBOOK_APP_ID;
     settings.developmentEmail = config->FACEBOOK_DEV_EMAIL;
     settings.developmentAccessToken = config->FACEBOOK_DEV_ACCESS_TOKEN;
+    if (config->localMode() && !config->baseUrlLocal().isEmpty())
+        settings.developmentServerUrl = QUrl(QStringLiteral("http://") + config->baseUrlLocal() + u'/');
     Platform::instance()->configure(settings);
 
     m_showSideMenu = new SideMenuEffect(sideMenuDuration, this);

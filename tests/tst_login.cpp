@@ -440,13 +440,14 @@ void TestLogin::answerAfterTheScreenIsGoneIsDropped()
 {
     TestEnvironment env;
     storeSession(env, kDevToken);
-    env.server().setNoAnswer(QStringLiteral("POST members/login"));
+    env.server().setDelay(QStringLiteral("POST members/login"), 300);
     Kestrana *app = env.app();
-    QTRY_COMPARE(env.server().heldRequestCount(), 1);
+    QTRY_COMPARE(env.server().requestsFor(QStringLiteral("POST members/login")).size(), 1);
     QPointer<View> login = app->mainNav()->activeView();
     app->mainNav()->replaceView(&WelcomeView::staticMetaObject, QVariantMap(), {}, ViewTransition::immediate());
     QTRY_VERIFY(!login);
-    QVERIFY(env.deliverHeld());
+    // Time is what this tests: the delayed answer comes due after its screen is gone.
+    QTest::qWait(500);
     QVERIFY(Config::getInstance()->apiToken().isEmpty());
     QVERIFY(env.server().requestsFor(QStringLiteral("GET members/profile")).isEmpty());
     QVERIFY(!env.events().contains(QStringLiteral("kn login success")));

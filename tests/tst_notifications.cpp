@@ -750,7 +750,8 @@ void TestNotifications::desktopPushOutsideLocalModeIsUnsupported()
     NotificationsManager::getInstance()->subscribe();
     QVERIFY(!NotificationsManager::isInited());
     QVERIFY(desktop->supportedStyles().isEmpty());
-    QVERIFY(env.drainNetwork());
+    // Nothing is registered: the push service is never asked, so no request waits to be seen.
+    TestEnvironment::settle();
     QVERIFY(env.server().pushStream().devices().isEmpty());
 }
 

@@ -5,6 +5,7 @@
 #include "DesktopSecureStore.h"
 #include "DesktopSocialNetwork.h"
 #include "DesktopUrlOpener.h"
+#include "DevServer.h"
 #include "FakeExtensionRegistry.h"
 #include "FakeSocialNetwork.h"
 #include "Platform.h"
@@ -94,6 +95,8 @@ private slots:
     void social_configuredAccount();
     void social_friendQueryPages_data();
     void social_friendQueryPages();
+    void social_graphFailures_data();
+    void social_graphFailures();
     void social_fakeDrivesLoginSheet();
 
     // The analytics log
@@ -511,10 +514,13 @@ void TestPlatform::social_friendQueryPages_data()
 {
     QTest::addColumn<int>("offset");
     QTest::addColumn<int>("rows");
-    QTest::newRow("first page") << 0 << 5;
-    QTest::newRow("past the end") << 15 << 0;
+    // 40 friends, 8 of whom already play.
+    QTest::newRow("first page") << 0 << 15;
+    QTest::newRow("third page, the last two") << 30 << 2;
+    QTest::newRow("past the end") << 45 << 0;
 }
 
+// The graph call goes to the development server, which holds the account's friends.
 void TestPlatform::social_friendQueryPages()
 {
     QFETCH(int, offset);
@@ -522,13 +528,17 @@ void TestPlatform::social_friendQueryPages()
     const QString q = QStringLiteral("SELECT uid, name, pic_square FROM user WHERE is_app_user = 0 AND uid IN ( "
                                      "SELECT uid2 FROM friend WHERE uid1 = me() ) LIMIT 15 OFFSET ")
         + QString::number(offset);
+    devserver::DevServer server;
+    QVERIFY(server.listen(0));
     DesktopSocialNetwork social;
+    social.setServerUrl(server.baseUrl());
     QList<GraphResult> answers;
     const auto collect = [&answers](const GraphResult &r) { answers.append(r); };
 
     social.graphCall(QStringLiteral("/fql"), { { QStringLiteral("q"), q } }, this, collect);
     QTRY_COMPARE(answers.size(), 1);
     QVERIFY2(!answers.first().ok, "no graph answers without a session");
+    QVERIFY(server.requestsFor(QStringLiteral("POST __social/fql")).isEmpty());
 
     social.webLogin({ QStringLiteral("email") }, this, {});
     social.acceptWebLogin();
@@ -539,10 +549,54 @@ void TestPlatform::social_friendQueryPages()
     QCOMPARE(list.size(), rows);
     for (const QVariant &row : list) {
         const QVariantMap m = row.toMap();
-        QVERIFY(!m.value(QStringLiteral("uid")).toString().isEmpty());
+        QCOMPARE(m.value(QStringLiteral("uid")).typeId(), QMetaType::LongLong);
         QVERIFY(!m.value(QStringLiteral("name")).toString().isEmpty());
         QVERIFY(m.contains(QStringLiteral("pic_square")));
     }
+    const auto sent = server.requestsFor(QStringLiteral("POST __social/fql"));
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().formValue(QStringLiteral("q")), q);
+}
+
+void TestPlatform::social_graphFailures_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<int>("forcedStatus");
+    QTest::addColumn<QString>("code");
+    const QString friends = QStringLiteral("SELECT uid, name, pic_square FROM user WHERE is_app_user = 0 AND uid IN ( "
+                                           "SELECT uid2 FROM friend WHERE uid1 = me() ) LIMIT 15 OFFSET 0");
+    QTest::newRow("another account's token") << friends << "DEVFBTOKEN-other" << 0 << "190";
+    QTest::newRow("query the graph does not know") << "SELECT * FROM user" << QString() << 0 << "601";
+    QTest::newRow("server fault") << friends << QString() << 500 << QString();
+}
+
+void TestPlatform::social_graphFailures()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, token);
+    QFETCH(int, forcedStatus);
+    QFETCH(QString, code);
+    devserver::DevServer server;
+    QVERIFY(server.listen(0));
+    if (forcedStatus)
+        server.setForcedStatus(QStringLiteral("POST __social/fql"), forcedStatus);
+    DesktopSocialNetwork social;
+    social.setServerUrl(server.baseUrl());
+    if (!token.isEmpty()) {
+        DesktopSocialNetwork::Account account = social.account();
+        account.accessToken = token;
+        social.setAccount(account);
+    }
+    social.webLogin({ QStringLiteral("email") }, this, {});
+    social.acceptWebLogin();
+    QList<GraphResult> answers;
+    social.graphCall(QStringLiteral("/fql"), { { QStringLiteral("q"), query } }, this,
+        [&answers](const GraphResult &r) { answers.append(r); });
+    QTRY_COMPARE(answers.size(), 1);
+    QVERIFY(!answers.first().ok);
+    if (!code.isEmpty())
+        QCOMPARE(answers.first().errorCode, code);
 }
 
 void TestPlatform::social_fakeDrivesLoginSheet()
@@ -742,6 +796,7 @@ void TestPlatform::urlOpener_schemes_data()
     QTest::newRow("web page") << "http://www.kestrana.example/about" << true;
     QTest::newRow("secure web page") << "https://play.google.com/store/apps/details?id=com.kestrana" << true;
     QTest::newRow("e-mail") << "mailto:help@kestrana.example" << true;
+    QTest::newRow("telephone") << "tel:+442079460123" << true;
     QTest::newRow("app store") << "itms://itunes.apple.com/app/id512345678" << true;
     QTest::newRow("android store") << "market://details?id=com.kestrana" << true;
     QTest::newRow("scheme in capitals") << "HTTPS://www.kestrana.example/" << true;

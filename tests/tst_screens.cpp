@@ -56,6 +56,8 @@ void TestScreens::notBuiltNamesLeadNowhere_data()
 
 void TestScreens::notBuiltNamesLeadNowhere()
 {
+    if (!QTest::currentDataTag())
+        QSKIP("every screen of the table is built");
     QFETCH(QString, name);
     TestEnvironment env({ .server = false });
     QVERIFY2(!ViewStack::viewClass(name), "built now: mark it Built in the table");

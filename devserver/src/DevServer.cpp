@@ -6,6 +6,7 @@
 #include "DevState.h"
 #include "FormParser.h"
 #include "Receipt.h"
+#include "SocialGraph.h"
 
 #include <QAbstractHttpServer>
 #include <QDir>
@@ -39,6 +40,7 @@ const QByteArray kApiPrefix = QByteArrayLiteral("/api/v1/");
 const QByteArray kImagesPrefix = QByteArrayLiteral("/images/");
 const QByteArray kTestPrefix = QByteArrayLiteral("/__test/");
 const QByteArray kPushPrefix = QByteArrayLiteral("/__push/");
+const QByteArray kSocialPrefix = QByteArrayLiteral("/__social/");
 const QString kWildcard = QStringLiteral("*");
 
 QByteArray methodName(QHttpServerRequest::Method method)
@@ -101,7 +103,8 @@ bool contains(const QList<QPair<QString, QString>> &pairs, const QString &name)
 bool isSecretField(const QString &name)
 {
     return name == QLatin1String("token") || name == QLatin1String("fbToken")
-        || name == QLatin1String("encoded_receipt") || name == QLatin1String("device_token");
+        || name == QLatin1String("encoded_receipt") || name == QLatin1String("device_token")
+        || name == QLatin1String("access_token");
 }
 
 QJsonArray redactedPairs(const QList<QPair<QString, QString>> &pairs)
@@ -141,7 +144,7 @@ struct DevServer::Pending
     QPointer<QTcpSocket> socket;
     std::unique_ptr<QHttpServerResponder> responder;
     quint64 generation = 0;
-    enum class Kind { Api, Image, TestHook, NotFound, WrongMethod } kind = Kind::NotFound;
+    enum class Kind { Api, Social, Image, TestHook, NotFound, WrongMethod } kind = Kind::NotFound;
     LoggedRequest request;
     const DevState::Route *route = nullptr;
     QHash<QString, QString> pathParams;
@@ -197,6 +200,7 @@ DevServer::DevServer(QObject *parent, const QString &dataDir)
     , m_backend(std::make_unique<Backend>(this))
     , m_state(std::make_unique<DevState>(dataDir.isEmpty() ? defaultDataDir() : dataDir))
     , m_push(std::make_unique<PushStream>())
+    , m_social(std::make_unique<SocialGraph>())
     , m_live(std::make_unique<DevLiveMatch>(*m_state, [this](const QByteArray &push) { pushPayload(push); }))
 {
     qRegisterMetaType<devserver::LoggedRequest>();
@@ -204,7 +208,7 @@ DevServer::DevServer(QObject *parent, const QString &dataDir)
     m_state->setDevAccount(ini.value(QStringLiteral("account/email"), m_state->devEmail()).toString(),
         ini.value(QStringLiteral("account/access_token"), m_state->devAccessToken()).toString());
     QString error;
-    if (!m_state->load(&error))
+    if (!m_state->load(&error) || !m_social->load(m_state->dataDir(), &error))
         qCWarning(lcDevServer) << "fixtures not loaded:" << error;
 }
 
@@ -364,7 +368,7 @@ void DevServer::reset()
     m_live->rewind();
     m_log.clear();
     QString error;
-    if (!m_state->load(&error))
+    if (!m_state->load(&error) || !m_social->load(m_state->dataDir(), &error))
         qCWarning(lcDevServer) << "fixtures not loaded:" << error;
     saveState();
 }
@@ -524,6 +528,11 @@ QList<QPair<int, QString>> DevServer::registeredDeviceTokens() const
     return out;
 }
 
+const SocialGraph &DevServer::socialGraph() const
+{
+    return *m_social;
+}
+
 int DevServer::feedbackCount() const
 {
     return int(m_state->feedbacks().size());
@@ -567,7 +576,16 @@ void DevServer::dispatch(std::shared_ptr<Pending> pending)
         pending->refusal = QStringLiteral("malformed query: %1").arg(why);
     }
 
-    if (r.rawPath.startsWith(kImagesPrefix)) {
+    if (r.rawPath.startsWith(kSocialPrefix)) {
+        pending->kind = Pending::Kind::Social;
+        r.path = QString::fromUtf8(r.rawPath.mid(1));
+        r.route = QString::fromLatin1(r.method) + u' ' + r.path;
+        if (const auto form = parseForm(r.body, &why))
+            r.form = *form;
+        else if (!pending->refusalStatus)
+            pending->refusalStatus = 400;
+        pending->args = r.form;
+    } else if (r.rawPath.startsWith(kImagesPrefix)) {
         pending->kind = Pending::Kind::Image;
         r.path = QString::fromUtf8(r.rawPath);
     } else if (r.rawPath.startsWith(kApiPrefix)) {
@@ -623,7 +641,8 @@ void DevServer::dispatch(std::shared_ptr<Pending> pending)
         emit requestLogged(r);
     }
 
-    const Hook hook = pending->kind == Pending::Kind::Api ? hookFor(r) : Hook();
+    const bool hooked = pending->kind == Pending::Kind::Api || pending->kind == Pending::Kind::Social;
+    const Hook hook = hooked ? hookFor(r) : Hook();
     if (hook.noAnswer) {
         qCInfo(lcDevServer).noquote() << r.route << "held without an answer";
         m_held.append(pending);
@@ -647,6 +666,7 @@ void DevServer::dispatch(std::shared_ptr<Pending> pending)
 void DevServer::answer(const std::shared_ptr<Pending> &pending)
 {
     switch (pending->kind) {
+    case Pending::Kind::Social:
     case Pending::Kind::Api: {
         const Hook hook = hookFor(pending->request);
         if (hook.hasForcedBody) {
@@ -658,7 +678,10 @@ void DevServer::answer(const std::shared_ptr<Pending> &pending)
                 QStringLiteral("status forced by a test hook"));
             return;
         }
-        answerApi(pending);
+        if (pending->kind == Pending::Kind::Social)
+            answerSocial(pending);
+        else
+            answerApi(pending);
         return;
     }
     case Pending::Kind::Image:
@@ -707,6 +730,23 @@ void DevServer::answerApi(const std::shared_ptr<Pending> &pending)
     const ApiReply reply = m_state->handle(*pending->route, pending->pathParams, pending->args);
     if (pending->route->method == "POST" && reply.status == 200)
         saveState();
+    send(pending, reply.status, reply.body, reply.contentType);
+}
+
+void DevServer::answerSocial(const std::shared_ptr<Pending> &pending)
+{
+    const LoggedRequest &r = pending->request;
+    if (r.method != "POST" || r.path != QLatin1String("__social/fql")) {
+        sendJson(pending, 404, QStringLiteral("404"), QStringLiteral("there is no such graph path"));
+        return;
+    }
+    if (pending->refusalStatus) {
+        sendJson(pending, 400, QStringLiteral("400"), QStringLiteral("malformed form"));
+        return;
+    }
+    const ApiReply reply = m_social->fql(valueOf(pending->args, QStringLiteral("q")),
+        valueOf(pending->args, QStringLiteral("access_token")), devAccessToken(),
+        QStringLiteral("http://127.0.0.1:%1").arg(m_port));
     send(pending, reply.status, reply.body, reply.contentType);
 }
 

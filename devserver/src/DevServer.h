@@ -36,6 +36,7 @@ struct LoggedRequest
 class DevLiveMatch;
 class DevState;
 class PushStream;
+class SocialGraph;
 
 // The development server: the whole API under /api/v1/ on 127.0.0.1, answered from
 // the fixtures in its data folder and in-memory state, with hooks for tests.
@@ -128,6 +129,9 @@ public:
     void pushPayload(const QByteArray &androidJson);
     PushStream &pushStream();
     int feedbackCount() const;
+    // The social network's stand-in (POST /__social/fql, logged and hooked as the
+    // route "POST __social/fql"): the development account's friends.
+    const SocialGraph &socialGraph() const;
     // The Base64 text of a receipt that verifyReceipt accepts once.
     static QString makeReceipt(const QString &transactionId, const QString &productId, int quantity = 1);
 
@@ -157,6 +161,7 @@ private:
     void answerTestHook(const std::shared_ptr<Pending> &pending);
     void answerImage(const std::shared_ptr<Pending> &pending);
     void answerPush(const std::shared_ptr<Pending> &pending);
+    void answerSocial(const std::shared_ptr<Pending> &pending);
     void send(
         const std::shared_ptr<Pending> &pending, int status, const QByteArray &body, const QByteArray &contentType);
     void sendJson(const std::shared_ptr<Pending> &pending, int status, const QString &code, const QString &message);
@@ -187,6 +192,7 @@ private:
     QList<std::shared_ptr<Pending>> m_held;
     quint16 m_port = 0;
     std::unique_ptr<PushStream> m_push;
+    std::unique_ptr<SocialGraph> m_social;
     std::unique_ptr<DevLiveMatch> m_live;
     quint64 m_generation = 0; // bumped by reset(): delayed answers of before are dropped
 };

@@ -7,6 +7,10 @@
         <source>About</source>
         <translation>About</translation>
     </message>
+    <message id="ABOUT.VERSION">
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
     <message id="BACK">
         <source>Back</source>
         <translation>Back</translation>
@@ -111,9 +115,21 @@
         <source>Hi</source>
         <translation>Hi</translation>
     </message>
+    <message id="INVITE">
+        <source>Invite</source>
+        <translation>Invite</translation>
+    </message>
     <message id="INVITE.FRIENDS">
         <source>Invite Friends</source>
         <translation>Invite Friends</translation>
+    </message>
+    <message id="INVITE.FRIENDS.INTRO">
+        <source>Friends of yours who do not play Kestrana yet. Invite them and predict the matches together.</source>
+        <translation>Friends of yours who do not play Kestrana yet. Invite them and predict the matches together.</translation>
+    </message>
+    <message id="INVITE.FRIENDS.NONE">
+        <source>All your friends already play Kestrana.</source>
+        <translation>All your friends already play Kestrana.</translation>
     </message>
     <message id="LANGUAGE">
         <source>Language</source>
@@ -323,6 +339,18 @@
         <source>Select Language</source>
         <translation>Select Language</translation>
     </message>
+    <message id="SELECT.LEAGUE">
+        <source>Select league</source>
+        <translation>Select league</translation>
+    </message>
+    <message id="SELECT.LEAGUE.BUTTON">
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message id="SELECT.LEAGUE.LABEL">
+        <source>Choose the league whose matches you want to predict.</source>
+        <translation>Choose the league whose matches you want to predict.</translation>
+    </message>
     <message id="SEND">
         <source>Send</source>
         <translation>Send</translation>
@@ -402,6 +430,26 @@
     <message id="TRIVIA.RESULT.TITLE">
         <source>Thanks for playing</source>
         <translation>Thanks for playing</translation>
+    </message>
+    <message id="TWITTER.ACCOUNT">
+        <source>Twitter account</source>
+        <translation>Twitter account</translation>
+    </message>
+    <message id="TWITTER.CONNECT">
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message id="TWITTER.CONNECT.HINT">
+        <source>Connect your Twitter account to share your predictions with your followers.</source>
+        <translation>Connect your Twitter account to share your predictions with your followers.</translation>
+    </message>
+    <message id="TWITTER.LOGOUT">
+        <source>Log out</source>
+        <translation>Log out</translation>
+    </message>
+    <message id="TWITTER.SETTINGS">
+        <source>Twitter settings</source>
+        <translation>Twitter settings</translation>
     </message>
     <message id="UPDATES">
         <source>Updates</source>

@@ -7,6 +7,10 @@
         <source>About</source>
         <translation>Tentang</translation>
     </message>
+    <message id="ABOUT.VERSION">
+        <source>Version</source>
+        <translation>Versi</translation>
+    </message>
     <message id="BACK">
         <source>Back</source>
         <translation>Kembali</translation>
@@ -111,9 +115,21 @@
         <source>Hi</source>
         <translation>Hai</translation>
     </message>
+    <message id="INVITE">
+        <source>Invite</source>
+        <translation>Undang</translation>
+    </message>
     <message id="INVITE.FRIENDS">
         <source>Invite Friends</source>
         <translation>Undang Teman</translation>
+    </message>
+    <message id="INVITE.FRIENDS.INTRO">
+        <source>Friends of yours who do not play Kestrana yet. Invite them and predict the matches together.</source>
+        <translation>Teman Anda yang belum bermain Kestrana. Undang mereka dan tebak pertandingan bersama.</translation>
+    </message>
+    <message id="INVITE.FRIENDS.NONE">
+        <source>All your friends already play Kestrana.</source>
+        <translation>Semua teman Anda sudah bermain Kestrana.</translation>
     </message>
     <message id="LANGUAGE">
         <source>Language</source>
@@ -323,6 +339,18 @@
         <source>Select Language</source>
         <translation>Pilih Bahasa</translation>
     </message>
+    <message id="SELECT.LEAGUE">
+        <source>Select league</source>
+        <translation>Pilih liga</translation>
+    </message>
+    <message id="SELECT.LEAGUE.BUTTON">
+        <source>Select</source>
+        <translation>Pilih</translation>
+    </message>
+    <message id="SELECT.LEAGUE.LABEL">
+        <source>Choose the league whose matches you want to predict.</source>
+        <translation>Pilih liga yang pertandingannya ingin Anda tebak.</translation>
+    </message>
     <message id="SEND">
         <source>Send</source>
         <translation>Kirim</translation>
@@ -402,6 +430,26 @@
     <message id="TRIVIA.RESULT.TITLE">
         <source>Thanks for playing</source>
         <translation>Terima kasih telah bermain</translation>
+    </message>
+    <message id="TWITTER.ACCOUNT">
+        <source>Twitter account</source>
+        <translation>Akun Twitter</translation>
+    </message>
+    <message id="TWITTER.CONNECT">
+        <source>Connect</source>
+        <translation>Hubungkan</translation>
+    </message>
+    <message id="TWITTER.CONNECT.HINT">
+        <source>Connect your Twitter account to share your predictions with your followers.</source>
+        <translation>Hubungkan akun Twitter Anda untuk membagikan tebakan Anda kepada pengikut Anda.</translation>
+    </message>
+    <message id="TWITTER.LOGOUT">
+        <source>Log out</source>
+        <translation>Keluar</translation>
+    </message>
+    <message id="TWITTER.SETTINGS">
+        <source>Twitter settings</source>
+        <translation>Pengaturan Twitter</translation>
     </message>
     <message id="UPDATES">
         <source>Updates</source>

@@ -95,7 +95,18 @@ QString pictureSource(const QString &assetPath)
     return QStringLiteral("qrc:/") + path + QStringLiteral(".svg");
 }
 
-QString reduceReportHtml(const QString &html)
+bool isPageLink(const QString &text)
+{
+    if (isWebAddress(text))
+        return true;
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("mailto") || scheme == QLatin1String("tel"))
+        && !url.path().trimmed().isEmpty();
+}
+
+namespace {
+QString reduceHtml(const QString &html, bool (*linkAllowed)(const QString &))
 {
     QString out;
     out.reserve(html.size());
@@ -156,7 +167,7 @@ QString reduceReportHtml(const QString &html)
             const QString href = hrefOf(body.mid(nameEnd));
             if (linkOpen)
                 out += QStringLiteral("</a>");
-            linkOpen = isWebAddress(href);
+            linkOpen = linkAllowed(href);
             if (linkOpen) {
                 out += QStringLiteral("<a href=\"");
                 out += QString::fromLatin1(QUrl(href, QUrl::StrictMode).toEncoded());
@@ -173,6 +184,17 @@ QString reduceReportHtml(const QString &html)
     if (linkOpen)
         out += QStringLiteral("</a>");
     return out;
+}
+} // namespace
+
+QString reduceReportHtml(const QString &html)
+{
+    return reduceHtml(html, isWebAddress);
+}
+
+QString reduceAboutHtml(const QString &html)
+{
+    return reduceHtml(html, isPageLink);
 }
 
 } // namespace Helpers

@@ -26,4 +26,11 @@ QString pictureSource(const QString &assetPath);
 // remains of the rest is text.
 QString reduceReportHtml(const QString &html);
 
+// A link an About page may open: a web address, an e-mail address ("mailto:")
+// or a telephone number ("tel:").
+bool isPageLink(const QString &text);
+// The same reduction for the About pages, whose links may also be e-mail
+// addresses and telephone numbers.
+QString reduceAboutHtml(const QString &html);
+
 } // namespace Helpers

@@ -13,14 +13,15 @@
 // name resolves to a screen class whose look exists, that no NotBuilt name
 // resolves, and that no code spells a screen's name outside this table.
 #define KESTRANA_SCREENS(X)                                                                                            \
-    X(AboutView, NotBuilt)                                                                                             \
+    X(AboutDetailView, Built)                                                                                          \
+    X(AboutView, Built)                                                                                                \
     X(BuyPointsView, Built)                                                                                            \
     X(ChooseScoreView, Built)                                                                                          \
     X(EditProfileView, Built)                                                                                          \
     X(FacebookSettingsView, Built)                                                                                     \
     X(FeaturedMatchView, Built)                                                                                        \
     X(FeedbackView, Built)                                                                                             \
-    X(InviteFriendsView, NotBuilt)                                                                                     \
+    X(InviteFriendsView, Built)                                                                                        \
     X(LanguageView, Built)                                                                                             \
     X(LoginView, Built)                                                                                                \
     X(MatchEventDetailView, Built)                                                                                     \

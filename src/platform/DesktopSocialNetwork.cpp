@@ -2,7 +2,12 @@
 #include "PlatformLog.h"
 #include "PlatformSettings.h"
 
-#include <QRegularExpression>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 
 DesktopSocialNetwork::DesktopSocialNetwork(QObject *parent)
     : SocialNetwork(parent)
@@ -113,47 +118,75 @@ void DesktopSocialNetwork::logout(const QString &redirectUrl)
     pending.deliver(SocialNetworkResult::cancel());
 }
 
-QVariantList DesktopSocialNetwork::developmentFriends()
+namespace {
+GraphResult graphFailure(const QString &code, const QString &message)
 {
-    const auto row = [](const char *uid, const char *name) {
-        return QVariantMap { { QStringLiteral("uid"), QString::fromLatin1(uid) },
-            { QStringLiteral("name"), QString::fromUtf8(name) }, { QStringLiteral("pic_square"), QString() } };
-    };
-    return { row("100004000000011", "Ada Whitfield"), row("100004000000012", "Bima Santoso"),
-        row("100004000000013", "Chloe Marsh"), row("100004000000014", "Dewi Lestari"),
-        row("100004000000015", "Eamon Clarke") };
+    GraphResult result;
+    result.errorCode = code;
+    result.errorMessage = message;
+    return result;
 }
+
+// The graph's answer: {"data": [...]} or {"error": {"code", "message"}}. Numbers
+// stay exact: a 64-bit user id read as a double would lose its last digits.
+GraphResult readGraphAnswer(QNetworkReply *reply)
+{
+    constexpr qint64 kMaxAnswerBytes = 2 * 1024 * 1024;
+    const QByteArray body = reply->read(kMaxAnswerBytes + 1);
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
+    const QJsonObject answer = doc.object();
+    if (answer.contains(QStringLiteral("error"))) {
+        const QJsonObject error = answer.value(QStringLiteral("error")).toObject();
+        const QJsonValue code = error.value(QStringLiteral("code"));
+        return graphFailure(code.isString() ? code.toString() : QString::number(code.toInteger()),
+            error.value(QStringLiteral("message")).toString());
+    }
+    if (reply->error() != QNetworkReply::NoError)
+        return graphFailure({}, QStringLiteral("The social network could not be reached"));
+    if (body.size() > kMaxAnswerBytes || parseError.error != QJsonParseError::NoError
+        || !answer.value(QStringLiteral("data")).isArray())
+        return graphFailure({}, QStringLiteral("The social network's answer could not be read"));
+    GraphResult result;
+    result.ok = true;
+    result.data = answer.value(QStringLiteral("data")).toArray().toVariantList();
+    return result;
+}
+} // namespace
 
 void DesktopSocialNetwork::graphCall(
     const QString &path, const QVariantMap &params, QObject *context, GraphCallback done)
 {
     const SocialNetworkReply<GraphResult> reply(context, std::move(done));
-    QMetaObject::invokeMethod(
-        this,
-        [this, reply, path, params] {
-            GraphResult result;
-            if (!m_hasSession) {
-                result.errorCode = QStringLiteral("2500");
-                result.errorMessage = QStringLiteral("An active access token is required");
-            } else if (path == QLatin1String("/fql")) {
-                // The friend query pages with LIMIT and OFFSET; honour both so paging ends.
-                const QString q = params.value(QStringLiteral("q")).toString();
-                static const QRegularExpression limitRe(
-                    QStringLiteral("\\bLIMIT\\s+(\\d+)"), QRegularExpression::CaseInsensitiveOption);
-                static const QRegularExpression offsetRe(
-                    QStringLiteral("\\bOFFSET\\s+(\\d+)"), QRegularExpression::CaseInsensitiveOption);
-                const QVariantList all = developmentFriends();
-                const auto limitMatch = limitRe.match(q);
-                const auto offsetMatch = offsetRe.match(q);
-                const qsizetype offset = offsetMatch.hasMatch() ? offsetMatch.captured(1).toLongLong() : 0;
-                const qsizetype limit = limitMatch.hasMatch() ? limitMatch.captured(1).toLongLong() : all.size();
-                result.ok = true;
-                result.data
-                    = offset >= all.size() || offset < 0 ? QVariantList() : all.mid(offset, qMax<qsizetype>(0, limit));
-            } else {
-                result.errorMessage = QStringLiteral("Unsupported graph path");
-            }
-            reply.deliver(result);
-        },
-        Qt::QueuedConnection);
+    const auto failLater = [this, reply](const QString &code, const QString &message) {
+        QMetaObject::invokeMethod(
+            this, [reply, code, message] { reply.deliver(graphFailure(code, message)); }, Qt::QueuedConnection);
+    };
+    if (!m_hasSession) {
+        failLater(QStringLiteral("2500"), QStringLiteral("An active access token is required"));
+        return;
+    }
+    if (path != QLatin1String("/fql")) {
+        failLater({}, QStringLiteral("Unsupported graph path"));
+        return;
+    }
+    if (!m_serverUrl.isValid() || m_serverUrl.isEmpty()) {
+        failLater({}, QStringLiteral("No social network on this machine"));
+        return;
+    }
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    QNetworkRequest request(m_serverUrl.resolved(QUrl(QStringLiteral("__social/fql"))));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setTransferTimeout(15000);
+    const QByteArray form = "q=" + QUrl::toPercentEncoding(params.value(QStringLiteral("q")).toString())
+        + "&access_token=" + QUrl::toPercentEncoding(m_account.accessToken);
+    QNetworkReply *network = m_network->post(request, form);
+    connect(network, &QNetworkReply::finished, this, [network, reply] {
+        network->deleteLater();
+        const GraphResult result = readGraphAnswer(network);
+        if (!result.ok)
+            qCInfo(lcPlatform) << "social network: graph call failed" << result.errorCode;
+        reply.deliver(result);
+    });
 }

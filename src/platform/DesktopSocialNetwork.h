@@ -2,9 +2,14 @@
 
 #include "SocialNetwork.h"
 
+#include <QUrl>
+
+class QNetworkAccessManager;
+
 // The social network on this machine: one development account, the one the development server knows.
 // A stored token of that account that has not expired opens the session silently; the web login
 // asks the login sheet, which signs the account in (acceptWebLogin) or cancels (cancelWebLogin).
+// Graph calls go to the development server, which holds the account's friends.
 class DesktopSocialNetwork : public SocialNetwork
 {
     Q_OBJECT
@@ -22,6 +27,9 @@ public:
     void setAccount(const Account &account) { m_account = account; }
     const Account &account() const { return m_account; }
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    // The development server's root; without one every graph call fails.
+    void setServerUrl(const QUrl &url) { m_serverUrl = url; }
+    QUrl serverUrl() const { return m_serverUrl; }
 
     void openSession(const QString &appId, const QString &accessToken, const QDateTime &expires, QObject *context,
         SocialNetworkCallback done) override;
@@ -39,9 +47,6 @@ public:
     void acceptWebLogin() override;
     void cancelWebLogin() override;
 
-    // The friends the graph's friend query answers with on this machine.
-    static QVariantList developmentFriends();
-
 private:
     void setSession(bool open);
     SocialNetworkReply<SocialNetworkResult> takePendingLogin();
@@ -52,4 +57,6 @@ private:
     SocialNetworkReply<SocialNetworkResult> m_pendingLogin;
     QStringList m_pendingPermissions;
     std::function<QDateTime()> m_clock;
+    QUrl m_serverUrl;
+    QNetworkAccessManager *m_network = nullptr;
 };

@@ -57,6 +57,7 @@ void Platform::applySettings()
         account.email = m_settings.developmentEmail;
         account.accessToken = m_settings.developmentAccessToken;
         social->setAccount(account);
+        social->setServerUrl(m_settings.developmentServerUrl);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 // The values of the build's configuration that the desktop services need. The application hands
 // the configured values to Platform::configure() at start; these defaults are the development
@@ -12,4 +13,7 @@ struct PlatformSettings
     // The development social-network account that the development server accepts.
     QString developmentEmail = QStringLiteral("fan@kestrana.local");
     QString developmentAccessToken = QStringLiteral("DEVFBTOKEN-kestrana-local");
+    // The development server's root (e.g. http://127.0.0.1:3000/), which stands in for the social
+    // network's graph; empty outside local mode.
+    QUrl developmentServerUrl;
 };

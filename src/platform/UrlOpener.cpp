@@ -5,7 +5,7 @@
 bool UrlOpener::isAllowed(const QUrl &url)
 {
     static const QStringList schemes { QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
-        QStringLiteral("itms"), QStringLiteral("market") };
+        QStringLiteral("tel"), QStringLiteral("itms"), QStringLiteral("market") };
     if (!url.isValid() || url.isRelative())
         return false;
     const QString scheme = url.scheme().toLower();

@@ -11,6 +11,6 @@ public:
     // false when the address is refused or nothing could open it; the caller may then try another.
     virtual bool openUrl(const QUrl &url) = 0;
 
-    // The schemes the application opens: web pages, e-mail and the two stores.
+    // The schemes the application opens: web pages, e-mail, telephone numbers and the two stores.
     static bool isAllowed(const QUrl &url);
 };

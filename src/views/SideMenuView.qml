@@ -100,6 +100,7 @@ DefaultViewSkin {
 
     ListView {
         id: menuList
+        objectName: "menuList"
         anchors.top: miniProfileGroup.bottom
         anchors.topMargin: 6
         width: parent.width

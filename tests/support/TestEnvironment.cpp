@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "ViewStack.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -181,6 +182,13 @@ QStringList TestEnvironment::events() const
     return analytics ? analytics->eventNames() : QStringList();
 }
 
+bool TestEnvironment::settled(ViewStack *stack)
+{
+    return QTest::qWaitFor(
+        [stack] { return !stack->transitionRunning() && stack->activeView() && stack->activeView()->isActive(); },
+        5000);
+}
+
 void TestEnvironment::settle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -191,21 +199,29 @@ void TestEnvironment::settle()
 bool TestEnvironment::drainNetwork(int timeoutMs)
 {
     QNetworkAccessManager *manager = api()->networkAccessManager();
+    auto running = [manager] {
+        QStringList paths;
+        for (QNetworkReply *r : manager->findChildren<QNetworkReply *>())
+            if (!r->isFinished())
+                paths.append(r->url().path());
+        return paths;
+    };
     const bool idle = QTest::qWaitFor(
-        [manager] {
+        [&running] {
             settle();
-            const auto replies = manager->findChildren<QNetworkReply *>();
-            return std::all_of(replies.begin(), replies.end(), [](QNetworkReply *r) { return r->isFinished(); });
+            return running().isEmpty();
         },
         timeoutMs);
     settle();
+    if (!idle)
+        qWarning() << "requests still out:" << running();
     return idle;
 }
 
 bool TestEnvironment::deliverHeld(int timeoutMs)
 {
-    if (m_server->releaseHeld() == 0)
-        return false;
+    // A held request whose caller has gone was cut off with it: nothing can arrive.
+    m_server->releaseHeld();
     return drainNetwork(timeoutMs);
 }
 

@@ -17,6 +17,7 @@ namespace services {
 class Kestrana;
 }
 class SocialNetwork;
+class ViewStack;
 namespace devserver {
 class DevServer;
 }
@@ -82,6 +83,8 @@ public:
 
     // Runs deferred deletions and queued calls.
     static void settle();
+    // Waits until the stack's change has run and its top screen is active.
+    static bool settled(ViewStack *stack);
     // Returns once every request the client's server interfaces have sent so far has
     // its answer (or its fault) and what that answer triggers has run; false when
     // that does not happen within the time-out. A request the code would send shows

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "View.h"
+
+#include <QPointer>
+#include <QString>
+
+class AboutItem;
+
+// One About topic: its title and its page of formatted text. Navigation data:
+// aboutItem (the topic) and htmlText (the page).
+class AboutDetailView : public View
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens are created by their view stack")
+    Q_CLASSINFO("look", "views/MainView/SettingsView/AboutDetailView.qml")
+    Q_PROPERTY(QString titleText READ titleText NOTIFY pageChanged)
+    Q_PROPERTY(QString htmlText READ htmlText NOTIFY pageChanged)
+    Q_PROPERTY(bool textAreaVisible READ textAreaVisible NOTIFY pageChanged)
+    Q_PROPERTY(QString version READ version CONSTANT)
+public:
+    Q_INVOKABLE explicit AboutDetailView(QObject *parent = nullptr);
+
+    QString titleText() const { return m_titleText; }
+    // The page as the text area shows it.
+    QString htmlText() const { return m_htmlText; }
+    bool textAreaVisible() const { return m_textAreaVisible; }
+    QString version() const { return m_version; }
+    QString tag() const { return m_tag; }
+
+    // The back control's completed tap.
+    Q_INVOKABLE void backClicked();
+    Q_INVOKABLE void linkActivated(const QString &link);
+
+Q_SIGNALS:
+    void pageChanged();
+
+protected:
+    void onActivate() override;
+
+private:
+    QString m_titleText;
+    QString m_htmlText;
+    QString m_tag;
+    bool m_textAreaVisible = false;
+    QString m_version;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The fixed texts of the About pages, in the two languages of the app: the
+// introduction and the eleven topics, each with its heading and its page in the
+// small HTML the pages show.
+namespace AboutPages {
+
+struct Topic
+{
+    QString tag;
+    QString heading;
+    QString html;
+};
+
+// "id_ID" gives the Indonesian texts; every other locale the English ones.
+QString introduction(const QString &locale);
+QList<Topic> topics(const QString &locale);
+// The page of that tag, or empty for a tag outside the eleven.
+QString page(const QString &locale, const QString &tag);
+
+} // namespace AboutPages

@@ -1,0 +1,82 @@
+#include "AboutView.h"
+
+#include "AboutItem.h"
+#include "AboutPages.h"
+#include "Helpers.h"
+#include "Shell.h"
+#include "LocalizedStrings.h"
+#include "Platform.h"
+#include "Screens.h"
+#include "UrlOpener.h"
+#include "ViewStack.h"
+
+#include <QCoreApplication>
+#include <QUrl>
+
+#ifndef KESTRANA_VERSION
+#define KESTRANA_VERSION ""
+#endif
+
+AboutView::AboutView(QObject *parent)
+    : View(parent)
+    , m_locale(textLocale())
+    , m_version(applicationVersion())
+{
+    for (const AboutPages::Topic &topic : AboutPages::topics(m_locale))
+        m_items.append(new AboutItem(topic.heading.toUpper(), topic.tag, this));
+}
+
+QString AboutView::applicationVersion()
+{
+    const QString declared = QCoreApplication::applicationVersion();
+    return declared.isEmpty() ? QStringLiteral(KESTRANA_VERSION) : declared;
+}
+
+QString AboutView::textLocale()
+{
+    return LocalizedStrings::localeChain().value(0);
+}
+
+QList<QObject *> AboutView::itemObjects() const
+{
+    QList<QObject *> out;
+    out.reserve(m_items.size());
+    for (AboutItem *item : m_items)
+        out.append(item);
+    return out;
+}
+
+void AboutView::onActivate()
+{
+    if (Shell *app = View::app())
+        app->passCheckPoint(QStringLiteral("VIEWED_ABOUT"));
+    m_introText = Helpers::reduceAboutHtml(AboutPages::introduction(m_locale));
+    m_introVisible = true;
+    emit introChanged();
+}
+
+void AboutView::onAboutItemClicked(AboutItem *aboutItem)
+{
+    if (!aboutItem || !navigator())
+        return;
+    const QString page = AboutPages::page(m_locale, aboutItem->tag());
+    const QMetaObject *detail = ViewStack::viewClass(Screens::AboutDetailView);
+    if (!detail)
+        return;
+    navigator()->pushView(detail,
+        QVariantMap { { QStringLiteral("aboutItem"), QVariant::fromValue<QObject *>(aboutItem) },
+            { QStringLiteral("htmlText"), page } });
+}
+
+void AboutView::openLink(const QString &link)
+{
+    if (!Helpers::isPageLink(link))
+        return;
+    if (UrlOpener *opener = Platform::instance()->urlOpener())
+        opener->openUrl(QUrl(link, QUrl::StrictMode));
+}
+
+void AboutView::linkActivated(const QString &link)
+{
+    openLink(link);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "View.h"
+
+#include <QList>
+#include <QString>
+
+class AboutItem;
+
+// The About screen: a short introduction, the version and the eleven topic rows,
+// each opening its page. Its texts are fixed in the app, in the member's language.
+// Kept alive under the topic pages.
+class AboutView : public View
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens are created by their view stack")
+    Q_CLASSINFO("look", "views/MainView/SettingsView/AboutView.qml")
+    Q_CLASSINFO("keepAliveWhenCovered", "true")
+    Q_PROPERTY(QList<QObject *> items READ itemObjects CONSTANT)
+    Q_PROPERTY(QString introText READ introText NOTIFY introChanged)
+    Q_PROPERTY(bool introVisible READ introVisible NOTIFY introChanged)
+    Q_PROPERTY(QString version READ version CONSTANT)
+public:
+    Q_INVOKABLE explicit AboutView(QObject *parent = nullptr);
+
+    QList<AboutItem *> items() const { return m_items; }
+    QList<QObject *> itemObjects() const;
+    QString introText() const { return m_introText; }
+    bool introVisible() const { return m_introVisible; }
+    QString version() const { return m_version; }
+
+    // A topic row was tapped: pushes the topic's page.
+    Q_INVOKABLE void onAboutItemClicked(AboutItem *aboutItem);
+    // A link of the introduction.
+    Q_INVOKABLE void linkActivated(const QString &link);
+
+    // The version the application declares.
+    static QString applicationVersion();
+    // The language the About texts are shown in: the first of the strings' locales.
+    static QString textLocale();
+    // Opens a link of an About text: web pages, e-mail and telephone only.
+    static void openLink(const QString &link);
+
+Q_SIGNALS:
+    void introChanged();
+
+protected:
+    void onActivate() override;
+
+private:
+    QList<AboutItem *> m_items;
+    QString m_locale;
+    QString m_introText;
+    bool m_introVisible = false;
+    QString m_version;
+};

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "View.h"
+
+#include <QList>
+#include <QString>
+
+class FacebookFriend;
+struct GraphResult;
+
+// The member's social-network friends who do not play yet, 15 at a time, each
+// with an invite button. A further page is asked for when the list is scrolled
+// to its very end.
+class InviteFriendsView : public View
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens are created by their view stack")
+    Q_CLASSINFO("look", "views/MainView/SettingsView/InviteFriendsView.qml")
+    Q_PROPERTY(QList<QObject *> facebookFriends READ friendObjects NOTIFY facebookFriendsChanged)
+    Q_PROPERTY(bool isLoadingList READ isLoadingList NOTIFY isLoadingListChanged)
+    Q_PROPERTY(int offset READ offset NOTIFY offsetChanged)
+    // The first page came and held nobody to invite.
+    Q_PROPERTY(bool nobodyToInvite READ nobodyToInvite NOTIFY facebookFriendsChanged)
+public:
+    Q_INVOKABLE explicit InviteFriendsView(QObject *parent = nullptr);
+    ~InviteFriendsView() override;
+
+    static constexpr int PAGE_SIZE = 15;
+    static inline const QString INVITATION_TEXT
+        = QStringLiteral("Join me predicting soccer scores and get prizes on Kestrana!");
+    static QString friendsQuery(int offset);
+
+    QList<FacebookFriend *> facebookFriends() const { return m_friends; }
+    QList<QObject *> friendObjects() const;
+    bool isLoadingList() const { return m_isLoadingList; }
+    // The OFFSET of the page asked for last.
+    int offset() const { return m_offset; }
+    bool nobodyToInvite() const { return m_answered && m_friends.isEmpty(); }
+
+    // The friend row's invite button.
+    Q_INVOKABLE void onInvite(FacebookFriend *facebookFriend);
+    // The list's scroll position changed; at its very end the next page is asked for.
+    Q_INVOKABLE void contentScrolled(double contentY, double contentHeight, double visibleHeight);
+    Q_INVOKABLE void backPressed();
+
+    void fetchFacebookFriends();
+    void loadNext();
+
+Q_SIGNALS:
+    void facebookFriendsChanged();
+    void isLoadingListChanged();
+    void offsetChanged();
+
+protected:
+    void onActivate() override;
+    void onDeactivate() override;
+
+private:
+    void friendsArrived(const GraphResult &result);
+    void setLoadingList(bool loading);
+    void setOffset(int offset);
+
+    QList<FacebookFriend *> m_friends;
+    int m_offset = 0;
+    // Where the next page starts: past the last page that arrived, so a failed
+    // page is asked for again rather than skipped.
+    int m_nextOffset = 0;
+    bool m_isLoadingList = false;
+    bool m_watchingEnd = false;
+    bool m_requestOut = false;
+    bool m_answered = false;
+};

@@ -1,0 +1,366 @@
+// The About pages: the eleven topics and their pages in the member's language,
+// the check-points of each visit, the kept-alive About screen, the links a page
+// may open, and the side menu's ABOUT row through the window.
+#include "AboutDetailView.h"
+#include "AboutItem.h"
+#include "AboutPages.h"
+#include "AboutView.h"
+#include "Config.h"
+#include "DevServer.h"
+#include "FakeUrlOpener.h"
+#include "Kestrana.h"
+#include "LocalizedStrings.h"
+#include "LookHelpers.h"
+#include "Member.h"
+#include "MenuItem.h"
+#include "SideMenuView.h"
+#include "TestEnvironment.h"
+#include "TimezoneDialog.h"
+#include "ViewStack.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+const QStringList kTags { "whatis", "who", "whatwedo", "diag", "outreach", "adv", "edu", "info", "counsel", "internet",
+    "rnd" };
+
+AboutView *openAbout(TestEnvironment &env, Kestrana *app)
+{
+    auto m = ValueObject::create<Member>();
+    m->set_first_name(QStringLiteral("Alex"));
+    m->set_time_zone(QStringLiteral("Europe/London"));
+    Config::getInstance()->setApiToken(env.server().issueTokenForTests());
+    Config::getInstance()->setMe(m);
+    app->pushMainNavTo(QStringLiteral("AboutView"));
+    env.advance(100);
+    if (!TestEnvironment::settled(app->mainNav()))
+        return nullptr;
+    return qobject_cast<AboutView *>(app->mainNav()->activeView());
+}
+
+AboutItem *topic(AboutView *view, const QString &tag)
+{
+    for (AboutItem *item : view->items()) {
+        if (item->tag() == tag)
+            return item;
+    }
+    return nullptr;
+}
+
+QStringList aboutCheckPoints(TestEnvironment &env)
+{
+    QStringList out;
+    for (const QString &e : env.events()) {
+        if (e.startsWith(QLatin1String("checkPoint_VIEWED_ABOUT")))
+            out.append(e.mid(11));
+    }
+    return out;
+}
+
+void setLanguage(const QString &locale)
+{
+    LocalizedStrings::setLocaleChain({ locale });
+    Config::getInstance()->setLocale(locale);
+}
+} // namespace
+
+class TestAbout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void pagesKeepToTheirForm_data();
+    void pagesKeepToTheirForm();
+    void topicsInTheMembersLanguage_data();
+    void topicsInTheMembersLanguage();
+    void visitPassesCheckPoints();
+    void detailWithoutOrWithUnknownData_data();
+    void detailWithoutOrWithUnknownData();
+    void pageMarkupReduced_data();
+    void pageMarkupReduced();
+    void linksOpenOnlyWebMailAndPhone_data();
+    void linksOpenOnlyWebMailAndPhone();
+    void looks();
+};
+
+void TestAbout::cleanup()
+{
+    TimezoneDialog::closeDialog();
+    TestEnvironment::settle();
+}
+
+void TestAbout::pagesKeepToTheirForm_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("English") << "en_US";
+    QTest::newRow("Indonesian") << "id_ID";
+}
+
+// Only the small subset; each page opens with its heading in bold.
+void TestAbout::pagesKeepToTheirForm()
+{
+    QFETCH(QString, locale);
+    const auto topics = AboutPages::topics(locale);
+    QStringList tags;
+    static const QRegularExpression tag(QStringLiteral("<\\s*/?\\s*([a-zA-Z0-9]+)"));
+    static const QRegularExpression href(QStringLiteral("href=\"([^\"]*)\""));
+    const QStringList allowed { "b", "u", "br", "a", "ul", "li", "style" };
+    QStringList pages { AboutPages::introduction(locale) };
+    for (const auto &t : topics) {
+        tags.append(t.tag);
+        pages.append(t.html);
+        const QString opening = (t.tag == QLatin1String("whatis") || t.tag == QLatin1String("counsel"))
+            ? QStringLiteral("<b>")
+            : QStringLiteral("<br/><b>");
+        QVERIFY2(t.html.startsWith(opening + t.heading + QStringLiteral("</b>")), qPrintable(t.tag));
+        QVERIFY(t.html.size() >= 300);
+    }
+    QCOMPARE(tags, kTags);
+    for (const QString &page : pages) {
+        for (auto it = tag.globalMatch(page); it.hasNext();)
+            QVERIFY2(allowed.contains(it.next().captured(1)), qPrintable(page.left(40)));
+        for (auto it = href.globalMatch(page); it.hasNext();) {
+            const QString target = it.next().captured(1);
+            QVERIFY2(target.startsWith(QLatin1String("https://")) || target.startsWith(QLatin1String("mailto:"))
+                    || target.startsWith(QLatin1String("tel:")),
+                qPrintable(target));
+        }
+    }
+    QVERIFY(AboutPages::introduction(locale).startsWith(QLatin1String("<b>Kestrana</b>")));
+}
+
+void TestAbout::topicsInTheMembersLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("firstName");
+    QTest::newRow("English") << "en_US"
+                             << "WHAT IS KESTRANA?";
+    QTest::newRow("Indonesian") << "id_ID"
+                                << "APA ITU KESTRANA?";
+}
+
+void TestAbout::topicsInTheMembersLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, firstName);
+    TestEnvironment env;
+    setLanguage(locale);
+    AboutView *view = openAbout(env, env.app());
+    QVERIFY(view);
+    QCOMPARE(view->items().size(), 11);
+    QCOMPARE(view->items().first()->name(), firstName);
+    QVERIFY(view->introVisible());
+    QCOMPARE(view->introText(), AboutPages::introduction(locale));
+    QVERIFY(!view->version().isEmpty());
+    view->onAboutItemClicked(topic(view, QStringLiteral("info")));
+    QVERIFY(TestEnvironment::settled(env.app()->mainNav()));
+    auto *detail = qobject_cast<AboutDetailView *>(env.app()->mainNav()->activeView());
+    QVERIFY(detail);
+    QCOMPARE(detail->htmlText(), AboutPages::page(locale, QStringLiteral("info")));
+    QCOMPARE(detail->titleText(), topic(view, QStringLiteral("info"))->name());
+}
+
+// About, the "adv" topic, back: the three check-points; About itself is kept alive.
+void TestAbout::visitPassesCheckPoints()
+{
+    TestEnvironment env;
+    Kestrana *app = env.app();
+    AboutView *view = openAbout(env, app);
+    QVERIFY(view);
+    QPointer<AboutView> guard(view);
+    view->onAboutItemClicked(topic(view, QStringLiteral("adv")));
+    QVERIFY(TestEnvironment::settled(app->mainNav()));
+    auto *detail = qobject_cast<AboutDetailView *>(app->mainNav()->activeView());
+    QVERIFY(detail);
+    QVERIFY(detail->textAreaVisible());
+    QVERIFY(guard);
+    detail->backClicked();
+    QVERIFY(TestEnvironment::settled(app->mainNav()));
+    QCOMPARE(app->mainNav()->activeView(), view);
+    QCOMPARE(aboutCheckPoints(env), QStringList({ "VIEWED_ABOUT", "VIEWED_ABOUT_adv", "VIEWED_ABOUT" }));
+}
+
+void TestAbout::detailWithoutOrWithUnknownData_data()
+{
+    QTest::addColumn<QVariant>("data");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("checkPoint");
+    QTest::newRow("no data") << QVariant() << ""
+                             << "VIEWED_ABOUT_";
+    const QVariantMap unknown { { QStringLiteral("aboutItem"),
+                                    QVariantMap { { QStringLiteral("name"), QStringLiteral("CAREERS") },
+                                        { QStringLiteral("tag"), QStringLiteral("careers") } } },
+        { QStringLiteral("htmlText"), AboutPages::page(QStringLiteral("en_US"), QStringLiteral("careers")) } };
+    QTest::newRow("a tag outside the eleven") << QVariant(unknown) << "CAREERS"
+                                              << "VIEWED_ABOUT_careers";
+}
+
+void TestAbout::detailWithoutOrWithUnknownData()
+{
+    QFETCH(QVariant, data);
+    QFETCH(QString, title);
+    QFETCH(QString, checkPoint);
+    TestEnvironment env;
+    Kestrana *app = env.app();
+    QVERIFY(openAbout(env, app));
+    app->mainNav()->pushView(&AboutDetailView::staticMetaObject, data);
+    QVERIFY(TestEnvironment::settled(app->mainNav()));
+    auto *detail = qobject_cast<AboutDetailView *>(app->mainNav()->activeView());
+    QVERIFY(detail);
+    QCOMPARE(detail->titleText(), title);
+    QVERIFY(detail->htmlText().isEmpty());
+    QVERIFY(!detail->textAreaVisible());
+    QCOMPARE(aboutCheckPoints(env).last(), checkPoint);
+}
+
+void TestAbout::pageMarkupReduced_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("e-mail link kept") << R"(<a href="mailto:a@kestrana.example">a</a>)"
+                                      << R"(<a href="mailto:a@kestrana.example">a</a>)";
+    QTest::newRow("telephone link kept") << R"(<a href="tel:+442079460123">call</a>)"
+                                         << R"(<a href="tel:+442079460123">call</a>)";
+    QTest::newRow("script link dropped") << R"x(<a href="javascript:alert(1)">x</a>)x"
+                                         << "x";
+    QTest::newRow("file link dropped") << R"(<a href="file:///etc/passwd">x</a>)"
+                                       << "x";
+    QTest::newRow("picture and script dropped")
+        << R"x(<b>Hi</b><img src="http://x/y.png"><script>alert(1)</script>&nbsp;there)x"
+        << "<b>Hi</b>&nbsp;there";
+}
+
+void TestAbout::pageMarkupReduced()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, shown);
+    TestEnvironment env;
+    Kestrana *app = env.app();
+    QVERIFY(openAbout(env, app));
+    app->mainNav()->pushView(&AboutDetailView::staticMetaObject, QVariantMap { { QStringLiteral("htmlText"), html } });
+    QVERIFY(TestEnvironment::settled(app->mainNav()));
+    auto *detail = qobject_cast<AboutDetailView *>(app->mainNav()->activeView());
+    QVERIFY(detail);
+    QCOMPARE(detail->htmlText(), shown);
+}
+
+void TestAbout::linksOpenOnlyWebMailAndPhone_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("web page") << "https://www.kestrana.example" << true;
+    QTest::newRow("e-mail") << "mailto:privacy@kestrana.example" << true;
+    QTest::newRow("telephone") << "tel:+442079460123" << true;
+    QTest::newRow("local file") << "file:///etc/passwd" << false;
+    QTest::newRow("script") << "javascript:alert(1)" << false;
+    QTest::newRow("store") << "market://details?id=x" << false;
+    QTest::newRow("e-mail without an address") << "mailto:" << false;
+}
+
+void TestAbout::linksOpenOnlyWebMailAndPhone()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, opened);
+    TestEnvironment env;
+    AboutView *view = openAbout(env, env.app());
+    QVERIFY(view);
+    env.urls->clear();
+    view->linkActivated(link);
+    QCOMPARE(env.urls->openedUrls().size(), opened ? 1 : 0);
+}
+
+// Through the window: the side menu's ABOUT row, one topic, the back control's
+// completed tap; pictures in both languages.
+void TestAbout::looks()
+{
+    // Any warning of the looks fails the test.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    for (const QString &locale : { QStringLiteral("en_US"), QStringLiteral("id_ID") }) {
+        TestEnvironment env;
+        Kestrana *app = env.app(false);
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = looks::showAppWindow(app, engine);
+        QVERIFY(window);
+        app->start();
+        setLanguage(locale);
+        auto m = ValueObject::create<Member>();
+        m->set_first_name(QStringLiteral("Alex"));
+        m->set_time_zone(QStringLiteral("Europe/London"));
+        Config::getInstance()->setApiToken(env.server().issueTokenForTests());
+        Config::getInstance()->setMe(m);
+        app->goToMain();
+        env.advance(100);
+        TimezoneDialog::closeDialog();
+        QVERIFY(TestEnvironment::settled(app->mainNav()));
+
+        // The menu's ABOUT row, tapped in the open side menu.
+        app->toggleSideMenu();
+        QTRY_VERIFY(app->sideMenuOpen());
+        QTest::qWait(400);
+        auto *menu = qobject_cast<SideMenuView *>(app->menuNav()->activeView());
+        QVERIFY(menu);
+        const int aboutRow = int(menu->menuItems().size()) - 1;
+        QQuickItem *menuList = looks::findItem(window->contentItem(), QStringLiteral("menuList"));
+        QVERIFY(menuList);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+            menuList->mapToScene(QPointF(menuList->width() / 3, aboutRow * 50 + 25)).toPoint());
+        QTRY_VERIFY(qobject_cast<AboutView *>(app->mainNav()->activeView()));
+        auto *about = qobject_cast<AboutView *>(app->mainNav()->activeView());
+        QTRY_VERIFY(!app->sideMenuOpen());
+        QVERIFY(TestEnvironment::settled(app->mainNav()));
+        QTRY_VERIFY(looks::findItem(window->contentItem(), QStringLiteral("introArea")));
+        QTest::qWait(400);
+        window->grabWindow().save(looks::shotPath(QStringLiteral("about-") + locale));
+
+        // Scrolled to its rows, the last topic is tapped.
+        auto *scroller = looks::findItem(window->contentItem(), QStringLiteral("aboutScroller"));
+        QVERIFY(scroller);
+        scroller->setProperty("contentY", scroller->property("contentHeight").toDouble() - scroller->height());
+        QTest::qWait(200);
+        window->grabWindow().save(looks::shotPath(QStringLiteral("about-topics-") + locale));
+        QQuickItem *lastRow = nullptr;
+        const std::function<void(QQuickItem *)> find = [&](QQuickItem *item) {
+            if (item->objectName() == QLatin1String("nameLabel")
+                && item->property("text").toString() == about->items().last()->name())
+                lastRow = item;
+            for (QQuickItem *child : item->childItems())
+                find(child);
+        };
+        find(scroller);
+        QVERIFY(lastRow);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+            lastRow->mapToScene(QPointF(lastRow->width() / 2, lastRow->height() / 2)).toPoint());
+        QTRY_VERIFY(qobject_cast<AboutDetailView *>(app->mainNav()->activeView()));
+        auto *detail = qobject_cast<AboutDetailView *>(app->mainNav()->activeView());
+        QVERIFY(TestEnvironment::settled(app->mainNav()));
+        QCOMPARE(detail->tag(), QStringLiteral("rnd"));
+        QTRY_VERIFY(looks::findItem(window->contentItem(), QStringLiteral("textArea")));
+        QTest::qWait(400);
+        window->grabWindow().save(looks::shotPath(QStringLiteral("about-page-") + locale));
+        // The shorter phone too.
+        window->resize(320, 480);
+        QTest::qWait(200);
+        window->grabWindow().save(looks::shotPath(QStringLiteral("about-page-480-") + locale));
+        window->resize(320, 568);
+        QTest::qWait(200);
+
+        // The press alone does not pop; the completed tap does.
+        QQuickItem *back = looks::findItem(window->contentItem(), QStringLiteral("backButton"));
+        QVERIFY(back);
+        const QPoint backPoint = back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, backPoint);
+        QCOMPARE(app->mainNav()->activeView(), detail);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, backPoint);
+        QTRY_COMPARE(app->mainNav()->activeView(), about);
+        QTRY_COMPARE(aboutCheckPoints(env), QStringList({ "VIEWED_ABOUT", "VIEWED_ABOUT_rnd", "VIEWED_ABOUT" }));
+    }
+}
+
+QTEST_MAIN(TestAbout)
+#include "tst_about.moc"

@@ -1,0 +1,390 @@
+// Friend invitations: the friends query page by page against the development
+// server's social graph, the end of the list, a failed page in the middle, the
+// friend ids kept exact, and the invitation through the sign-on bridge.
+#include "Config.h"
+#include "DevServer.h"
+#include "FacebookFriend.h"
+#include "FacebookSSO.h"
+#include "FakeExtensionRegistry.h"
+#include "InviteFriendsView.h"
+#include "Kestrana.h"
+#include "LocalizedStrings.h"
+#include "LookHelpers.h"
+#include "Member.h"
+#include "PopUpComponent.h"
+#include "SettingsRow.h"
+#include "SettingsView.h"
+#include "SocialGraph.h"
+#include "SocialNetwork.h"
+#include "TestEnvironment.h"
+#include "TimezoneDialog.h"
+#include "ViewStack.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+const QString kGraphRoute = QStringLiteral("POST __social/fql");
+
+Ref<Member> member()
+{
+    auto m = ValueObject::create<Member>();
+    m->set_first_name(QStringLiteral("Alex"));
+    m->set_time_zone(QStringLiteral("Europe/London"));
+    return m;
+}
+
+// Signs in (the social network too), puts the settings menu at the root.
+SettingsView *openSettings(TestEnvironment &env, Kestrana *app)
+{
+    // The login screen's silent check of the stored (absent) token ends first.
+    TestEnvironment::settle();
+    env.social->webLogin({ QStringLiteral("email") }, nullptr, {});
+    env.social->acceptWebLogin();
+    Config *config = Config::getInstance();
+    config->setApiToken(env.server().issueTokenForTests());
+    config->setMe(member());
+    app->pushMainNavTo(QStringLiteral("SettingsView"));
+    env.advance(100);
+    if (!TestEnvironment::settled(app->mainNav()))
+        return nullptr;
+    return qobject_cast<SettingsView *>(app->mainNav()->activeView());
+}
+
+void tapRow(SettingsView *settings, const QString &tag)
+{
+    const auto rows = settings->items();
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i]->tag() == tag)
+            settings->setSelectedIndex(i);
+    }
+    settings->listTapped();
+}
+
+InviteFriendsView *openInvite(TestEnvironment &env, Kestrana *app)
+{
+    SettingsView *settings = openSettings(env, app);
+    if (!settings)
+        return nullptr;
+    tapRow(settings, QStringLiteral("invite"));
+    env.advance(100);
+    if (!TestEnvironment::settled(app->mainNav()))
+        return nullptr;
+    return qobject_cast<InviteFriendsView *>(app->mainNav()->activeView());
+}
+
+// The list as the look reports it: 70 px rows in a 400 px list, scrolled to its end.
+void scrollToEnd(InviteFriendsView *view, double short_ = 0)
+{
+    const double height = 70.0 * view->facebookFriends().size();
+    view->contentScrolled(height - 400 - short_, height, 400);
+}
+
+QStringList offsetsAsked(TestEnvironment &env)
+{
+    QStringList out;
+    for (const auto &r : env.server().requestsFor(kGraphRoute))
+        out.append(r.formValue(QStringLiteral("q")).section(QLatin1Char(' '), -1));
+    return out;
+}
+
+QStringList expectedUids(int from, int count)
+{
+    // The friends who do not play yet, as the development server holds them.
+    devserver::DevServer server;
+    const QJsonArray all = server.socialGraph().nonUsers();
+    QStringList out;
+    for (int i = from; i < from + count && i < all.size(); ++i)
+        out.append(QString::number(all.at(i).toObject().value(QStringLiteral("uid")).toInteger()));
+    return out;
+}
+
+QStringList uids(InviteFriendsView *view)
+{
+    QStringList out;
+    for (FacebookFriend *f : view->facebookFriends())
+        out.append(f->uid());
+    return out;
+}
+
+QString messageShown()
+{
+    PopUpComponent *p = PopUpComponent::dialog();
+    return p && p->isOpen() ? p->messageText() : QString();
+}
+} // namespace
+
+class TestInvite : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void pagesOfFifteenToTheEnd();
+    void failedPageIsAskedForAgain();
+    void endOfList_data();
+    void endOfList();
+    void failedFirstPageLeavesTheListEmpty();
+    void nobodyToInvite();
+    void friendIdsStayExact_data();
+    void friendIdsStayExact();
+    void inviteThroughTheSignOnBridge();
+    void looks();
+};
+
+void TestInvite::cleanup()
+{
+    PopUpComponent::closeDialog();
+    TimezoneDialog::closeDialog();
+    TestEnvironment::settle();
+}
+
+void TestInvite::pagesOfFifteenToTheEnd()
+{
+    TestEnvironment env;
+    Kestrana *app = env.app();
+    InviteFriendsView *view = openInvite(env, app);
+    QVERIFY(view);
+    QVERIFY(view->busy());
+    QTRY_COMPARE(view->facebookFriends().size(), 15);
+    QVERIFY(!view->busy());
+    const auto first = env.server().requestsFor(kGraphRoute);
+    QCOMPARE(first.size(), 1);
+    QCOMPARE(first.first().formValue(QStringLiteral("q")),
+        QStringLiteral("SELECT uid, name, pic_square FROM user WHERE is_app_user = 0 AND uid IN ( SELECT uid2 FROM "
+                       "friend WHERE uid1 = me() ) LIMIT 15 OFFSET 0"));
+    QCOMPARE(view->facebookFriends().first()->facebookId(), view->facebookFriends().first()->uid());
+
+    scrollToEnd(view);
+    QVERIFY(view->isLoadingList());
+    scrollToEnd(view); // while a page is loading nothing more is asked for
+    QTRY_COMPARE(view->facebookFriends().size(), 30);
+    QVERIFY(!view->isLoadingList());
+    scrollToEnd(view);
+    QTRY_COMPARE(view->facebookFriends().size(), 32); // the last page holds two
+    scrollToEnd(view);
+    QTRY_COMPARE(offsetsAsked(env).size(), 4);
+    QTRY_VERIFY(!view->isLoadingList());
+    QCOMPARE(view->facebookFriends().size(), 32);
+    // There is no last page: each arrival at the end asks again, 15 further on.
+    scrollToEnd(view);
+    QTRY_COMPARE(offsetsAsked(env).size(), 5);
+    QCOMPARE(offsetsAsked(env), QStringList({ "0", "15", "30", "45", "60" }));
+    QTRY_VERIFY(!view->isLoadingList());
+    QCOMPARE(uids(view), expectedUids(0, 32));
+    QVERIFY(messageShown().isEmpty());
+}
+
+// A failed page is asked for again at the next arrival at the end: no friend is skipped.
+void TestInvite::failedPageIsAskedForAgain()
+{
+    TestEnvironment env;
+    Kestrana *app = env.app();
+    InviteFriendsView *view = openInvite(env, app);
+    QVERIFY(view);
+    QTRY_COMPARE(view->facebookFriends().size(), 15);
+
+    env.server().setForcedStatus(kGraphRoute, 500);
+    scrollToEnd(view);
+    QTRY_COMPARE(messageShown(), QStringLiteral("Error getting facebook friends"));
+    QVERIFY(!view->isLoadingList());
+    QVERIFY(!view->busy());
+    QCOMPARE(view->facebookFriends().size(), 15);
+
+    PopUpComponent::closeDialog();
+    env.server().setForcedStatus(kGraphRoute, 0);
+    env.server().reset();
+    scrollToEnd(view);
+    QTRY_COMPARE(view->facebookFriends().size(), 30);
+    QCOMPARE(offsetsAsked(env), QStringList { "15" });
+    QCOMPARE(uids(view), expectedUids(0, 30));
+}
+
+void TestInvite::endOfList_data()
+{
+    QTest::addColumn<double>("short_");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("exactly at the end") << 0.0 << true;
+    QTest::newRow("a fraction of a pixel short") << 0.4 << true;
+    QTest::newRow("past the end (overshoot)") << -12.0 << true;
+    QTest::newRow("a row short of the end") << 70.0 << false;
+}
+
+void TestInvite::endOfList()
+{
+    QFETCH(double, short_);
+    QFETCH(bool, asks);
+    TestEnvironment env;
+    Kestrana *app = env.app();
+    InviteFriendsView *view = openInvite(env, app);
+    QVERIFY(view);
+    QTRY_COMPARE(view->facebookFriends().size(), 15);
+    env.server().clearLog();
+    scrollToEnd(view, short_);
+    QCOMPARE(view->isLoadingList(), asks);
+    if (asks)
+        QTRY_COMPARE(view->facebookFriends().size(), 30);
+    else
+        QTRY_VERIFY(env.server().requestsFor(kGraphRoute).isEmpty());
+}
+
+void TestInvite::failedFirstPageLeavesTheListEmpty()
+{
+    TestEnvironment env;
+    Kestrana *app = env.app();
+    env.server().setForcedStatus(kGraphRoute, 500);
+    InviteFriendsView *view = openInvite(env, app);
+    QVERIFY(view);
+    QTRY_COMPARE(messageShown(), QStringLiteral("Error getting facebook friends"));
+    QVERIFY(!view->busy());
+    QVERIFY(view->facebookFriends().isEmpty());
+    QVERIFY(!view->nobodyToInvite());
+    env.server().setForcedStatus(kGraphRoute, 0);
+    env.server().clearLog();
+    view->contentScrolled(0, 0, 400);
+    QVERIFY(!view->isLoadingList());
+    QVERIFY(env.server().requestsFor(kGraphRoute).isEmpty());
+}
+
+// A first page without anybody says so; rows without a usable id or with a
+// picture that is no web address are not taken as they are.
+void TestInvite::nobodyToInvite()
+{
+    TestEnvironment env;
+    Kestrana *app = env.app();
+    env.server().setForcedBody(kGraphRoute, R"({"data":[{"uid":"not-an-id","name":"Nobody","pic_square":""}]})");
+    InviteFriendsView *view = openInvite(env, app);
+    QVERIFY(view);
+    QTRY_VERIFY(view->nobodyToInvite());
+    QVERIFY(messageShown().isEmpty());
+    QVERIFY(!view->busy());
+
+    env.server().setForcedBody(
+        kGraphRoute, R"({"data":[{"uid":100004000000011,"name":"Ada","pic_square":"file:///etc/passwd"}]})");
+    view->loadNext();
+    QTRY_COMPARE(view->facebookFriends().size(), 1);
+    QVERIFY(!view->nobodyToInvite());
+    QCOMPARE(view->facebookFriends().first()->uid(), QStringLiteral("100004000000011"));
+    QVERIFY(view->facebookFriends().first()->pic_square().isEmpty());
+}
+
+void TestInvite::friendIdsStayExact_data()
+{
+    QTest::addColumn<QVariant>("uid");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("64-bit number beyond a double's digits")
+        << QVariant(qlonglong(9007199254740993LL)) << "9007199254740993";
+    QTest::newRow("text") << QVariant(QStringLiteral("100004000000011")) << "100004000000011";
+    QTest::newRow("exact double") << QVariant(100004000000011.0) << "100004000000011";
+    QTest::newRow("double past its exact range") << QVariant(9007199254740994.0 * 4) << "";
+    QTest::newRow("fraction") << QVariant(12.5) << "";
+    QTest::newRow("not a number") << QVariant(QStringLiteral("1e15")) << "";
+    QTest::newRow("absent") << QVariant() << "";
+}
+
+void TestInvite::friendIdsStayExact()
+{
+    QFETCH(QVariant, uid);
+    QFETCH(QString, text);
+    QCOMPARE(FacebookFriend::idText(uid), text);
+}
+
+void TestInvite::inviteThroughTheSignOnBridge()
+{
+    TestEnvironment env;
+    env.extensions->addExtension(FacebookSSO::extensionID);
+    Kestrana *app = env.app();
+    FacebookSSO bridge(Config::getInstance()->FACEBOOK_APP_ID); // the context the login screen would have made
+    InviteFriendsView *view = openInvite(env, app);
+    QVERIFY(view);
+    QTRY_COMPARE(view->facebookFriends().size(), 15);
+    FakeExtensionContext *context = env.extensions->contexts(FacebookSSO::extensionID).value(0);
+    QVERIFY(context);
+    context->clearCalls();
+    FacebookFriend *chosen = view->facebookFriends().first();
+    view->onInvite(chosen);
+    view->onInvite(chosen);
+    QCOMPARE(context->calls().size(), 2);
+    QCOMPARE(context->calls().first().function, QStringLiteral("invite"));
+    QCOMPARE(context->calls().first().arguments,
+        QVariantList({ QStringLiteral("Join me predicting soccer scores and get prizes on Kestrana!"),
+            QStringLiteral("9007199254740993") }));
+    QCOMPARE(env.events().count(QStringLiteral("InviteFriendsView invite click")), 2);
+    QCOMPARE(env.events().count(QStringLiteral("checkPoint_INVITED_FRIEND")), 2);
+    QCOMPARE(view->facebookFriends().size(), 15); // the friend stays listed
+    QCOMPARE(app->mainNav()->activeView(), view);
+
+    // Where the device has no sign-on extension nothing is sent or counted.
+    env.extensions->removeExtension(FacebookSSO::extensionID);
+    view->onInvite(chosen);
+    QCOMPARE(context->calls().size(), 2);
+    QCOMPARE(env.events().count(QStringLiteral("checkPoint_INVITED_FRIEND")), 2);
+}
+
+// Through the window: INVITE FRIENDS from the settings menu, one friend invited by
+// its button, the list scrolled to its end; pictures in both languages.
+void TestInvite::looks()
+{
+    // Any warning of the looks fails the test.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    for (const QString &locale : { QStringLiteral("en_US"), QStringLiteral("id_ID") }) {
+        TestEnvironment env;
+        env.extensions->addExtension(FacebookSSO::extensionID);
+        Kestrana *app = env.app(false);
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = looks::showAppWindow(app, engine);
+        QVERIFY(window);
+        app->start();
+        FacebookSSO bridge(Config::getInstance()->FACEBOOK_APP_ID);
+        Config::getInstance()->setLocale(locale);
+        LocalizedStrings::setLocaleChain({ locale });
+        SettingsView *settings = openSettings(env, app);
+        QVERIFY(settings);
+        QQuickItem *list = nullptr;
+        QTRY_VERIFY((list = looks::findItem(window->contentItem(), QStringLiteral("settingsList"))));
+        QTRY_VERIFY(!app->mainNav()->transitionRunning());
+        QTRY_VERIFY(list->property("count").toInt() == 8);
+        // The seventh row: INVITE FRIENDS.
+        const QPointF rowPoint = list->mapToScene(QPointF(list->width() / 2, 6 * 50 + 25));
+        QTest::qWait(400); // the look's own slide-in
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, rowPoint.toPoint());
+        QTRY_VERIFY(qobject_cast<InviteFriendsView *>(app->mainNav()->activeView()));
+        auto *view = qobject_cast<InviteFriendsView *>(app->mainNav()->activeView());
+        QTRY_VERIFY(!app->mainNav()->transitionRunning());
+        QTRY_COMPARE(view->facebookFriends().size(), 15);
+        QQuickItem *invite = nullptr;
+        QTRY_VERIFY((invite = looks::findItem(window->contentItem(), QStringLiteral("inviteButton"))));
+        QTest::qWait(300); // pictures of the rows
+        window->grabWindow().save(looks::shotPath(QStringLiteral("invite-friends-") + locale));
+        // The shorter phone too.
+        window->resize(320, 480);
+        QTest::qWait(200);
+        window->grabWindow().save(looks::shotPath(QStringLiteral("invite-friends-480-") + locale));
+        window->resize(320, 568);
+        QTest::qWait(200);
+
+        FakeExtensionContext *context = env.extensions->contexts(FacebookSSO::extensionID).value(0);
+        QVERIFY(context);
+        context->clearCalls();
+        const QPointF invitePoint = invite->mapToScene(QPointF(invite->width() / 2, invite->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, invitePoint.toPoint());
+        QTRY_COMPARE(context->calls().size(), 1);
+        QCOMPARE(context->calls().first().arguments.value(1).toString(), view->facebookFriends().first()->uid());
+
+        // Flicked to its end, the list asks for the next page.
+        auto *friends
+            = qobject_cast<QQuickItem *>(looks::findItem(window->contentItem(), QStringLiteral("facebookFriendsList")));
+        QVERIFY(friends);
+        friends->setProperty("contentY", friends->property("contentHeight").toDouble() - friends->height());
+        QTRY_COMPARE(view->facebookFriends().size(), 30);
+    }
+}
+
+QTEST_MAIN(TestInvite)
+#include "tst_invite.moc"
