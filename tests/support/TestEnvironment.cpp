@@ -66,7 +66,8 @@ TestEnvironment::TestEnvironment(const Options &options)
     lifecycle = new FakeAppLifecycle;
     platform->setAppLifecycle(lifecycle);
     if (options.desktopSecureStore)
-        secureStore = new DesktopSecureStore(m_folder.filePath(QStringLiteral("store")));
+        secureStore = new DesktopSecureStore(
+            m_folder.filePath(QStringLiteral("store")), m_folder.filePath(QStringLiteral("config")));
     else
         secureStore = new FakeSecureStore;
     platform->setSecureStore(secureStore);
