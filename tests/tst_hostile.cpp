@@ -5,12 +5,15 @@
 
 #include "DesktopPushService.h"
 #include "HostileServer.h"
+#include "Kestrana.h"
 #include "PeakMemory.h"
+#include "TestEnvironment.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QQmlEngine>
 #include <QtTest>
 
 #include <functional>
@@ -18,9 +21,8 @@
 
 using services::CallRef;
 using services::Fault;
-using services::Kestrana;
 
-using Invoke = std::function<CallRef(Kestrana &)>;
+using Invoke = std::function<CallRef(services::Kestrana &)>;
 Q_DECLARE_METATYPE(Invoke)
 
 namespace {
@@ -50,15 +52,18 @@ Outcome finish(const CallRef &call, int timeoutMs)
 
 Invoke get()
 {
-    return [](Kestrana &k) { return k.getLeagues(QStringLiteral("tk_1")); };
+    return [](services::Kestrana &k) { return k.getLeagues(QStringLiteral("tk_1")); };
 }
 Invoke post()
 {
-    return [](Kestrana &k) { return k.postFeedback(QStringLiteral("tk_1"), QStringLiteral("s"), QStringLiteral("m")); };
+    return [](services::Kestrana &k) {
+        return k.postFeedback(QStringLiteral("tk_1"), QStringLiteral("s"), QStringLiteral("m"));
+    };
 }
 Invoke registerDevice()
 {
-    return [](Kestrana &k) { return k.registerDeviceToken(QStringLiteral("tk_1"), 2, QStringLiteral("dev")); };
+    return
+        [](services::Kestrana &k) { return k.registerDeviceToken(QStringLiteral("tk_1"), 2, QStringLiteral("dev")); };
 }
 
 } // namespace
@@ -72,14 +77,14 @@ class tst_Hostile : public QObject
 
     HostileServer m_server;
     HostileServer m_elsewhere; // the other host redirects point at
-    std::unique_ptr<Kestrana> m_api;
+    std::unique_ptr<services::Kestrana> m_api;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_server.listen());
         QVERIFY(m_elsewhere.listen());
-        m_api = std::make_unique<Kestrana>(m_server.apiBase(), true);
+        m_api = std::make_unique<services::Kestrana>(m_server.apiBase(), true);
         m_api->setCallDeadline(deadline);
     }
 
@@ -122,6 +127,22 @@ private slots:
         QCOMPARE(m_elsewhere.requests().size(), before);
     }
 
+    // The looks' own downloads (crests, avatars, banners) go through the engine the shell watches.
+    void looksFollowNoRedirect()
+    {
+        TestEnvironment env({ .server = false });
+        ::Kestrana *shell = env.app(false);
+        QQmlEngine engine;
+        shell->watchEngine(&engine);
+        const int before = m_elsewhere.requests().size();
+        m_server.playRedirect(302, m_elsewhere.apiBase(QStringLiteral("localhost")).toLatin1() + "crest.png");
+        std::unique_ptr<QNetworkReply> reply(engine.networkAccessManager()->get(
+            QNetworkRequest(QUrl(m_server.apiBase() + QStringLiteral("crest.png")))));
+        QTRY_VERIFY(reply->isFinished());
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 302);
+        QCOMPARE(m_elsewhere.requests().size(), before);
+    }
+
     void endlessAnswerIsRefusedWhileItArrives()
     {
         m_server.playEndless();
@@ -159,7 +180,7 @@ private slots:
         }
         QTRY_COMPARE(m_server.requests().size() - sentBefore, qsizetype(drips.size()));
         // The good call has a longer deadline of its own, on the same connections.
-        Kestrana patient(m_server.apiBase(), true);
+        services::Kestrana patient(m_server.apiBase(), true);
         patient.setCallDeadline(deadline * 4);
         const Outcome good = finish(get()(patient), deadline * 4);
         QCOMPARE(good.results, 1);
@@ -171,7 +192,7 @@ private slots:
             QCOMPARE(d.faults, 1);
             QCOMPARE(d.fault.kind, Fault::Timeout);
         }
-        m_api->setTransferTimeout(Kestrana::defaultTransferTimeout);
+        m_api->setTransferTimeout(services::Kestrana::defaultTransferTimeout);
     }
 
     void badXmlAnswerIsAFault_data()
