@@ -1,4 +1,4 @@
-// kestrana-devserver [--port N] [--data DIR] [--email E] [--access-token T] [--reset] [--verbose]
+// kestrana-devserver [--port N] [--data DIR] [--email E] [--access-token T] [--reset] [--verbose] [--test-hooks]
 // Serves the development API on 127.0.0.1 until it is killed. It prints one line when
 // it listens; --verbose adds one line per answered request on stderr (no queries).
 // The member's choices and stars are kept in the data folder between runs; --reset
@@ -33,7 +33,10 @@ int main(int argc, char **argv)
         QStringLiteral("Print each answered request (method, operation, status) on stderr."));
     const QCommandLineOption resetOption(QStringLiteral("reset"),
         QStringLiteral("Forget the state kept from earlier runs and start from the fixtures."));
-    parser.addOptions({ portOption, dataOption, emailOption, tokenOption, resetOption, verboseOption });
+    const QCommandLineOption testHooksOption(
+        QStringLiteral("test-hooks"), QStringLiteral("Answer the /__test/ hooks (for test runs only)."));
+    parser.addOptions(
+        { portOption, dataOption, emailOption, tokenOption, resetOption, verboseOption, testHooksOption });
     parser.process(app);
 
     if (parser.isSet(verboseOption))
@@ -50,6 +53,8 @@ int main(int argc, char **argv)
     if (parser.isSet(emailOption) || parser.isSet(tokenOption))
         server.setDevAccount(parser.isSet(emailOption) ? parser.value(emailOption) : server.devEmail(),
             parser.isSet(tokenOption) ? parser.value(tokenOption) : server.devAccessToken());
+
+    server.setTestHooksEnabled(parser.isSet(testHooksOption));
 
     const QSettings ini(QDir(dataDir).filePath(QStringLiteral("devserver.ini")), QSettings::IniFormat);
     int port = ini.value(QStringLiteral("server/port"), 3000).toInt();

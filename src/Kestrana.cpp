@@ -10,6 +10,7 @@
 #include "IOSTwitter.h"
 #include "LoginView.h"
 #include "Member.h"
+#include "NetworkGuard.h"
 #include "NotificationsManager.h"
 #include "Platform.h"
 #include "PopUpComponent.h"
@@ -24,7 +25,9 @@
 #include "WelcomeView.h"
 #include "services/kestrana/Kestrana.h"
 
+#include <QNetworkAccessManager>
 #include <QQmlEngine>
+#include <QQmlNetworkAccessManagerFactory>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -132,10 +135,29 @@ void Kestrana::start()
     m_menuNav->setActive(true);
 }
 
+namespace {
+// The looks' own downloads (team crests, avatars, banners) keep the rules of every
+// other request: no redirect to another host, no cookies.
+class GuardedNetworkFactory : public QQmlNetworkAccessManagerFactory
+{
+public:
+    QNetworkAccessManager *create(QObject *parent) override
+    {
+        auto *manager = new QNetworkAccessManager(parent);
+        NetworkGuard::prepare(manager);
+        return manager;
+    }
+};
+} // namespace
+
 void Kestrana::watchEngine(QQmlEngine *engine)
 {
     if (!engine)
         return;
+    // Process-wide, so it outlives every engine that uses it.
+    static GuardedNetworkFactory factory;
+    if (!engine->networkAccessManagerFactory())
+        engine->setNetworkAccessManagerFactory(&factory);
     connect(engine, &QQmlEngine::warnings, this, [this](const QList<QQmlError> &warnings) {
         static const QRegularExpression errorName(QStringLiteral("\\b[A-Za-z]*Error\\b"));
         for (const QQmlError &e : warnings) {

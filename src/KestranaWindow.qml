@@ -38,7 +38,8 @@ Window {
 
         // Beneath the screens, which draw their own: it may arrive after the first frame.
         Image {
-            anchors.fill: parent
+            width: parent.width
+            height: parent.height
             source: Kestrana.bgImageSource
             sourceSize.width: width * Kestrana.renderScale
             sourceSize.height: height * Kestrana.renderScale

@@ -235,6 +235,7 @@ void TestDevServer::initTestCase()
 {
     m_server = new DevServer(this);
     QVERIFY2(m_server->isLoaded(), qPrintable(m_server->loadError()));
+    m_server->setTestHooksEnabled(true);
     QVERIFY(m_server->listen(0));
     QVERIFY(m_server->port() != 0);
     QCOMPARE(m_server->apiBase().toString(), QStringLiteral("http://127.0.0.1:%1/api/v1/").arg(m_server->port()));

@@ -22,7 +22,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +81,9 @@ private slots:
     void secureStore_keyFileIsOwnerOnly();
     void secureStore_exposedKeyIsNotUsed_data();
     void secureStore_exposedKeyIsNotUsed();
+    void secureStore_keyReadFailureKeepsTheSession();
+    void secureStore_copiedDataFolderOpensNothing();
+    void secureStore_keyBesideItemsIsMovedApart();
 
     // The desktop social network
     void social_silentSession_data();
@@ -115,6 +120,17 @@ private slots:
     void registry_installAndReset();
 
 private:
+    QString keyFolder() const { return m_dir->filePath(QStringLiteral("config")); }
+    // Stores one item, "facebookProfile"; gives the key file's path and its key.
+    QByteArray sealOneItem(const QByteArray &value, QString *keyPath)
+    {
+        DesktopSecureStore store(m_dir->path(), keyFolder());
+        if (!store.setItem(QStringLiteral("facebookProfile"), value))
+            return {};
+        *keyPath = store.keyFilePath();
+        return readAll(*keyPath);
+    }
+
     std::unique_ptr<QTemporaryDir> m_dir;
     QDateTime m_now;
 };
@@ -151,7 +167,7 @@ void TestPlatform::secureStore_roundTrip_data()
 void TestPlatform::secureStore_roundTrip()
 {
     QFETCH(QByteArray, value);
-    DesktopSecureStore store(m_dir->path());
+    DesktopSecureStore store(m_dir->path(), keyFolder());
     QVERIFY(store.setItem(QStringLiteral("facebookProfile"), value));
 
     const auto back = store.getItem(QStringLiteral("facebookProfile"));
@@ -175,17 +191,17 @@ void TestPlatform::secureStore_roundTrip()
 void TestPlatform::secureStore_itemsSurviveNewInstance()
 {
     {
-        DesktopSecureStore store(m_dir->path());
+        DesktopSecureStore store(m_dir->path(), keyFolder());
         QVERIFY(store.setItem(QStringLiteral("facebookProfile"), "one"));
         QVERIFY(store.setItem(QStringLiteral("second"), "two"));
     }
     {
-        DesktopSecureStore store(m_dir->path());
+        DesktopSecureStore store(m_dir->path(), keyFolder());
         QCOMPARE(store.getItem(QStringLiteral("facebookProfile")).value_or("absent"), QByteArray("one"));
         QVERIFY(store.removeItem(QStringLiteral("facebookProfile")));
         QVERIFY(store.removeItem(QStringLiteral("never stored")));
     }
-    DesktopSecureStore store(m_dir->path());
+    DesktopSecureStore store(m_dir->path(), keyFolder());
     QVERIFY(!store.getItem(QStringLiteral("facebookProfile")).has_value());
     QCOMPARE(store.getItem(QStringLiteral("second")).value_or("absent"), QByteArray("two"));
 }
@@ -204,7 +220,7 @@ void TestPlatform::secureStore_damagedFileReadsAbsent_data()
 void TestPlatform::secureStore_damagedFileReadsAbsent()
 {
     QFETCH(QString, damage);
-    DesktopSecureStore store(m_dir->path());
+    DesktopSecureStore store(m_dir->path(), keyFolder());
     QVERIFY(store.setItem(QStringLiteral("facebookProfile"), R"({"accessToken":"EAAB"})"));
     QVERIFY(store.setItem(QStringLiteral("other"), "other value"));
     const QString path = store.itemFilePath(QStringLiteral("facebookProfile"));
@@ -226,7 +242,7 @@ void TestPlatform::secureStore_damagedFileReadsAbsent()
     QVERIFY(writeAll(path, bytes));
 
     QVERIFY(!store.getItem(QStringLiteral("facebookProfile")).has_value());
-    DesktopSecureStore fresh(m_dir->path());
+    DesktopSecureStore fresh(m_dir->path(), keyFolder());
     QVERIFY(!fresh.getItem(QStringLiteral("facebookProfile")).has_value());
     // The damage stays with the one item, and a new write mends it.
     QCOMPARE(fresh.getItem(QStringLiteral("other")).value_or("absent"), QByteArray("other value"));
@@ -236,7 +252,7 @@ void TestPlatform::secureStore_damagedFileReadsAbsent()
 
 void TestPlatform::secureStore_keyFileIsOwnerOnly()
 {
-    DesktopSecureStore store(m_dir->path());
+    DesktopSecureStore store(m_dir->path(), keyFolder());
     QVERIFY(!QFile::exists(store.keyFilePath()));
     QVERIFY(store.setItem(QStringLiteral("facebookProfile"), "x"));
     QCOMPARE(fileMode(store.keyFilePath()), mode_t(0600));
@@ -247,28 +263,32 @@ void TestPlatform::secureStore_exposedKeyIsNotUsed_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("keySize");
-    QTest::newRow("group-readable") << 0640 << 32;
-    QTest::newRow("world-readable") << 0604 << 32;
-    QTest::newRow("group-writable") << 0620 << 32;
-    QTest::newRow("owner-only but cut short") << 0600 << 16;
+    QTest::addColumn<bool>("symlink");
+    QTest::newRow("group-readable") << 0640 << 32 << false;
+    QTest::newRow("world-readable") << 0604 << 32 << false;
+    QTest::newRow("group-writable") << 0620 << 32 << false;
+    QTest::newRow("owner-only but cut short") << 0600 << 16 << false;
+    QTest::newRow("a symlink") << 0600 << 32 << true;
 }
 
 void TestPlatform::secureStore_exposedKeyIsNotUsed()
 {
     QFETCH(int, mode);
     QFETCH(int, keySize);
-    QByteArray oldKey;
+    QFETCH(bool, symlink);
     QString keyPath;
-    {
-        DesktopSecureStore store(m_dir->path());
-        QVERIFY(store.setItem(QStringLiteral("facebookProfile"), "sealed with the old key"));
-        keyPath = store.keyFilePath();
-        oldKey = readAll(keyPath);
+    const QByteArray oldKey = sealOneItem("sealed with the old key", &keyPath);
+    if (symlink) {
+        // A link to a sound key elsewhere is still not the store's own key file.
+        const QString target = m_dir->filePath(QStringLiteral("elsewhere.key"));
+        QVERIFY(QFile::rename(keyPath, target));
+        QVERIFY(QFile::link(target, keyPath));
+    } else {
+        QVERIFY(writeAll(keyPath, oldKey.left(keySize)));
+        QCOMPARE(::chmod(QFile::encodeName(keyPath).constData(), mode_t(mode)), 0);
     }
-    QVERIFY(writeAll(keyPath, oldKey.left(keySize)));
-    QCOMPARE(::chmod(QFile::encodeName(keyPath).constData(), mode_t(mode)), 0);
 
-    DesktopSecureStore store(m_dir->path());
+    DesktopSecureStore store(m_dir->path(), keyFolder());
     QVERIFY(!store.getItem(QStringLiteral("facebookProfile")).has_value());
     QCOMPARE(fileMode(keyPath), mode_t(0600));
     const QByteArray newKey = readAll(keyPath);
@@ -277,8 +297,66 @@ void TestPlatform::secureStore_exposedKeyIsNotUsed()
     // The items of the old key are gone from the disk too.
     QCOMPARE(QDir(m_dir->filePath(QStringLiteral("securestore"))).entryList(QDir::Files).size(), 0);
     QVERIFY(store.setItem(QStringLiteral("facebookProfile"), "new"));
-    QCOMPARE(DesktopSecureStore(m_dir->path()).getItem(QStringLiteral("facebookProfile")).value_or("absent"),
+    QCOMPARE(
+        DesktopSecureStore(m_dir->path(), keyFolder()).getItem(QStringLiteral("facebookProfile")).value_or("absent"),
         QByteArray("new"));
+}
+
+void TestPlatform::secureStore_keyReadFailureKeepsTheSession()
+{
+    QString keyPath;
+    const QByteArray key = sealOneItem("signed in", &keyPath);
+    {
+        // No file descriptor left: the lowest free one becomes the limit.
+        struct rlimit saved;
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+        const int lowest = ::dup(0);
+        QVERIFY(lowest >= 0);
+        ::close(lowest);
+        struct rlimit tight = saved;
+        tight.rlim_cur = rlim_t(lowest);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+        DesktopSecureStore store(m_dir->path(), keyFolder());
+        const bool read = store.getItem(QStringLiteral("facebookProfile")).has_value();
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+        QVERIFY(!read);
+    }
+    QCOMPARE(readAll(keyPath), key);
+    QCOMPARE(
+        DesktopSecureStore(m_dir->path(), keyFolder()).getItem(QStringLiteral("facebookProfile")).value_or("absent"),
+        QByteArray("signed in"));
+}
+
+void TestPlatform::secureStore_copiedDataFolderOpensNothing()
+{
+    const QString data = m_dir->filePath(QStringLiteral("data"));
+    DesktopSecureStore store(data, keyFolder());
+    QVERIFY(store.setItem(QStringLiteral("facebookProfile"), "signed in"));
+    QVERIFY(!store.keyFilePath().startsWith(data));
+
+    // The whole data folder, copied to another installation with its own config folder.
+    const QString copy = m_dir->filePath(QStringLiteral("copy"));
+    QVERIFY(QDir().mkpath(copy + QStringLiteral("/securestore")));
+    const QDir items(data + QStringLiteral("/securestore"));
+    for (const QString &f : items.entryList(QDir::Files))
+        QVERIFY(QFile::copy(items.filePath(f), copy + QStringLiteral("/securestore/") + f));
+    for (const QString &f : QDir(data).entryList(QDir::Files))
+        QVERIFY(QFile::copy(QDir(data).filePath(f), QDir(copy).filePath(f)));
+    DesktopSecureStore other(copy, m_dir->filePath(QStringLiteral("otherconfig")));
+    QVERIFY(!other.getItem(QStringLiteral("facebookProfile")).has_value());
+}
+
+void TestPlatform::secureStore_keyBesideItemsIsMovedApart()
+{
+    // A store of an earlier version: the key beside the items.
+    {
+        DesktopSecureStore old(m_dir->path(), m_dir->path());
+        QVERIFY(old.setItem(QStringLiteral("facebookProfile"), "signed in"));
+    }
+    DesktopSecureStore store(m_dir->path(), keyFolder());
+    QCOMPARE(store.getItem(QStringLiteral("facebookProfile")).value_or("absent"), QByteArray("signed in"));
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("securestore.key"))));
+    QCOMPARE(fileMode(store.keyFilePath()), mode_t(0600));
 }
 
 // --- The desktop social network ------------------------------------------------------------------

@@ -489,8 +489,8 @@ private slots:
 
         m_server.setForcedBody(QStringLiteral("POST event_predictions"), "saved");
         o = finish(m_api->createEventPrediction(QVariantList {}, m_token));
-        QCOMPARE(o.results, 1);
-        QCOMPARE(o.call->value().toString(), QStringLiteral("saved"));
+        QCOMPARE(o.faults, 1);
+        QCOMPARE(o.fault.kind, Fault::BadAnswer);
     }
 
     // A refusal is an answer the caller reads, not a failure.

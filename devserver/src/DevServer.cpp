@@ -1,4 +1,5 @@
 #include "DevServer.h"
+#include "ConnectionGate.h"
 #include "DevLiveMatch.h"
 #include "PushStream.h"
 
@@ -148,6 +149,7 @@ struct DevServer::Pending
     const DevState::Route *route = nullptr;
     QHash<QString, QString> pathParams;
     FormFields args;
+    bool hasOrigin = false;
     int refusalStatus = 0; // set when the request cannot be read
     QString refusal;
 };
@@ -172,9 +174,12 @@ protected:
         r.rawPath = url.path(QUrl::FullyEncoded).toUtf8();
         r.rawQuery = url.query(QUrl::FullyEncoded).toUtf8();
         r.body = request.body();
-        for (const auto &[name, value] : request.headers())
+        for (const auto &[name, value] : request.headers()) {
             if (name.compare("Content-Type", Qt::CaseInsensitive) == 0)
                 r.contentType = value;
+            else if (name.compare("Origin", Qt::CaseInsensitive) == 0)
+                pending->hasOrigin = true;
+        }
         m_owner->dispatch(std::move(pending));
         return true;
     }
@@ -230,9 +235,15 @@ QString DevServer::loadError() const
 
 bool DevServer::listen(quint16 port)
 {
-    const quint16 bound = m_backend->listen(QHostAddress::LocalHost, port);
-    if (bound == 0)
+    auto *tcp = new GatedTcpServer(m_backend.get());
+    tcp->bodyLimit = m_bodyLimit;
+    tcp->idleTimeout = m_idleTimeout;
+    if (!tcp->listen(QHostAddress::LocalHost, port)) {
+        delete tcp;
         return false;
+    }
+    m_backend->bind(tcp);
+    const quint16 bound = tcp->serverPort();
     m_port = bound;
     m_state->setBase(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
     return true;
@@ -261,6 +272,29 @@ QUrl DevServer::baseUrl() const
 QList<LoggedRequest> DevServer::requestLog() const
 {
     return m_log;
+}
+
+void DevServer::setRequestLogLimit(int entries)
+{
+    m_logLimit = qMax(1, entries);
+    trimLog();
+}
+
+void DevServer::trimLog()
+{
+    if (m_log.size() > m_logLimit)
+        m_log.remove(0, m_log.size() - m_logLimit);
+}
+
+void DevServer::setTestHooksEnabled(bool on)
+{
+    m_testHooks = on;
+}
+
+void DevServer::setLimits(qint64 bodyLimit, int idleTimeoutMs)
+{
+    m_bodyLimit = bodyLimit;
+    m_idleTimeout = idleTimeoutMs;
 }
 
 void DevServer::clearLog()
@@ -603,6 +637,7 @@ void DevServer::dispatch(std::shared_ptr<Pending> pending)
 
     if (pending->kind != Pending::Kind::TestHook) {
         m_log.append(r);
+        trimLog();
         emit requestLogged(r);
     }
 
@@ -756,6 +791,21 @@ void DevServer::answerPush(const std::shared_ptr<Pending> &pending)
 void DevServer::answerTestHook(const std::shared_ptr<Pending> &pending)
 {
     const LoggedRequest &r = pending->request;
+    if (!m_testHooks) {
+        sendJson(pending, 404, QStringLiteral("404"), QStringLiteral("there is no such test hook"));
+        return;
+    }
+    // A web page the developer visits can send simple cross-origin requests here: those
+    // carry an Origin, or a body that is not JSON.
+    const QByteArray type = r.contentType.split(';').value(0).trimmed().toLower();
+    if (pending->hasOrigin) {
+        sendJson(pending, 403, QStringLiteral("403"), QStringLiteral("test hooks take no cross-origin requests"));
+        return;
+    }
+    if ((r.method == "POST" || !type.isEmpty()) && type != "application/json") {
+        sendJson(pending, 415, QStringLiteral("415"), QStringLiteral("test hooks take JSON only"));
+        return;
+    }
     const QString name = QString::fromUtf8(r.rawPath.mid(kTestPrefix.size()));
     const QString route = r.queryValue(QStringLiteral("route"));
     auto number = [&](const QString &key, int fallback) {

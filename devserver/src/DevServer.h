@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConnectionGate.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -59,8 +61,16 @@ public:
     QUrl apiBase() const; // http://127.0.0.1:<port>/api/v1/
     QUrl baseUrl() const; // http://127.0.0.1:<port>/
 
+    // The latest requests only, at most the limit (by default 1000).
     QList<LoggedRequest> requestLog() const;
     void clearLog();
+    void setRequestLogLimit(int entries);
+    // The /__test/ hooks over HTTP: off unless turned on (the test option, or a test in
+    // process); even then a request with an Origin or a body that is not JSON is refused.
+    void setTestHooksEnabled(bool on);
+    bool testHooksEnabled() const { return m_testHooks; }
+    // The request-body cap (413 beyond it) and the idle timeout of connections; before listen().
+    void setLimits(qint64 bodyLimit, int idleTimeoutMs);
     // Requests of one route in the log, e.g. "GET members/profile".
     QList<LoggedRequest> requestsFor(const QString &route) const;
 
@@ -171,7 +181,13 @@ private:
     std::unique_ptr<DevState> m_state;
     QString m_stateFile;
     void saveState() const;
+    void trimLog();
+
     QList<LoggedRequest> m_log;
+    int m_logLimit = 1000;
+    bool m_testHooks = false;
+    qint64 m_bodyLimit = GatedTcpServer::defaultBodyLimit;
+    int m_idleTimeout = GatedTcpServer::defaultIdleTimeout;
     QHash<QString, Hook> m_hooks;
     QList<std::shared_ptr<Pending>> m_held;
     quint16 m_port = 0;

@@ -109,8 +109,12 @@ void ViewStackHost::createItem(View *view)
     QQmlComponent *component = componentFor(view);
     if (!component || !component->isReady())
         return;
+    // Sized from the start: pictures sized to their item are then loaded once, not
+    // first at their own size and again when the item is laid out.
     QObject *object = component->createWithInitialProperties(
-        { { QStringLiteral("view"), QVariant::fromValue<QObject *>(view) } }, qmlContext(this));
+        { { QStringLiteral("view"), QVariant::fromValue<QObject *>(view) }, { QStringLiteral("width"), width() },
+            { QStringLiteral("height"), height() } },
+        qmlContext(this));
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {
         for (const QQmlError &e : component->errors())

@@ -1,5 +1,6 @@
 #include "DesktopPushService.h"
 
+#include "NetworkGuard.h"
 #include "PlatformLog.h"
 
 #include <QDateTime>
@@ -10,10 +11,11 @@
 #include <QNetworkRequest>
 
 namespace {
-// A stream answer quicker than this is not held by the server: wait before the
-// next poll so that a server that never holds cannot make a busy loop.
-constexpr qint64 kMinHeldMs = 500;
+// A stream answer quicker than this was not held by the server: the next poll
+// waits as long, so that a server that never holds cannot make a busy loop.
+constexpr int kMinPollGapMs = 1000;
 constexpr int kMaxPayloadBytes = 64 * 1024;
+constexpr int kRegisterTimeoutMs = 15000;
 
 bool isPlainToken(const QString &token)
 {
@@ -31,6 +33,7 @@ DesktopPushService::DesktopPushService(QObject *parent)
     : PushService(parent)
     , m_network(new QNetworkAccessManager(this))
 {
+    NetworkGuard::prepare(m_network);
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, [this] {
         if (m_token.isEmpty())
@@ -113,8 +116,9 @@ void DesktopPushService::registerDevice()
 {
     QNetworkRequest request(m_serverUrl.resolved(QUrl(QStringLiteral("__push/register"))));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    request.setTransferTimeout(15000);
+    NetworkGuard::prepare(request, kRegisterTimeoutMs);
     QNetworkReply *reply = m_network->post(request, QByteArray());
+    NetworkGuard::watch(reply, kRegisterTimeoutMs, 4096);
     m_register = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onRegisterFinished(reply); });
 }
@@ -148,8 +152,9 @@ void DesktopPushService::poll()
     // The token is checked to be plain letters, digits, '-' and '_': nothing to encode.
     url.setQuery(QStringLiteral("device_token=") + m_token);
     QNetworkRequest request(url);
-    request.setTransferTimeout(m_pollTimeout);
+    NetworkGuard::prepare(request, m_pollTimeout);
     QNetworkReply *reply = m_network->get(request);
+    NetworkGuard::watch(reply, m_pollTimeout, kMaxPayloadBytes);
     m_poll = reply;
     const qint64 started = QDateTime::currentMSecsSinceEpoch();
     connect(reply, &QNetworkReply::finished, this, [this, reply, started] { onPollFinished(reply, started); });
@@ -173,13 +178,17 @@ void DesktopPushService::onPollFinished(QNetworkReply *reply, qint64 startedMs)
         retryLater();
         return;
     }
+    if (status != 200 && status != 204) {
+        // A redirect or any other answer the stream never gives: a fault, retried with backoff.
+        qCInfo(lcPlatform) << "push: unexpected stream answer" << status;
+        retryLater();
+        return;
+    }
     if (status == 200 && body.size() <= kMaxPayloadBytes)
         emit payloadReceived(body);
-    else if (status != 204 && status != 200)
-        qCInfo(lcPlatform) << "push: unexpected stream answer" << status;
     m_nextDelay = m_firstDelay;
-    if (status == 204 && QDateTime::currentMSecsSinceEpoch() - startedMs < kMinHeldMs) {
-        m_retry.start(m_firstDelay);
+    if (QDateTime::currentMSecsSinceEpoch() - startedMs < kMinPollGapMs) {
+        m_retry.start(kMinPollGapMs);
         return;
     }
     poll();

@@ -19,7 +19,10 @@ constexpr qsizetype headerSize = sizeof(magic) + crypto_secretbox_NONCEBYTES;
 // Far beyond any session record; a bigger file is not ours.
 constexpr qint64 maxItemFileSize = 1 << 20;
 
-enum class KeyRead { Ok, Missing, Unusable };
+// Wrong: provably not a key to use (replaced). Failed: could not be read this time (kept).
+enum class KeyRead { Ok, Missing, Wrong, Failed };
+
+constexpr char keyFileName[] = "securestore.key";
 
 bool sodiumReady()
 {
@@ -29,12 +32,23 @@ bool sodiumReady()
 
 KeyRead readKeyFile(const QByteArray &path, unsigned char *key, size_t keySize)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? KeyRead::Missing : KeyRead::Unusable;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return KeyRead::Missing;
+        return errno == ELOOP ? KeyRead::Wrong : KeyRead::Failed;
+    }
     struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
-        && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0 && st.st_size == off_t(keySize);
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return KeyRead::Failed;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & (S_IRWXG | S_IRWXO)) != 0
+        || st.st_size != off_t(keySize)) {
+        ::close(fd);
+        return KeyRead::Wrong;
+    }
+    bool ok = true;
     size_t got = 0;
     while (ok && got < keySize) {
         const ssize_t n = ::read(fd, key + got, keySize - got);
@@ -48,13 +62,14 @@ KeyRead readKeyFile(const QByteArray &path, unsigned char *key, size_t keySize)
     ::close(fd);
     if (!ok)
         sodium_memzero(key, keySize);
-    return ok ? KeyRead::Ok : KeyRead::Unusable;
+    return ok ? KeyRead::Ok : KeyRead::Failed;
 }
 
 } // namespace
 
-DesktopSecureStore::DesktopSecureStore(const QString &folder)
+DesktopSecureStore::DesktopSecureStore(const QString &folder, const QString &keyFolder)
     : m_folder(folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : folder)
+    , m_keyFolder(keyFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) : keyFolder)
 {
 }
 
@@ -65,7 +80,7 @@ DesktopSecureStore::~DesktopSecureStore()
 
 QString DesktopSecureStore::keyFilePath() const
 {
-    return QDir(m_folder).filePath(QStringLiteral("securestore.key"));
+    return QDir(m_keyFolder).filePath(QLatin1String(keyFileName));
 }
 
 static QString itemsFolder(const QString &folder)
@@ -78,14 +93,17 @@ bool DesktopSecureStore::readKey()
     return readKeyFile(QFile::encodeName(keyFilePath()), m_key.data(), m_key.size()) == KeyRead::Ok;
 }
 
-bool DesktopSecureStore::createKey()
+bool DesktopSecureStore::createKey(const unsigned char *given)
 {
     const QByteArray path = QFile::encodeName(keyFilePath());
     // Created exclusively and only ever with owner permissions: it is never readable by others, not even briefly.
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    randombytes_buf(m_key.data(), m_key.size());
+    if (given)
+        memcpy(m_key.data(), given, m_key.size());
+    else
+        randombytes_buf(m_key.data(), m_key.size());
     size_t put = 0;
     bool ok = true;
     while (ok && put < m_key.size()) {
@@ -106,6 +124,18 @@ bool DesktopSecureStore::createKey()
     return ok;
 }
 
+// Earlier versions kept the key beside the items: move a sound one to its own folder,
+// so the signed-in session survives the move.
+void DesktopSecureStore::adoptKeyBesideItems()
+{
+    const QByteArray old = QFile::encodeName(QDir(m_folder).filePath(QLatin1String(keyFileName)));
+    std::array<unsigned char, 32> key {};
+    if (QDir(m_folder) != QDir(m_keyFolder) && readKeyFile(old, key.data(), key.size()) == KeyRead::Ok
+        && createKey(key.data()))
+        ::unlink(old.constData());
+    sodium_memzero(key.data(), key.size());
+}
+
 void DesktopSecureStore::dropItems()
 {
     QDir dir(itemsFolder(m_folder));
@@ -122,8 +152,8 @@ bool DesktopSecureStore::ensureKey()
         qCCritical(lcPlatform) << "secure store: libsodium did not initialise";
         return false;
     }
-    if (!QDir().mkpath(m_folder)) {
-        qCWarning(lcPlatform) << "secure store: cannot create" << m_folder;
+    if (!QDir().mkpath(m_folder) || !QDir().mkpath(m_keyFolder)) {
+        qCWarning(lcPlatform) << "secure store: cannot create its folders";
         return false;
     }
     const QByteArray items = QFile::encodeName(itemsFolder(m_folder));
@@ -134,13 +164,22 @@ bool DesktopSecureStore::ensureKey()
 
     const QByteArray path = QFile::encodeName(keyFilePath());
     KeyRead state = readKeyFile(path, m_key.data(), m_key.size());
+    if (state == KeyRead::Missing) {
+        adoptKeyBesideItems();
+        state = readKeyFile(path, m_key.data(), m_key.size());
+    }
     if (state == KeyRead::Ok) {
         m_keyLoaded = true;
         return true;
     }
-    if (state == KeyRead::Unusable) {
-        // Others may have read it, or it is damaged: nothing sealed with it can be trusted any more.
-        qCWarning(lcPlatform) << "secure store: key file unusable (readable by others or damaged); starting afresh";
+    if (state == KeyRead::Failed) {
+        // Out of file descriptors, say: the key and the items stay for the next access.
+        qCWarning(lcPlatform) << "secure store: the key file cannot be read now";
+        return false;
+    }
+    if (state == KeyRead::Wrong) {
+        // Others may have read it, or it is not ours: nothing sealed with it can be trusted any more.
+        qCWarning(lcPlatform) << "secure store: key file unusable (readable by others or not ours); starting afresh";
         ::unlink(path.constData());
     }
     dropItems();

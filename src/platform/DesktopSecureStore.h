@@ -5,13 +5,15 @@
 #include <array>
 
 // Each item is one file, sealed with libsodium's secretbox under a per-installation key.
-// The key lives in a file only the user may read; a key file that others could have read is
-// never used: it is replaced and the items sealed with it are dropped.
+// The key lives in a file only the user may read, in the user's config folder, apart from the
+// items: a copy of the data folder alone opens nothing. A key file that is provably wrong (a
+// symlink, not ours, readable by others, the wrong size) is never used: it is replaced and the
+// items sealed with it are dropped. Any other failure to read it fails that one access only.
 class DesktopSecureStore : public SecureStore
 {
 public:
-    // folder empty: the application's data folder.
-    explicit DesktopSecureStore(const QString &folder = {});
+    // folder empty: the application's data folder; keyFolder empty: its config folder.
+    explicit DesktopSecureStore(const QString &folder = {}, const QString &keyFolder = {});
     ~DesktopSecureStore() override;
 
     DesktopSecureStore(const DesktopSecureStore &) = delete;
@@ -27,11 +29,13 @@ public:
 private:
     bool ensureKey();
     bool readKey();
-    bool createKey();
+    bool createKey(const unsigned char *given = nullptr);
+    void adoptKeyBesideItems();
     void dropItems();
     QString itemFileName(const QString &key) const;
 
     QString m_folder;
+    QString m_keyFolder;
     std::array<unsigned char, 32> m_key {};
     bool m_keyLoaded = false;
 };

@@ -12,8 +12,11 @@ Item {
         State { name: "normal" }
     ]
 
+    // Sized by bindings, not anchors, so that the content is laid out before its
+    // pictures first load.
     Item {
         id: contentGroup
-        anchors.fill: parent
+        width: parent.width
+        height: parent.height
     }
 }

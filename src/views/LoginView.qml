@@ -19,8 +19,11 @@ LoginViewSkin {
         State { name: "loggedIn" }
     ]
 
+    // Sized by bindings, not anchors: anchors would size it only after its first
+    // load, and the picture would be drawn twice.
     Image {
-        anchors.fill: parent
+        width: parent.width
+        height: parent.height
         source: root.view.bgImageSource
         sourceSize.width: width * Kestrana.renderScale
         sourceSize.height: height * Kestrana.renderScale

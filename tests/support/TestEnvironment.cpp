@@ -66,7 +66,8 @@ TestEnvironment::TestEnvironment(const Options &options)
     lifecycle = new FakeAppLifecycle;
     platform->setAppLifecycle(lifecycle);
     if (options.desktopSecureStore)
-        secureStore = new DesktopSecureStore(m_folder.filePath(QStringLiteral("store")));
+        secureStore = new DesktopSecureStore(
+            m_folder.filePath(QStringLiteral("store")), m_folder.filePath(QStringLiteral("config")));
     else
         secureStore = new FakeSecureStore;
     platform->setSecureStore(secureStore);
@@ -198,10 +199,13 @@ void TestEnvironment::settle()
 bool TestEnvironment::drainNetwork(int timeoutMs)
 {
     QNetworkAccessManager *manager = api()->networkAccessManager();
-    auto running = [manager] {
+    // The manager outlives the test's server: calls left out to the servers of earlier
+    // tests (gone mid-answer) end only with their time-out and are not this test's.
+    const int port = m_server->port();
+    auto running = [manager, port] {
         QStringList paths;
         for (QNetworkReply *r : manager->findChildren<QNetworkReply *>())
-            if (!r->isFinished())
+            if (!r->isFinished() && r->url().port() == port)
                 paths.append(r->url().path());
         return paths;
     };

@@ -1,5 +1,6 @@
 #include "Kestrana.h"
 
+#include "NetworkGuard.h"
 #include "RequestBuilder.h"
 #include "ValueObjectDecoder.h"
 
@@ -37,6 +38,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThread>
+#include <QXmlStreamReader>
 
 Q_LOGGING_CATEGORY(lcServices, "kestrana.services", QtInfoMsg)
 
@@ -168,11 +170,45 @@ QList<Operation> buildTable()
 
 int g_defaultTransferTimeout = Kestrana::defaultTransferTimeout;
 
+// The XML answers are a <response> with a few short fields. A DTD is refused before
+// any entity in it could be expanded, and no text may grow past the limit.
+bool isPlainResponseXml(const QByteArray &body)
+{
+    QXmlStreamReader reader(body);
+    bool sawRoot = false;
+    qsizetype textLength = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::EntityReference:
+            return false;
+        case QXmlStreamReader::StartElement:
+            if (!sawRoot && reader.name() != QLatin1String("response"))
+                return false;
+            sawRoot = true;
+            textLength = 0;
+            break;
+        case QXmlStreamReader::Characters:
+            textLength += reader.text().size();
+            if (textLength > Kestrana::xmlTextLimit)
+                return false;
+            break;
+        case QXmlStreamReader::EndElement:
+            textLength = 0;
+            break;
+        default:
+            break;
+        }
+    }
+    return sawRoot && !reader.hasError();
+}
+
 QNetworkAccessManager *threadManager()
 {
     static thread_local QPointer<QNetworkAccessManager> manager;
     if (!manager) {
         auto *m = new QNetworkAccessManager;
+        NetworkGuard::prepare(m);
         QCoreApplication *app = QCoreApplication::instance();
         if (app && app->thread() == QThread::currentThread())
             m->setParent(app);
@@ -260,6 +296,16 @@ void Kestrana::setDefaultTransferTimeoutForNewInstances(int milliseconds)
     g_defaultTransferTimeout = milliseconds > 0 ? milliseconds : defaultTransferTimeout;
 }
 
+void Kestrana::setCallDeadline(int milliseconds)
+{
+    m_callDeadline = milliseconds > 0 ? milliseconds : defaultCallDeadline;
+}
+
+void Kestrana::setAnswerSizeLimit(qint64 bytes)
+{
+    m_answerSizeLimit = bytes > 0 ? bytes : defaultAnswerSizeLimit;
+}
+
 CallRef Kestrana::failLater(const QString &operation, const Fault &fault)
 {
     CallRef call = Call::create(operation);
@@ -284,7 +330,7 @@ CallRef Kestrana::call(const QString &name, const QVariantList &arguments)
         return failLater(name, Fault::make(Fault::InvalidArgument, 0, built.error));
 
     QNetworkRequest request(built.url);
-    request.setTransferTimeout(m_transferTimeout);
+    NetworkGuard::prepare(request, m_transferTimeout);
     QNetworkAccessManager *manager = networkAccessManager();
     QNetworkReply *reply;
     if (o->method == Operation::Method::Post) {
@@ -297,6 +343,13 @@ CallRef Kestrana::call(const QString &name, const QVariantList &arguments)
 
     CallRef call = Call::create(name);
     call->watch(reply);
+    NetworkGuard::watch(reply, m_callDeadline, m_answerSizeLimit, [c = call.data(), name](NetworkGuard::Stop why) {
+        const Fault fault = why == NetworkGuard::Stop::Deadline
+            ? Fault::make(Fault::Timeout)
+            : Fault::make(Fault::BadAnswer, 0, QStringLiteral("The answer is too large."));
+        qCInfo(lcServices).noquote() << name << "failed:" << fault.message;
+        c->fail(fault);
+    });
     connect(reply, &QNetworkReply::finished, call.data(), [call, o, reply] {
         complete(call.data(), *o, reply);
         reply->deleteLater();
@@ -306,6 +359,8 @@ CallRef Kestrana::call(const QString &name, const QVariantList &arguments)
 
 void Kestrana::complete(Call *call, const Operation &operation, QNetworkReply *reply)
 {
+    if (call->isFinished())
+        return; // stopped by its guard
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
     const QNetworkReply::NetworkError error = reply->error();
@@ -328,11 +383,14 @@ void Kestrana::complete(Call *call, const Operation &operation, QNetworkReply *r
     case Operation::Decoding::None: {
         QJsonParseError pe;
         const QJsonDocument doc = QJsonDocument::fromJson(body, &pe);
-        call->succeed(
-            {}, {}, pe.error == QJsonParseError::NoError ? doc.toVariant() : QVariant(QString::fromUtf8(body)));
+        if (pe.error != QJsonParseError::NoError || !(doc.isObject() || doc.isArray()))
+            break;
+        call->succeed({}, {}, doc.toVariant());
         return;
     }
     case Operation::Decoding::Xml: {
+        if (!isPlainResponseXml(body))
+            break;
         const ValueObjectRef record = ValueObjectDecoder::decodeXml(operation.answerType, body, &decodeError);
         if (!record || decodeError.isError())
             break;

@@ -30,11 +30,15 @@ namespace services {
 // - a 2xx answer that decodes into the operation's answer type is a result; a
 //   refusal (a code other than "0") is a result too, for the caller to read;
 // - a status outside 2xx, a transport error, no answer within the transfer
-//   timeout, and a 2xx body that does not decode (not JSON/XML, or a top level of
-//   the wrong shape) are faults;
+//   timeout or the overall call deadline, an answer beyond the size limit, and a
+//   2xx body that does not decode (not JSON/XML, or a top level of the wrong
+//   shape) are faults;
+// - no redirect is followed: a 3xx answer is a fault like any other status;
+// - an XML answer must be a <response> without a DTD and with texts of bounded
+//   length; no cookie is sent or kept;
 // - registerDeviceToken and updateMemberPreferences read their XML answer into a
 //   Response; createEventPrediction decodes nothing: its result is the parsed
-//   JSON as a QVariant (map or list), or the answer text when it is not JSON.
+//   JSON as a QVariant (map or list); any other body is a fault.
 // - Over a base URL that is not https, outside the local development mode,
 //   nothing is sent: the call fails with Fault::Refused.
 // Fault messages never contain the URL, the query or a token.
@@ -46,6 +50,9 @@ class Kestrana : public QObject
     Q_OBJECT
 public:
     static constexpr int defaultTransferTimeout = 30000; // ms
+    static constexpr int defaultCallDeadline = 30000; // ms
+    static constexpr qint64 defaultAnswerSizeLimit = 16 * 1024 * 1024; // bytes
+    static constexpr qsizetype xmlTextLimit = 64 * 1024; // characters of one XML text
 
     Kestrana(const QString &baseUrl, bool localMode, QObject *parent = nullptr);
     ~Kestrana() override;
@@ -67,6 +74,12 @@ public:
     int transferTimeout() const { return m_transferTimeout; }
     // The timeout new instances start with.
     static void setDefaultTransferTimeoutForNewInstances(int milliseconds);
+    // How long a call may take in all, however its answer trickles in (ms, > 0).
+    void setCallDeadline(int milliseconds);
+    int callDeadline() const { return m_callDeadline; }
+    // The largest answer body accepted; a longer one is refused as it arrives (bytes, > 0).
+    void setAnswerSizeLimit(qint64 bytes);
+    qint64 answerSizeLimit() const { return m_answerSizeLimit; }
 
     // The generic entry: an operation by name with its arguments in table order
     // (int, double, QString or a free-form QVariant; an invalid QVariant or a null
@@ -136,6 +149,8 @@ private:
     QHash<QString, const Operation *> m_operations;
     QPointer<QNetworkAccessManager> m_manager;
     int m_transferTimeout = defaultTransferTimeout;
+    int m_callDeadline = defaultCallDeadline;
+    qint64 m_answerSizeLimit = defaultAnswerSizeLimit;
 };
 
 } // namespace services

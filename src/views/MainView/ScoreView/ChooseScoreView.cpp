@@ -6,6 +6,7 @@
 #include "LocalizedStrings.h"
 #include "Member.h"
 #include "Messages.h"
+#include "NetworkGuard.h"
 #include "PopUpComponent.h"
 #include "PredictEventCountDialog.h"
 #include "PredictionEventGroup.h"
@@ -456,10 +457,13 @@ void ChooseScoreView::sendPredictionForm()
     }
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    request.setTransferTimeout(api()->transferTimeout());
+    // The rules of every other call: no redirect, no cookie, the idle time-out, the
+    // overall deadline and the answer-size limit.
+    NetworkGuard::prepare(request, api()->transferTimeout());
     const QByteArray body = predictionForm(
         config->apiToken(), *m_prediction, m_eventPredictionsDict.value_or(QMap<int, Ref<EventPrediction>>()));
     QNetworkReply *reply = api()->networkAccessManager()->post(request, body);
+    NetworkGuard::watch(reply, api()->callDeadline(), api()->answerSizeLimit());
     m_submitReply = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { predictionAnswered(reply); });
 }

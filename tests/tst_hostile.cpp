@@ -1,0 +1,314 @@
+// The server interface against a server that misbehaves on purpose: each play
+// must end the call in exactly one fault, in time, with bounded memory.
+
+#include "services/kestrana/Kestrana.h"
+
+#include "DesktopPushService.h"
+#include "HostileServer.h"
+#include "Kestrana.h"
+#include "PeakMemory.h"
+#include "TestEnvironment.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QQmlEngine>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using services::CallRef;
+using services::Fault;
+
+using Invoke = std::function<CallRef(services::Kestrana &)>;
+Q_DECLARE_METATYPE(Invoke)
+
+namespace {
+
+struct Outcome
+{
+    int results = 0;
+    int faults = 0;
+    Fault fault;
+};
+
+// Waits for the call to complete, then for any queued second completion to show.
+Outcome finish(const CallRef &call, int timeoutMs)
+{
+    Outcome o;
+    QObject context;
+    call->onResult(&context, [&o] { ++o.results; });
+    call->onFault(&context, [&o](const Fault &f) {
+        ++o.faults;
+        o.fault = f;
+    });
+    (void)QTest::qWaitFor([&] { return o.results + o.faults > 0; }, timeoutMs);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    return o;
+}
+
+Invoke get()
+{
+    return [](services::Kestrana &k) { return k.getLeagues(QStringLiteral("tk_1")); };
+}
+Invoke post()
+{
+    return [](services::Kestrana &k) {
+        return k.postFeedback(QStringLiteral("tk_1"), QStringLiteral("s"), QStringLiteral("m"));
+    };
+}
+Invoke registerDevice()
+{
+    return
+        [](services::Kestrana &k) { return k.registerDeviceToken(QStringLiteral("tk_1"), 2, QStringLiteral("dev")); };
+}
+
+} // namespace
+
+class tst_Hostile : public QObject
+{
+    Q_OBJECT
+
+    static constexpr int deadline = 3000; // ms, the calls' overall deadline here
+    static constexpr qint64 memoryBoundMb = 96;
+
+    HostileServer m_server;
+    HostileServer m_elsewhere; // the other host redirects point at
+    std::unique_ptr<services::Kestrana> m_api;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.listen());
+        QVERIFY(m_elsewhere.listen());
+        m_api = std::make_unique<services::Kestrana>(m_server.apiBase(), true);
+        m_api->setCallDeadline(deadline);
+    }
+
+    void redirectIsAFault_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<Invoke>("invoke");
+        for (int status : { 301, 302, 303, 307, 308 }) {
+            QTest::addRow("GET %d", status) << status << get();
+            QTest::addRow("POST %d", status) << status << post();
+        }
+    }
+
+    void redirectIsAFault()
+    {
+        QFETCH(int, status);
+        QFETCH(Invoke, invoke);
+        const int before = m_elsewhere.requests().size();
+        m_elsewhere.playAnswer(200, "application/json", "[]");
+        m_server.playRedirect(status, m_elsewhere.apiBase(QStringLiteral("localhost")).toLatin1() + "leagues");
+
+        const Outcome o = finish(invoke(*m_api), deadline * 2);
+        QCOMPARE(o.results, 0);
+        QCOMPARE(o.faults, 1);
+        QCOMPARE(o.fault.kind, Fault::HttpStatus);
+        QCOMPARE(o.fault.httpStatus, status);
+        QCOMPARE(m_elsewhere.requests().size(), before);
+    }
+
+    // The prediction screen posts its form itself, through the interface's manager.
+    void sharedManagerFollowsNoRedirect()
+    {
+        const int before = m_elsewhere.requests().size();
+        m_server.playRedirect(307, m_elsewhere.apiBase(QStringLiteral("localhost")).toLatin1() + "predictions");
+        QNetworkRequest request(QUrl(m_server.apiBase() + QStringLiteral("predictions")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+        std::unique_ptr<QNetworkReply> reply(m_api->networkAccessManager()->post(request, QByteArray("token=tk_1")));
+        QTRY_VERIFY(reply->isFinished());
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 307);
+        QCOMPARE(m_elsewhere.requests().size(), before);
+    }
+
+    // The looks' own downloads (crests, avatars, banners) go through the engine the shell watches.
+    void looksFollowNoRedirect()
+    {
+        TestEnvironment env({ .server = false });
+        ::Kestrana *shell = env.app(false);
+        QQmlEngine engine;
+        shell->watchEngine(&engine);
+        const int before = m_elsewhere.requests().size();
+        m_server.playRedirect(302, m_elsewhere.apiBase(QStringLiteral("localhost")).toLatin1() + "crest.png");
+        std::unique_ptr<QNetworkReply> reply(engine.networkAccessManager()->get(
+            QNetworkRequest(QUrl(m_server.apiBase() + QStringLiteral("crest.png")))));
+        QTRY_VERIFY(reply->isFinished());
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 302);
+        QCOMPARE(m_elsewhere.requests().size(), before);
+    }
+
+    void endlessAnswerIsRefusedWhileItArrives()
+    {
+        m_server.playEndless();
+        Outcome o;
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 growth = peakMemoryGrowthMb([&] { o = finish(get()(*m_api), 60000); });
+        qInfo("endless answer: peak grew by %lld MB", growth);
+        QCOMPARE(o.results, 0);
+        QCOMPARE(o.faults, 1);
+        QCOMPARE(o.fault.kind, Fault::BadAnswer);
+        QVERIFY(clock.elapsed() < deadline);
+        QVERIFY2(growth < memoryBoundMb, qPrintable(QString::number(growth)));
+    }
+
+    void dripEndsAtTheDeadlineAndFreesItsConnection()
+    {
+        // More dripping calls than Qt keeps connections per host, then one good call
+        // queued behind them: it must get through once the deadlines end the drips.
+        m_server.playDrip();
+        m_server.answerPathWith("/api/v1/leagues", "[]");
+        m_api->setTransferTimeout(60000);
+        QList<Outcome> drips(6);
+        const qsizetype sentBefore = m_server.requests().size();
+        QObject context;
+        QElapsedTimer clock;
+        clock.start();
+        for (Outcome &d : drips) {
+            CallRef call = m_api->getProfile(QStringLiteral("tk_1"));
+            call->onResult(&context, [&d] { ++d.results; });
+            call->onFault(&context, [&d](const Fault &f) {
+                ++d.faults;
+                d.fault = f;
+            });
+        }
+        QTRY_COMPARE(m_server.requests().size() - sentBefore, qsizetype(drips.size()));
+        // The good call has a longer deadline of its own, on the same connections.
+        services::Kestrana patient(m_server.apiBase(), true);
+        patient.setCallDeadline(deadline * 4);
+        const Outcome good = finish(get()(patient), deadline * 4);
+        QCOMPARE(good.results, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::all_of(drips.cbegin(), drips.cend(), [](const Outcome &d) { return d.faults; }), deadline * 2);
+        QVERIFY(clock.elapsed() < deadline * 3);
+        for (const Outcome &d : drips) {
+            QCOMPARE(d.results, 0);
+            QCOMPARE(d.faults, 1);
+            QCOMPARE(d.fault.kind, Fault::Timeout);
+        }
+        m_api->setTransferTimeout(services::Kestrana::defaultTransferTimeout);
+    }
+
+    void badXmlAnswerIsAFault_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("measure");
+        QByteArray entities = "<?xml version=\"1.0\"?>\n<!DOCTYPE response [<!ENTITY e \"" + QByteArray(4000, 'x')
+            + "\">]>\n<response><code>0</code><message>";
+        for (int i = 0; i < 20000; ++i)
+            entities += "&e;";
+        entities += "</message></response>";
+        QTest::newRow("DTD with entities") << entities << true;
+        QTest::newRow("DTD alone") << QByteArray("<!DOCTYPE response><response><code>0</code></response>") << false;
+        QTest::newRow("HTML page") << QByteArray(
+            "<html><head><title>Welcome</title></head><body><p>Hello</p></body></html>")
+                                   << false;
+        QTest::newRow("overlong text") << "<response><code>0</code><message>" + QByteArray(300000, 'y')
+                + "</message></response>"
+                                       << false;
+    }
+
+    void badXmlAnswerIsAFault()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, measure);
+        m_server.playAnswer(200, "application/xml", body);
+        Outcome o;
+        const qint64 growth = peakMemoryGrowthMb([&] { o = finish(registerDevice()(*m_api), deadline * 2); });
+        if (measure)
+            qInfo("entity answer: peak grew by %lld MB", growth);
+        QCOMPARE(o.results, 0);
+        QCOMPARE(o.faults, 1);
+        QCOMPARE(o.fault.kind, Fault::BadAnswer);
+        QVERIFY2(growth < memoryBoundMb, qPrintable(QString::number(growth)));
+    }
+
+    void eventPredictionAnswerMustBeJson_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("result");
+        QTest::newRow("object") << QByteArray("{\"code\":\"0\"}") << true;
+        QTest::newRow("list") << QByteArray("[{\"code\":\"0\"}]") << true;
+        QTest::newRow("HTML") << QByteArray("<html><body>Welcome</body></html>") << false;
+        QTest::newRow("truncated JSON") << QByteArray("{\"code\":\"0\",\"mess") << false;
+        QTest::newRow("empty") << QByteArray("") << false;
+        QTest::newRow("bare number") << QByteArray("12") << false;
+    }
+
+    void eventPredictionAnswerMustBeJson()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, result);
+        m_server.playAnswer(200, "application/json", body);
+        const Outcome o
+            = finish(m_api->createEventPrediction(QVariantMap { { QStringLiteral("a"), 1 } }, QStringLiteral("tk_1")),
+                deadline * 2);
+        QCOMPARE(o.results + o.faults, 1);
+        QCOMPARE(o.results, result ? 1 : 0);
+        if (!result)
+            QCOMPARE(o.fault.kind, Fault::BadAnswer);
+    }
+
+    // Time itself is what is tested: the stream's polls must be spaced however its server answers.
+    void pushStreamIsPacedAndFollowsNoRedirect_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("minimumMs"); // for the second and third poll
+        QTest::newRow("quick 200") << 200 << 2000;
+        QTest::newRow("quick 204") << 204 << 2000;
+        QTest::newRow("redirect") << 302 << 300 + 600;
+        QTest::newRow("server error") << 500 << 300 + 600;
+    }
+
+    void pushStreamIsPacedAndFollowsNoRedirect()
+    {
+        QFETCH(int, status);
+        QFETCH(int, minimumMs);
+        HostileServer server;
+        HostileServer elsewhere;
+        QVERIFY(server.listen());
+        QVERIFY(elsewhere.listen());
+        elsewhere.playAnswer(200, "application/json", "{\"device_token\":\"other\"}");
+        server.answerPathWith("/__push/register", "{\"device_token\":\"dev-1\"}");
+        if (status == 302)
+            server.playRedirect(302, "http://localhost:" + QByteArray::number(elsewhere.port()) + "/__push/next");
+        else
+            server.playAnswer(status, "application/json", status == 204 ? QByteArray() : QByteArray("{\"aps\":{}}"));
+
+        DesktopPushService push;
+        push.setRetryDelays(300, 5000);
+        push.setServerUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.port())));
+        push.subscribe({ QStringLiteral("alert") });
+        auto polls = [&server] {
+            return std::count_if(server.requests().cbegin(), server.requests().cend(),
+                [](const HostileServer::Request &r) { return r.path.startsWith("/__push/next"); });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(polls() >= 1, 5000);
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_VERIFY_WITH_TIMEOUT(polls() >= 3, 10000);
+        QVERIFY2(clock.elapsed() >= minimumMs - 50, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(elsewhere.requests().size(), 0);
+    }
+
+    void noCookiesAreKept()
+    {
+        // A manager of its own, whose jar would keep the cookie if it were asked to.
+        QNetworkAccessManager manager;
+        m_api->setNetworkAccessManager(&manager);
+        m_server.playAnswer(200, "application/json", "[]", { { "Set-Cookie", "session=abc; Path=/" } });
+        QCOMPARE(finish(get()(*m_api), deadline * 2).results, 1);
+        QCOMPARE(finish(get()(*m_api), deadline * 2).results, 1);
+        m_api->setNetworkAccessManager(nullptr);
+        QVERIFY(!m_server.requests().last().headers.contains("cookie"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Hostile)
+#include "tst_hostile.moc"
