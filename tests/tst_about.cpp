@@ -302,7 +302,7 @@ void TestAbout::looks()
         // The menu's ABOUT row, tapped in the open side menu.
         app->toggleSideMenu();
         QTRY_VERIFY(app->sideMenuOpen());
-        QTest::qWait(400);
+        QTest::qWait(400); // the menu's slide, which the still window does not show yet
         auto *menu = qobject_cast<SideMenuView *>(app->menuNav()->activeView());
         QVERIFY(menu);
         const int aboutRow = int(menu->menuItems().size()) - 1;
@@ -315,14 +315,14 @@ void TestAbout::looks()
         QTRY_VERIFY(!app->sideMenuOpen());
         QVERIFY(TestEnvironment::settled(app->mainNav()));
         QTRY_VERIFY(looks::findItem(window->contentItem(), QStringLiteral("introArea")));
-        QTest::qWait(400);
+        QVERIFY(looks::waitUntilStill(window));
         window->grabWindow().save(looks::shotPath(QStringLiteral("about-") + locale));
 
         // Scrolled to its rows, the last topic is tapped.
         auto *scroller = looks::findItem(window->contentItem(), QStringLiteral("aboutScroller"));
         QVERIFY(scroller);
         scroller->setProperty("contentY", scroller->property("contentHeight").toDouble() - scroller->height());
-        QTest::qWait(200);
+        QVERIFY(looks::waitUntilStill(window));
         window->grabWindow().save(looks::shotPath(QStringLiteral("about-topics-") + locale));
         QQuickItem *lastRow = nullptr;
         const std::function<void(QQuickItem *)> find = [&](QQuickItem *item) {
@@ -341,14 +341,14 @@ void TestAbout::looks()
         QVERIFY(TestEnvironment::settled(app->mainNav()));
         QCOMPARE(detail->tag(), QStringLiteral("rnd"));
         QTRY_VERIFY(looks::findItem(window->contentItem(), QStringLiteral("textArea")));
-        QTest::qWait(400);
+        QVERIFY(looks::waitUntilStill(window));
         window->grabWindow().save(looks::shotPath(QStringLiteral("about-page-") + locale));
         // The shorter phone too.
         window->resize(320, 480);
-        QTest::qWait(200);
+        QVERIFY(looks::waitUntilStill(window));
         window->grabWindow().save(looks::shotPath(QStringLiteral("about-page-480-") + locale));
         window->resize(320, 568);
-        QTest::qWait(200);
+        QVERIFY(looks::waitUntilStill(window));
 
         // The press alone does not pop; the completed tap does.
         QQuickItem *back = looks::findItem(window->contentItem(), QStringLiteral("backButton"));
