@@ -262,7 +262,8 @@ void TestBuyPoints::purchaseSequence()
 
     if (message.isEmpty()) {
         QCOMPARE(busyText(), QString());
-        QTest::qWait(50);
+        TestEnvironment::settle();
+        QVERIFY(env.drainNetwork());
         QCOMPARE(messageShown(), QString());
     } else {
         // A refusal of one transaction shows first; the balance replaces it.
