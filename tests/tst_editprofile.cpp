@@ -243,7 +243,7 @@ void TestEditProfile::cancelAndBackSendNothing()
     QTRY_VERIFY(qobject_cast<EditProfileView *>(nav->activeView()) && nav->activeView()->isActive());
     qobject_cast<EditProfileView *>(nav->activeView())->backClicked();
     QVERIFY(popped(env));
-    QTest::qWait(50);
+    QVERIFY(env.drainNetwork());
     QCOMPARE(env.server().requestsFor(kUpdateRoute).size(), 0);
     QVERIFY(Config::getInstance()->me()->first_name() != QLatin1String("Sam"));
 }
