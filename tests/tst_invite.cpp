@@ -352,7 +352,7 @@ void TestInvite::looks()
         QTRY_VERIFY(list->property("count").toInt() == 8);
         // The seventh row: INVITE FRIENDS.
         const QPointF rowPoint = list->mapToScene(QPointF(list->width() / 2, 6 * 50 + 25));
-        QTest::qWait(400); // the look's own slide-in
+        QTest::qWait(400); // the look's own slide-in, which the still window does not show yet
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, rowPoint.toPoint());
         QTRY_VERIFY(qobject_cast<InviteFriendsView *>(app->mainNav()->activeView()));
         auto *view = qobject_cast<InviteFriendsView *>(app->mainNav()->activeView());
@@ -360,14 +360,14 @@ void TestInvite::looks()
         QTRY_COMPARE(view->facebookFriends().size(), 15);
         QQuickItem *invite = nullptr;
         QTRY_VERIFY((invite = looks::findItem(window->contentItem(), QStringLiteral("inviteButton"))));
-        QTest::qWait(300); // pictures of the rows
+        QVERIFY(looks::waitUntilStill(window)); // pictures of the rows
         window->grabWindow().save(looks::shotPath(QStringLiteral("invite-friends-") + locale));
         // The shorter phone too.
         window->resize(320, 480);
-        QTest::qWait(200);
+        QVERIFY(looks::waitUntilStill(window));
         window->grabWindow().save(looks::shotPath(QStringLiteral("invite-friends-480-") + locale));
         window->resize(320, 568);
-        QTest::qWait(200);
+        QVERIFY(looks::waitUntilStill(window));
 
         FakeExtensionContext *context = env.extensions->contexts(FacebookSSO::extensionID).value(0);
         QVERIFY(context);
