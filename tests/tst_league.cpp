@@ -198,7 +198,7 @@ void TestLeague::looks()
         QVERIFY(view);
         QTRY_COMPARE(view->leagues().size(), 3);
         QTRY_VERIFY(looks::findItem(window->contentItem(), QStringLiteral("leagueList")));
-        QTest::qWait(400);
+        QVERIFY(looks::waitUntilStill(window));
         window->grabWindow().save(looks::shotPath(QStringLiteral("select-league-") + locale));
         QQuickItem *list = looks::findItem(window->contentItem(), QStringLiteral("leagueList"));
         QQuickItem *select = looks::findItem(window->contentItem(), QStringLiteral("selectButton"));
@@ -217,14 +217,14 @@ void TestLeague::looks()
         QVERIFY(TestEnvironment::settled(app->mainNav()));
         QQuickItem *connect = nullptr;
         QTRY_VERIFY((connect = looks::findItem(window->contentItem(), QStringLiteral("connectBtn"))));
-        QTest::qWait(400);
+        QVERIFY(looks::waitUntilStill(window));
         window->grabWindow().save(looks::shotPath(QStringLiteral("twitter-settings-") + locale));
         // The shorter phone too.
         window->resize(320, 480);
-        QTest::qWait(200);
+        QVERIFY(looks::waitUntilStill(window));
         window->grabWindow().save(looks::shotPath(QStringLiteral("twitter-settings-480-") + locale));
         window->resize(320, 568);
-        QTest::qWait(200);
+        QVERIFY(looks::waitUntilStill(window));
         FakeExtensionContext *context = env.extensions->contexts(IOSTwitter::extensionID).value(0);
         QVERIFY(context);
         context->clearCalls();
