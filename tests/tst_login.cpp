@@ -295,8 +295,8 @@ void TestLogin::twoConfirmedChecksLogInOnce()
     env.fakeSocial->completeOpenSession(SocialNetworkResult::success());
     QSignalSpy landings(app->mainNav(), &ViewStack::activeViewChanged);
     QTRY_VERIFY(landed(app));
-    // A second login would follow the first answer at once; the pause gives it the chance.
-    QTest::qWait(200);
+    // A second login would follow the first answer at once: it would be in the log by then.
+    QVERIFY(env.drainNetwork());
     QCOMPARE(env.server().requestsFor(QStringLiteral("POST members/login")).size(), 1);
     QCOMPARE(env.server().requestsFor(QStringLiteral("GET members/profile")).size(), 1);
     QCOMPARE(env.events().count(QStringLiteral("got profile")), 1);
@@ -441,14 +441,14 @@ void TestLogin::answerAfterTheScreenIsGoneIsDropped()
 {
     TestEnvironment env;
     storeSession(env, kDevToken);
-    env.server().setDelay(QStringLiteral("POST members/login"), 300);
+    env.server().setNoAnswer(QStringLiteral("POST members/login"));
     Kestrana *app = env.app();
     QTRY_COMPARE(env.server().requestsFor(QStringLiteral("POST members/login")).size(), 1);
     QPointer<View> login = app->mainNav()->activeView();
     app->mainNav()->replaceView(&WelcomeView::staticMetaObject, QVariantMap(), {}, ViewTransition::immediate());
     QTRY_VERIFY(!login);
-    // Time is what this tests: the delayed answer comes due after its screen is gone.
-    QTest::qWait(500);
+    // The held answer arrives after its screen is gone.
+    QVERIFY(env.deliverHeld());
     QVERIFY(Config::getInstance()->apiToken().isEmpty());
     QVERIFY(env.server().requestsFor(QStringLiteral("GET members/profile")).isEmpty());
     QVERIFY(!env.events().contains(QStringLiteral("kn login success")));
