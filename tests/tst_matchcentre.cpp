@@ -454,7 +454,7 @@ void TestMatchCentre::pushOpensItsScreen()
     // The manual clock moves the transitions on while the answers come in.
     for (int i = 0; i < 200 && app->mainNav()->activeViewClass() != target; ++i) {
         env.advance(50);
-        QTest::qWait(10);
+        QVERIFY(env.drainNetwork());
     }
     QCOMPARE(app->mainNav()->activeViewClass(), target);
     env.advance(500);
@@ -571,7 +571,7 @@ void TestMatchCentre::statisticsTwoTapsShowEachGroupOnce()
     f.env.server().setDelay(kStats, 0);
     v->matchchatter_on_clickHandler();
     QTRY_COMPARE(v->statGroupContainers().size(), 4);
-    QTest::qWait(250); // lets the late first answer arrive: what is measured is that it changes nothing
+    QVERIFY(f.env.drainNetwork()); // the late first answer is in: what is measured is that it changes nothing
     QCOMPARE(v->statGroupContainers().size(), 4);
     QStringList headings;
     for (StatGroupContainer *c : v->statGroupContainers())
@@ -970,7 +970,7 @@ void TestMatchCentre::followTheLiveMatchInTheWindow()
     const QSize full = window->size();
     window->resize(320, 480);
     QTRY_COMPARE(eventsList->height() < 400, true);
-    QTest::qWait(100); // the resized frame is drawn before it is grabbed
+    QVERIFY(looks::waitUntilStill(window)); // the resized frame is drawn before it is grabbed
     window->grabWindow().save(looks::shotPath(QStringLiteral("matchcentre-events-320x480") + suffix));
     window->resize(full);
     QTRY_COMPARE(window->size(), full);
@@ -1004,7 +1004,7 @@ void TestMatchCentre::followTheLiveMatchInTheWindow()
     QTRY_VERIFY(!centre->busy());
     QTRY_VERIFY(looks::findItem(window->contentItem(), QStringLiteral("resultMessage"))
         || (PopUpComponent::dialog() && PopUpComponent::dialog()->isOpen()));
-    QTest::qWait(100);
+    QVERIFY(looks::waitUntilStill(window));
     window->grabWindow().save(looks::shotPath(QStringLiteral("matchcentre-results") + suffix));
     if (PopUpComponent *d = PopUpComponent::dialog())
         d->close();
