@@ -69,11 +69,11 @@ void TestMemberArea::cleanup()
 void TestMemberArea::shoot(const QString &name)
 {
     // Pictures and fonts are drawn by then; the shot is only for the eye.
-    QTest::qWait(300);
+    QVERIFY(looks::waitUntilStill(m_window));
     m_window->grabWindow().save(shotPath(name + QStringLiteral("-") + m_locale + QStringLiteral("-568")));
     m_window->resize(320, 480);
     QTRY_COMPARE(m_window->height(), 480);
-    QTest::qWait(300);
+    QVERIFY(looks::waitUntilStill(m_window));
     m_window->grabWindow().save(shotPath(name + QStringLiteral("-") + m_locale + QStringLiteral("-480")));
     m_window->resize(320, 568);
     QTRY_COMPARE(m_window->height(), 568);
