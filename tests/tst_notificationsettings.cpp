@@ -157,7 +157,7 @@ void TestNotificationSettings::switchSendsOneKey()
                                       .arg(email ? QStringLiteral("email") : QStringLiteral("device"))
                                       .arg(id)
                                       .arg(after)));
-    QTest::qWait(50);
+    QVERIFY(env.drainNetwork());
     QCOMPARE(messageShown(), QString());
     QCOMPARE(env.server().requestsFor(kGetRoute).size(), 1);
 }
@@ -175,7 +175,8 @@ void TestNotificationSettings::switchesThatSendNothing()
     view->emailChanged(4, 1);
     view->deviceChanged(9, 1);
     view->emailChanged(0, 0);
-    QTest::qWait(50);
+    TestEnvironment::settle();
+    QVERIFY(env.drainNetwork());
     QCOMPARE(sentTexts(env), QStringList());
     QCOMPARE(env.events(), before);
     // The comments kind has no row, but its device preference is known.
@@ -226,7 +227,7 @@ void TestNotificationSettings::faultThenFaultOfTheReload()
     QVERIFY(view);
     QTRY_COMPARE(env.server().requestsFor(kGetRoute).size(), 2);
     QTRY_VERIFY(!view->busy());
-    QTest::qWait(100);
+    QVERIFY(env.drainNetwork());
     QCOMPARE(env.server().requestsFor(kGetRoute).size(), 2);
     QVERIFY(!view->listVisible());
     QVERIFY(view->failed());
