@@ -244,7 +244,7 @@ void TestPredictEvents::throughTheWindow()
                      ->property("text")
                      .toString(),
             QStringLiteral("14"));
-        QTest::qWait(300);
+        QVERIFY(looks::waitUntilStill(window));
         window->grabWindow().save(looks::shotPath(
             QStringLiteral("predict-events-%1-%2x%3").arg(locale).arg(size.width()).arg(size.height())));
         QQuickItem *back = looks::findItem(window->contentItem(), QStringLiteral("backButton"));
