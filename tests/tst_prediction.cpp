@@ -386,7 +386,7 @@ void TestPrediction::loadFaults()
     QVERIFY(view);
     QTRY_VERIFY(!progressShown());
     QTRY_COMPARE(f.requests(kMultipliers), 1);
-    QTest::qWait(50); // the other answers of the load
+    QVERIFY(f.env.drainNetwork()); // the other answers of the load
     QCOMPARE(messageShown(), message ? kFault : QString());
     QCOMPARE(f.env.events().contains(QStringLiteral("ChooseScoreView submitFail")), message);
     dismissMessage();
@@ -424,6 +424,7 @@ void TestPrediction::eventPredictionsWaitForTheKinds()
     QVERIFY(view);
     QTRY_VERIFY(view->prediction());
     QTRY_COMPARE(f.env.server().heldRequestCount(), 1);
+    // A fixed pause: the held request keeps the network from ever draining.
     QTest::qWait(100);
     QCOMPARE(f.requests(kEventPredictions), 0);
     QVERIFY(progressShown());
@@ -449,7 +450,7 @@ void TestPrediction::leavingDuringTheLoadClosesTheBusyDialog()
     QTRY_VERIFY((TestEnvironment::settle(), !view));
     QVERIFY(!progressShown());
     f.env.server().reset(); // the held answer goes nowhere
-    QTest::qWait(50);
+    QVERIFY(f.env.drainNetwork());
     QVERIFY(messageShown().isEmpty());
 }
 
@@ -996,7 +997,7 @@ void TestPrediction::oneSubmissionAtATime()
     view->submitBtn_clickHandler();
     QTRY_VERIFY(!watched);
     QVERIFY(!progressShown());
-    QTest::qWait(300);
+    QVERIFY(f.env.drainNetwork());
     QCOMPARE(f.requests(kSubmit), 1);
     QCOMPARE(f.requests(kProfile), 1);
     QCOMPARE(f.app->mainNav()->length(), length - 1);
@@ -1027,14 +1028,14 @@ void TestPrediction::answerAfterTheScreenWentIsDropped()
     PredictionFixture f;
     ChooseScoreView *view = f.loaded(DevServer::kOpenMatchId);
     QVERIFY(view);
-    f.env.server().setDelay(kSubmit, 300);
+    f.env.server().setNoAnswer(kSubmit);
     QPointer<ChooseScoreView> watched = view;
     view->submitBtn_clickHandler();
     QVERIFY(progressShown());
     f.app->pushMainNavTo(Screens::PrizesView);
     QTRY_VERIFY((TestEnvironment::settle(), !watched));
     QVERIFY(!progressShown());
-    QTest::qWait(500);
+    QVERIFY(f.env.deliverHeld());
     QVERIFY(messageShown().isEmpty());
     QCOMPARE(f.requests(kProfile), 0);
     QCOMPARE(f.app->mainNav()->activeViewClass(), ViewStack::viewClass(Screens::PrizesView));
@@ -1103,7 +1104,7 @@ void TestPrediction::throughTheWindow()
             const qreal contentY = scroller->property("contentY").toReal();
             const qreal most = qMax<qreal>(0, scroller->property("contentHeight").toReal() - scroller->height());
             scroller->setProperty("contentY", qBound<qreal>(0, contentY + inScroller.top() - 10, most));
-            QTest::qWait(50);
+            QVERIFY(looks::waitUntilStill(window));
         };
         auto tap = [window, &item, &reveal](const QString &name) {
             QQuickItem *target = item(name);
@@ -1116,7 +1117,7 @@ void TestPrediction::throughTheWindow()
                 QTest::keyClick(window, c.toLatin1());
         };
         auto shot = [window, &locale, &size](const QString &name) {
-            QTest::qWait(300);
+            QVERIFY(looks::waitUntilStill(window));
             window->grabWindow().save(looks::shotPath(
                 QStringLiteral("prediction-%1-%2-%3x%4").arg(name, locale).arg(size.width()).arg(size.height())));
         };
@@ -1153,7 +1154,7 @@ void TestPrediction::throughTheWindow()
         };
         QQuickItem *rowItem = nullptr;
         QTRY_VERIFY((rowItem = openMatchRow()));
-        QTest::qWait(100);
+        QVERIFY(looks::waitUntilStill(window));
         QTRY_VERIFY((rowItem = openMatchRow()));
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(rowItem));
         QTRY_VERIFY(qobject_cast<ChooseScoreView *>(app->mainNav()->activeView()));
