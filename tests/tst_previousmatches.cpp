@@ -375,7 +375,7 @@ void TestPreviousMatches::throughTheSideMenu()
     QQuickItem *statsRow = nullptr;
     QTRY_VERIFY(
         (statsRow = findText(window->contentItem(), LocalizedStrings::getString(QStringLiteral("MATCH.STATS")))));
-    QTest::qWait(Kestrana::sideMenuDuration); // the menu's slide is what is waited for
+    QVERIFY(looks::waitUntilStill(window)); // the menu's slide has ended
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(statsRow));
 
     VADTeamStatsListView *list = nullptr;
@@ -385,7 +385,7 @@ void TestPreviousMatches::throughTheSideMenu()
     QQuickItem *theList = nullptr;
     QTRY_VERIFY((theList = findItem(window->contentItem(), QStringLiteral("theList"))));
     QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("awayTeamName")));
-    QTest::qWait(Kestrana::sideMenuDuration);
+    QVERIFY(looks::waitUntilStill(window));
     window->grabWindow().save(shotPath(QStringLiteral("previous-matches") + suffix));
 
     // 00183 is the ninth row: scroll it into view (which pulls the rows past
@@ -401,7 +401,7 @@ void TestPreviousMatches::throughTheSideMenu()
     QTRY_VERIFY(!app->mainNav()->transitionRunning());
     QCOMPARE(detail->homeTeamName(), QStringLiteral("Crystal Palace"));
     QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("awayStat")));
-    QTest::qWait(300); // team pictures load asynchronously from the server
+    QVERIFY(looks::waitUntilStill(window)); // team pictures load asynchronously from the server
     window->grabWindow().save(shotPath(QStringLiteral("previous-match-detail") + suffix));
     if (locale == QLatin1String("en_US")) {
         window->resize(320, 480);
