@@ -318,7 +318,7 @@ void TestProfile::refusedTeamChangeShowsItsMessage()
     QVERIFY(events.contains(QStringLiteral("MyProfileView updateFavoriteTeamFail")));
     QVERIFY(!events.contains(QStringLiteral("MyProfileView updateFavoriteTeamSuccess")));
     QVERIFY(!events.contains(QStringLiteral("checkPoint_FAVORITE_TEAM")));
-    QTest::qWait(100);
+    QVERIFY(env.drainNetwork());
     QCOMPARE(env.server().requestsFor(kProfileRoute).size(), 1);
 }
 
