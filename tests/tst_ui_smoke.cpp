@@ -1,15 +1,15 @@
 // Every look loads without a warning; the app, started offscreen, signs in as the
 // development account, opens and closes the side menu; a screenshot of each
 // screen goes under the build folder.
-#include "LookHelpers.h"
 #include "Config.h"
 #include "DevServer.h"
 #include "Kestrana.h"
 #include "LoginView.h"
+#include "LookHelpers.h"
+#include "MyProfileView.h"
 #include "PopUpComponent.h"
 #include "ProgressDialog.h"
 #include "SideMenuView.h"
-#include "MyProfileView.h"
 #include "TestEnvironment.h"
 #include "Theme.h"
 #include "TimezoneDialog.h"
@@ -26,8 +26,8 @@
 #include <QTest>
 
 namespace {
-using looks::screenshotFolder;
 using looks::findItem;
+using looks::screenshotFolder;
 
 QStringList g_warnings;
 QtMessageHandler g_previous = nullptr;
@@ -69,7 +69,8 @@ private:
 
 void TestUiSmoke::shoot(QQuickWindow *window, const QString &name)
 {
-    // Two frames, so animations that just started have drawn.
+    // Time, not rest: some shots are of spinners, which never come to rest; two
+    // frames let animations that just started draw.
     QTest::qWait(300);
     const QImage image = window->grabWindow();
     QVERIFY(!image.isNull());
@@ -144,7 +145,7 @@ void TestUiSmoke::signInOpenAndCloseTheMenu()
     tap(window, QStringLiteral("sideMenuButton"));
     QVERIFY(app->sideMenuOpen());
     QTRY_VERIFY(!app->showSideMenuEffect()->isPlaying());
-    QTest::qWait(Kestrana::sideMenuDuration);
+    QVERIFY(looks::waitUntilStill(window));
     auto *menu = qobject_cast<SideMenuView *>(app->menuNav()->activeView());
     QVERIFY(menu);
     QCOMPARE(menu->menuItems().size(), 6);
@@ -156,7 +157,7 @@ void TestUiSmoke::signInOpenAndCloseTheMenu()
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, strip);
     QTRY_VERIFY(!app->sideMenuOpen());
     QTRY_VERIFY(!app->menuNavVisible());
-    QTest::qWait(Kestrana::sideMenuDuration);
+    QVERIFY(looks::waitUntilStill(window));
     shoot(window, QStringLiteral("05-menu-closed"));
 
     app->pushMainNavTo(QStringLiteral("MyProfileView"));
@@ -184,12 +185,12 @@ void TestUiSmoke::signInOpenAndCloseTheMenu()
             && app->mainNav()->activeView()->metaObject()->className() == QByteArray("FeaturedMatchView")
             && app->mainNav()->activeView()->isActive() && !app->mainNav()->activeView()->busy(),
         10000);
-    QTest::qWait(1500);
+    QVERIFY(looks::waitUntilStill(window));
     shoot(window, QStringLiteral("09-match-list"));
     QQuickItem *list = findItem(window->contentItem(), QStringLiteral("matchesList"));
     QVERIFY(list);
     QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtEnd"));
-    QTest::qWait(1200);
+    QVERIFY(looks::waitUntilStill(window));
     shoot(window, QStringLiteral("10-match-list-upcoming"));
 
     app->logout();
