@@ -418,18 +418,21 @@ void TestPrediction::loadFaults()
 
 void TestPrediction::eventPredictionsWaitForTheKinds()
 {
-    PredictionFixture f;
-    f.env.server().setNoAnswer(kKinds);
-    ChooseScoreView *view = f.open(DevServer::kOpenMatchId);
-    QVERIFY(view);
-    QTRY_VERIFY(view->prediction());
-    QTRY_COMPARE(f.env.server().heldRequestCount(), 1);
-    // A fixed pause: the held request keeps the network from ever draining.
-    QTest::qWait(100);
-    QCOMPARE(f.requests(kEventPredictions), 0);
-    QVERIFY(progressShown());
+    {
+        PredictionFixture f;
+        f.env.server().setNoAnswer(kKinds);
+        ChooseScoreView *view = f.open(DevServer::kOpenMatchId);
+        QVERIFY(view);
+        QTRY_VERIFY(view->prediction());
+        QTRY_COMPARE(f.env.server().heldRequestCount(), 1);
+        // A fixed pause: the held request keeps the network from ever draining.
+        QTest::qWait(100);
+        QCOMPARE(f.requests(kEventPredictions), 0);
+        QVERIFY(progressShown());
+    }
 
-    // An empty list of kinds still asks for the member's event predictions.
+    // An empty list of kinds still asks for the member's event predictions (one
+    // application at a time: the first world goes before the second is made).
     PredictionFixture g;
     g.env.server().setForcedBody(kKinds, "[]");
     ChooseScoreView *other = g.loaded(DevServer::kOpenMatchId);

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrana
 
@@ -64,17 +65,21 @@ Item {
             preferredHighlightEnd: height / 2 + 20
             highlightRangeMode: ListView.ApplyRange
             boundsBehavior: Flickable.StopAtBounds
-            highlight: Rectangle {
-                color: "#33F5C400"
-                border.color: Theme.accent
-                radius: 4
-            }
             delegate: Item {
                 id: row
                 required property int index
                 required property string modelData
                 width: ListView.view.width
                 height: 40
+
+                // The chosen zone's mark, drawn by its row.
+                Rectangle {
+                    anchors.fill: parent
+                    visible: row.index === root.dialog.selectedIndex
+                    color: "#33F5C400"
+                    border.color: Theme.accent
+                    radius: 4
+                }
 
                 Text {
                     id: timezoneLabel

@@ -197,4 +197,13 @@ QString reduceAboutHtml(const QString &html)
     return reduceHtml(html, isPageLink);
 }
 
+QVariantList objectList(const QList<QObject *> &objects)
+{
+    QVariantList list;
+    list.reserve(objects.size());
+    for (QObject *o : objects)
+        list.append(QVariant::fromValue(o));
+    return list;
+}
+
 } // namespace Helpers

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QObject>
 #include <QString>
+#include <QVariant>
 #include <initializer_list>
 
 // Small rules more than one screen, row or dialog follows.
@@ -32,5 +35,8 @@ bool isPageLink(const QString &text);
 // The same reduction for the About pages, whose links may also be e-mail
 // addresses and telephone numbers.
 QString reduceAboutHtml(const QString &html);
+
+// Objects as a list of variants (each holding the object), for looks that take a list model.
+QVariantList objectList(const QList<QObject *> &objects);
 
 } // namespace Helpers

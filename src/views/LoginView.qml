@@ -101,34 +101,12 @@ LoginViewSkin {
         active: false
         Behavior on opacity { NumberAnimation { duration: 200 } }
 
-        sourceComponent: Item {
-            Image {
-                id: loginButton
-                objectName: "loginButton"
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: 20
-                width: 260
-                height: 48
-                source: "qrc:/images/login/login-button.svg"
-                sourceSize.width: width * Kestrana.renderScale
-                sourceSize.height: height * Kestrana.renderScale
-                opacity: loginArea.pressed && loginArea.containsMouse ? 0.7 : 1
+        source: "LoginButtonBar.qml"
 
-                MouseArea {
-                    id: loginArea
-                    anchors.fill: parent
-                    onClicked: root.view.facebookLogin()
-                }
-            }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                anchors.top: loginButton.bottom
-                anchors.topMargin: 12
-                text: LocalizedStrings.getString("NEVER.POST.WITHOUT.ASKING", LocalizedStrings.revision)
-                color: Theme.muted
-                font.family: Theme.textFont
-                font.pixelSize: 12
-            }
+        Binding {
+            target: buttonBar.item
+            property: "view"
+            value: root.view
         }
     }
 
@@ -140,92 +118,12 @@ LoginViewSkin {
         height: parent.height - 80
         active: root.view.webLoginShown
 
-        sourceComponent: Item {
-            Rectangle {
-                anchors.fill: parent
-                color: "#F4F6F2"
-            }
-            Rectangle {
-                id: sheetBar
-                width: parent.width
-                height: 44
-                color: Theme.social
-                Text {
-                    anchors.centerIn: parent
-                    text: LocalizedStrings.getString("LOG.IN", LocalizedStrings.revision)
-                    color: "#FFFFFF"
-                    font.family: Theme.textFont
-                    font.bold: true
-                    font.pixelSize: 18
-                }
-            }
-            Column {
-                anchors.top: sheetBar.bottom
-                anchors.topMargin: 28
-                x: 24
-                width: parent.width - 48
-                spacing: 16
+        source: "WebLoginSheet.qml"
 
-                Image {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: 72
-                    height: 72
-                    source: "qrc:/images/menu/avatar-placeholder.svg"
-                    sourceSize.width: 144
-                    sourceSize.height: 144
-                }
-                Text {
-                    width: parent.width
-                    text: LocalizedStrings.getString("PUBLIC.PROFILE.PERMISSION", LocalizedStrings.revision)
-                    color: "#1D2129"
-                    font.family: Theme.textFont
-                    font.pixelSize: 16
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignHCenter
-                }
-                Rectangle {
-                    objectName: "webLoginAccept"
-                    width: parent.width
-                    height: 44
-                    radius: 6
-                    color: Theme.social
-                    opacity: acceptArea.pressed ? 0.7 : 1
-                    Text {
-                        anchors.centerIn: parent
-                        text: LocalizedStrings.getString("CONTINUE", LocalizedStrings.revision)
-                        color: "#FFFFFF"
-                        font.family: Theme.textFont
-                        font.bold: true
-                        font.pixelSize: 17
-                    }
-                    MouseArea {
-                        id: acceptArea
-                        anchors.fill: parent
-                        onClicked: root.view.acceptWebLogin()
-                    }
-                }
-                Rectangle {
-                    objectName: "webLoginCancel"
-                    width: parent.width
-                    height: 44
-                    radius: 6
-                    color: "#E4E6EB"
-                    opacity: cancelArea.pressed ? 0.7 : 1
-                    Text {
-                        anchors.centerIn: parent
-                        text: LocalizedStrings.getString("CANCEL", LocalizedStrings.revision)
-                        color: "#1D2129"
-                        font.family: Theme.textFont
-                        font.bold: true
-                        font.pixelSize: 17
-                    }
-                    MouseArea {
-                        id: cancelArea
-                        anchors.fill: parent
-                        onClicked: root.view.cancelWebLogin()
-                    }
-                }
-            }
+        Binding {
+            target: webLogin.item
+            property: "view"
+            value: root.view
         }
     }
 }

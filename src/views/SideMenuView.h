@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Helpers.h"
+
 #include "KestranaEvent.h"
 #include "View.h"
 
@@ -16,7 +18,7 @@ class SideMenuView : public View
     QML_ELEMENT
     QML_UNCREATABLE("screens are created by their view stack")
     Q_CLASSINFO("look", "views/SideMenuView.qml")
-    Q_PROPERTY(QList<QObject *> menuItems READ menuItemObjects NOTIFY menuItemsChanged)
+    Q_PROPERTY(QVariantList menuItems READ menuItemObjectsModel NOTIFY menuItemsChanged)
     Q_PROPERTY(Member *member READ member NOTIFY memberChanged)
     Q_PROPERTY(QString memberName READ memberName NOTIFY memberChanged)
     Q_PROPERTY(QString currentPoints READ currentPoints NOTIFY memberChanged)
@@ -27,6 +29,8 @@ public:
 
     const QList<MenuItem *> &menuItems() const { return m_menuItems; }
     QList<QObject *> menuItemObjects() const;
+    // The same rows for the look, in a list type its tools can check.
+    QVariantList menuItemObjectsModel() const { return Helpers::objectList(menuItemObjects()); }
     Member *member() const;
     QString memberName() const;
     QString currentPoints() const { return m_currentPoints; }

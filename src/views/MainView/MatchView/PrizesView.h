@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Helpers.h"
+
 #include "ValueObject.h"
 #include "View.h"
 
@@ -20,7 +22,7 @@ class PrizesView : public View
     QML_ELEMENT
     QML_UNCREATABLE("screens are created by their view stack")
     Q_CLASSINFO("look", "views/MainView/MatchView/PrizesView.qml")
-    Q_PROPERTY(QList<QObject *> products READ productObjects NOTIFY productsChanged)
+    Q_PROPERTY(QVariantList products READ productObjectsModel NOTIFY productsChanged)
     Q_PROPERTY(int productCount READ productCount NOTIFY productsChanged)
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
     Q_PROPERTY(QString currentPoints READ currentPoints NOTIFY currentPointsChanged)
@@ -32,6 +34,8 @@ public:
 
     QList<QSharedPointer<Product>> products() const { return m_products; }
     QList<QObject *> productObjects() const;
+    // The same rows for the look, in a list type its tools can check.
+    QVariantList productObjectsModel() const { return Helpers::objectList(productObjects()); }
     int productCount() const { return int(m_products.size()); }
     int selectedIndex() const { return m_selectedIndex; }
     QSharedPointer<Product> selectedProduct() const { return m_selectedProduct; }

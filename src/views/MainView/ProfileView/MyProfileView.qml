@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrana
 
@@ -397,17 +398,21 @@ KestranaViewSkin {
                     preferredHighlightEnd: height / 2 + 20
                     highlightRangeMode: ListView.ApplyRange
                     boundsBehavior: Flickable.StopAtBounds
-                    highlight: Rectangle {
-                        color: "#33F5C400"
-                        border.color: Theme.accent
-                        radius: 4
-                    }
                     delegate: Item {
                         id: teamRow
                         required property int index
                         required property string modelData
                         width: ListView.view.width
                         height: 40
+
+                        // The chosen team's mark, drawn by its row.
+                        Rectangle {
+                            anchors.fill: parent
+                            visible: teamRow.index === root.view.selectedTeamIndex
+                            color: "#33F5C400"
+                            border.color: Theme.accent
+                            radius: 4
+                        }
 
                         Text {
                             anchors.fill: parent

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Helpers.h"
+
 #include "View.h"
 
 #include <QList>
@@ -17,7 +19,7 @@ class AboutView : public View
     QML_UNCREATABLE("screens are created by their view stack")
     Q_CLASSINFO("look", "views/MainView/SettingsView/AboutView.qml")
     Q_CLASSINFO("keepAliveWhenCovered", "true")
-    Q_PROPERTY(QList<QObject *> items READ itemObjects CONSTANT)
+    Q_PROPERTY(QVariantList items READ itemObjectsModel CONSTANT)
     Q_PROPERTY(QString introText READ introText NOTIFY introChanged)
     Q_PROPERTY(bool introVisible READ introVisible NOTIFY introChanged)
     Q_PROPERTY(QString version READ version CONSTANT)
@@ -26,6 +28,8 @@ public:
 
     QList<AboutItem *> items() const { return m_items; }
     QList<QObject *> itemObjects() const;
+    // The same rows for the look, in a list type its tools can check.
+    QVariantList itemObjectsModel() const { return Helpers::objectList(itemObjects()); }
     QString introText() const { return m_introText; }
     bool introVisible() const { return m_introVisible; }
     QString version() const { return m_version; }

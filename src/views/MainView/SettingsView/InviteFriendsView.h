@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Helpers.h"
+
 #include "View.h"
 
 #include <QList>
@@ -17,7 +19,7 @@ class InviteFriendsView : public View
     QML_ELEMENT
     QML_UNCREATABLE("screens are created by their view stack")
     Q_CLASSINFO("look", "views/MainView/SettingsView/InviteFriendsView.qml")
-    Q_PROPERTY(QList<QObject *> facebookFriends READ friendObjects NOTIFY facebookFriendsChanged)
+    Q_PROPERTY(QVariantList facebookFriends READ friendObjectsModel NOTIFY facebookFriendsChanged)
     Q_PROPERTY(bool isLoadingList READ isLoadingList NOTIFY isLoadingListChanged)
     Q_PROPERTY(int offset READ offset NOTIFY offsetChanged)
     // The first page came and held nobody to invite.
@@ -33,6 +35,8 @@ public:
 
     QList<FacebookFriend *> facebookFriends() const { return m_friends; }
     QList<QObject *> friendObjects() const;
+    // The same rows for the look, in a list type its tools can check.
+    QVariantList friendObjectsModel() const { return Helpers::objectList(friendObjects()); }
     bool isLoadingList() const { return m_isLoadingList; }
     // The OFFSET of the page asked for last.
     int offset() const { return m_offset; }

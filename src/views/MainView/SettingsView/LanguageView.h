@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Helpers.h"
+
 #include "View.h"
 
 #include <QList>
@@ -14,7 +16,7 @@ class LanguageView : public View
     QML_ELEMENT
     QML_UNCREATABLE("screens are created by their view stack")
     Q_CLASSINFO("look", "views/MainView/SettingsView/LanguageView.qml")
-    Q_PROPERTY(QList<QObject *> languages READ languageObjects CONSTANT)
+    Q_PROPERTY(QVariantList languages READ languageObjectsModel CONSTANT)
     Q_PROPERTY(QString titleText READ titleText NOTIFY titleTextChanged)
     Q_PROPERTY(int selectedIndex READ selectedIndex WRITE setSelectedIndex NOTIFY selectedIndexChanged)
 public:
@@ -22,6 +24,8 @@ public:
 
     QList<SettingsRow *> languages() const { return m_languages; }
     QList<QObject *> languageObjects() const;
+    // The same rows for the look, in a list type its tools can check.
+    QVariantList languageObjectsModel() const { return Helpers::objectList(languageObjects()); }
     QString titleText() const { return m_titleText; }
     int selectedIndex() const { return m_selectedIndex; }
     void setSelectedIndex(int index);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Helpers.h"
+
 #include "View.h"
 
 #include <QList>
@@ -18,7 +20,7 @@ class SettingsView : public View
     QML_UNCREATABLE("screens are created by their view stack")
     Q_CLASSINFO("look", "views/MainView/SettingsView/SettingsView.qml")
     Q_CLASSINFO("keepAliveWhenCovered", "true")
-    Q_PROPERTY(QList<QObject *> items READ itemObjects NOTIFY itemsChanged)
+    Q_PROPERTY(QVariantList items READ itemObjectsModel NOTIFY itemsChanged)
     Q_PROPERTY(QString titleText READ titleText NOTIFY titleTextChanged)
     Q_PROPERTY(int selectedIndex READ selectedIndex WRITE setSelectedIndex NOTIFY selectedIndexChanged)
 public:
@@ -29,6 +31,8 @@ public:
 
     QList<SettingsRow *> items() const { return m_items; }
     QList<QObject *> itemObjects() const;
+    // The same rows for the look, in a list type its tools can check.
+    QVariantList itemObjectsModel() const { return Helpers::objectList(itemObjects()); }
     QString titleText() const { return m_titleText; }
     int selectedIndex() const { return m_selectedIndex; }
     void setSelectedIndex(int index);
