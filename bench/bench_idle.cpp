@@ -1,8 +1,12 @@
 // Idle cost of the match list: the real list of 380 matches in the application's
 // window, at rest and after a scroll, beside a bare list of the same rows whose
-// countdowns one 1 s timer drives. Each runs in a process of its own and reports
-// the CPU time (all threads) it spent over the measured span; the figures are
-// the ratios of the two.
+// countdowns one 1 s timer drives. The bare list (baseline/bare_match_list.qml)
+// draws the same picture from plain QML: the same background, header, greeting,
+// fonts, crest files and row layout, with no screen, model, renderer or network
+// behind it, so the ratio is what the application's own work costs. Each runs in
+// a process of its own and reports the CPU time (all threads) it spent over the
+// measured span; the figures are the ratios of the two. The application is set up
+// as main() sets it up (fonts, the engine's network and image rules).
 //
 //   bench_idle [--idle_seconds=S]   (60 by default; a --benchmark_min_time=T
 //                                    given alone sets the span to T seconds)
@@ -15,6 +19,7 @@
 #include "FeaturedMatchView.h"
 #include "Kestrana.h"
 #include "PlatformLog.h"
+#include "Theme.h"
 #include "ViewStack.h"
 
 #include <QDir>
@@ -152,8 +157,10 @@ int runApp(int spanMs)
     config->setBaseUrlLocal(server.host());
     config->setApiToken(server.issueTokenForTests());
 
+    Theme::loadFonts();
     Kestrana shell(nullptr);
     QQmlApplicationEngine engine;
+    shell.watchEngine(&engine);
     engine.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Kestrana/KestranaWindow.qml")));
     auto *window
         = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
@@ -185,46 +192,13 @@ int runApp(int spanMs)
     return 0;
 }
 
-const char *kBareList = R"(
-import QtQuick
-import QtQuick.Window
-Window {
-    id: window
-    width: 320; height: 568; visible: true; color: "black"
-    property double now: Date.now()
-    Timer { interval: 1000; repeat: true; running: true; onTriggered: window.now = Date.now() }
-    ListView {
-        objectName: "matchesList"
-        anchors.fill: parent
-        anchors.topMargin: 120
-        model: 380
-        spacing: 2
-        delegate: Item {
-            required property int index
-            width: ListView.view.width
-            height: 80
-            Rectangle { anchors.fill: parent; anchors.margins: 3; radius: 8; color: "#CC0B1F14"; border.color: "#2E5A40" }
-            Rectangle { x: 36; y: 14; width: 36; height: 36; radius: 18; color: "#2E5A40" }
-            Rectangle { x: parent.width - 72; y: 14; width: 36; height: 36; radius: 18; color: "#2E5A40" }
-            Text { x: 6; y: 54; width: 96; horizontalAlignment: Text.AlignHCenter; text: "Home " + index; color: "white"; font.pixelSize: 12 }
-            Text { x: parent.width - 102; y: 54; width: 96; horizontalAlignment: Text.AlignHCenter; text: "Away " + index; color: "white"; font.pixelSize: 12 }
-            Text { anchors.horizontalCenter: parent.horizontalCenter; y: 9; text: "01 JAN  15:00"; color: "grey"; font.pixelSize: 15 }
-            Text { anchors.centerIn: parent; text: "VS"; color: "grey"; font.pixelSize: 22 }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter; anchors.bottom: parent.bottom; anchors.bottomMargin: 8
-                property int secsLeft: Math.max(0, 3600 + index * 1800 - Math.floor((window.now - 1.7e12) / 1000) % 3600)
-                text: Math.floor(secsLeft / 3600) + ":" + Math.floor(secsLeft / 60) % 60 + ":" + secsLeft % 60
-                color: "yellow"; font.pixelSize: 16
-            }
-        }
-    }
-}
-)";
-
 int runBare(int spanMs)
 {
+    Theme::loadFonts();
     QQmlApplicationEngine engine;
-    engine.loadData(kBareList);
+    engine.setInitialProperties({ { QStringLiteral("crestFolder"),
+        QUrl::fromLocalFile(QStringLiteral(KESTRANA_DEVSERVER_DATA_DIR "/images/teams/")).toString() } });
+    engine.load(QUrl::fromLocalFile(QStringLiteral(KESTRANA_BENCH_BASELINE_DIR "/bare_match_list.qml")));
     auto *window
         = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (!window)

@@ -37,7 +37,12 @@ Window {
         }
 
         // Beneath the screens, which draw their own: it may arrive after the first frame.
+        // It shows only where they leave a gap (the status-bar strip, the side menu's
+        // slide, a screen transition); the rest of the time it is not drawn at all.
         Image {
+            objectName: "stageBackground"
+            visible: mainArea.x !== 0 || Kestrana.menuNavVisible || Kestrana.actionBarPaddingTop > 0
+                || !Kestrana.mainNav || Kestrana.mainNav.length === 0 || Kestrana.mainNav.transitionRunning
             width: parent.width
             height: parent.height
             source: Kestrana.bgImageSource
