@@ -85,10 +85,11 @@ int main(int argc, char *argv[])
         = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (!window)
         return 1;
+    // The first frame's time is taken before anything that follows it runs.
+    if (firstFrameExit)
+        exitOnFirstFrame(window, clock);
     // Application complete comes once the window shows its first frame.
     QObject::connect(
         window, &QQuickWindow::frameSwapped, &shell, [&shell]() { shell.start(); }, Qt::SingleShotConnection);
-    if (firstFrameExit)
-        exitOnFirstFrame(window, clock);
     return app.exec();
 }
