@@ -13,6 +13,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <exception>
+#include <thread>
 
 Q_IMPORT_QML_PLUGIN(KestranaPlugin)
 
@@ -75,12 +76,15 @@ int main(int argc, char *argv[])
 
     if (args.contains(QStringLiteral("--debug")))
         Config::getInstance()->setDebug(true);
-    Theme::loadFonts();
+    // The system's font list is read beside the window's making (which sets up
+    // the graphics first); the first text laid out waits for it.
+    std::thread fonts(&Theme::loadFonts);
 
     Kestrana shell(nullptr);
     QQmlApplicationEngine engine;
     shell.watchEngine(&engine);
     engine.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Kestrana/KestranaWindow.qml")));
+    fonts.join();
     auto *window
         = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (!window)
