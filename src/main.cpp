@@ -3,9 +3,9 @@
 #include "Kestrana.h"
 #include "Platform.h"
 #include "PlatformLog.h"
-#include "Theme.h"
 
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -76,15 +76,17 @@ int main(int argc, char *argv[])
 
     if (args.contains(QStringLiteral("--debug")))
         Config::getInstance()->setDebug(true);
-    // The system's font list is read beside the window's making (which sets up
-    // the graphics first); the first text laid out waits for it.
-    std::thread fonts(&Theme::loadFonts);
+    // The system's font list (fontconfig's first load) is read on a thread of its
+    // own while the window sets up its graphics. The faces are added on this
+    // thread when the looks first use the theme (Theme::create), which, like the
+    // first text laid out, waits for the list.
+    std::thread fontList([] { QFontDatabase::families(); });
 
     Kestrana shell(nullptr);
     QQmlApplicationEngine engine;
     shell.watchEngine(&engine);
     engine.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Kestrana/KestranaWindow.qml")));
-    fonts.join();
+    fontList.join();
     auto *window
         = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (!window)

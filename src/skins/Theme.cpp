@@ -17,6 +17,9 @@ Theme *Theme::instance()
 
 Theme *Theme::create(QQmlEngine *, QJSEngine *)
 {
+    // The faces are made available when the looks first ask for the theme, before
+    // any text of theirs is laid out.
+    loadFonts();
     Theme *theme = instance();
     QQmlEngine::setObjectOwnership(theme, QQmlEngine::CppOwnership);
     return theme;
