@@ -114,26 +114,29 @@ Window {
             }
         }
 
-        Rectangle {
+        // Made only while it is shown: for a member it never is.
+        Loader {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.margins: 8
-            width: 64
-            height: 26
-            radius: 13
-            color: "#CCB00020"
-            visible: Kestrana.debugButtonVisible
-            Text {
-                anchors.centerIn: parent
-                text: "DEBUG"
-                color: "#FFFFFF"
-                font.family: Theme.displayFont
-                font.weight: Font.Bold
-                font.pixelSize: 16
-            }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: Kestrana.debugButtonClicked()
+            active: Kestrana.debugButtonVisible
+            sourceComponent: Rectangle {
+                width: 64
+                height: 26
+                radius: 13
+                color: "#CCB00020"
+                Text {
+                    anchors.centerIn: parent
+                    text: "DEBUG"
+                    color: "#FFFFFF"
+                    font.family: Theme.displayFont
+                    font.weight: Font.Bold
+                    font.pixelSize: 16
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: Kestrana.debugButtonClicked()
+                }
             }
         }
 

@@ -3,9 +3,9 @@
 #include "Kestrana.h"
 #include "Platform.h"
 #include "PlatformLog.h"
-#include "Theme.h"
 
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -13,6 +13,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <exception>
+#include <thread>
 
 Q_IMPORT_QML_PLUGIN(KestranaPlugin)
 
@@ -75,20 +76,26 @@ int main(int argc, char *argv[])
 
     if (args.contains(QStringLiteral("--debug")))
         Config::getInstance()->setDebug(true);
-    Theme::loadFonts();
+    // The system's font list (fontconfig's first load) is read on a thread of its
+    // own while the window sets up its graphics. The faces are added on this
+    // thread when the looks first use the theme (Theme::create), which, like the
+    // first text laid out, waits for the list.
+    std::thread fontList([] { QFontDatabase::families(); });
 
     Kestrana shell(nullptr);
     QQmlApplicationEngine engine;
     shell.watchEngine(&engine);
     engine.load(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Kestrana/KestranaWindow.qml")));
+    fontList.join();
     auto *window
         = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (!window)
         return 1;
+    // The first frame's time is taken before anything that follows it runs.
+    if (firstFrameExit)
+        exitOnFirstFrame(window, clock);
     // Application complete comes once the window shows its first frame.
     QObject::connect(
         window, &QQuickWindow::frameSwapped, &shell, [&shell]() { shell.start(); }, Qt::SingleShotConnection);
-    if (firstFrameExit)
-        exitOnFirstFrame(window, clock);
     return app.exec();
 }

@@ -31,9 +31,7 @@ bool isPlainToken(const QString &token)
 
 DesktopPushService::DesktopPushService(QObject *parent)
     : PushService(parent)
-    , m_network(new QNetworkAccessManager(this))
 {
-    NetworkGuard::prepare(m_network);
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, [this] {
         if (m_token.isEmpty())
@@ -46,6 +44,17 @@ DesktopPushService::DesktopPushService(QObject *parent)
 DesktopPushService::~DesktopPushService()
 {
     stop();
+}
+
+// Made with the first request: the app makes its push service at start-up, and a
+// member who never subscribes has it send nothing.
+QNetworkAccessManager *DesktopPushService::network()
+{
+    if (!m_network) {
+        m_network = new QNetworkAccessManager(this);
+        NetworkGuard::prepare(m_network);
+    }
+    return m_network;
 }
 
 void DesktopPushService::setServerUrl(const QUrl &url)
@@ -117,7 +126,7 @@ void DesktopPushService::registerDevice()
     QNetworkRequest request(m_serverUrl.resolved(QUrl(QStringLiteral("__push/register"))));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     NetworkGuard::prepare(request, kRegisterTimeoutMs);
-    QNetworkReply *reply = m_network->post(request, QByteArray());
+    QNetworkReply *reply = network()->post(request, QByteArray());
     NetworkGuard::watch(reply, kRegisterTimeoutMs, 4096);
     m_register = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onRegisterFinished(reply); });
@@ -153,7 +162,7 @@ void DesktopPushService::poll()
     url.setQuery(QStringLiteral("device_token=") + m_token);
     QNetworkRequest request(url);
     NetworkGuard::prepare(request, m_pollTimeout);
-    QNetworkReply *reply = m_network->get(request);
+    QNetworkReply *reply = network()->get(request);
     NetworkGuard::watch(reply, m_pollTimeout, kMaxPayloadBytes);
     m_poll = reply;
     const qint64 started = QDateTime::currentMSecsSinceEpoch();

@@ -38,6 +38,7 @@ public:
     void setPollTimeout(int ms) { m_pollTimeout = ms; }
 
 private:
+    QNetworkAccessManager *network();
     void registerDevice();
     void poll();
     void stop();

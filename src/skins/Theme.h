@@ -30,7 +30,8 @@ public:
     static Theme *create(QQmlEngine *, QJSEngine *);
 
     // Makes the faces available: the installed ones where the system has them,
-    // else the copies bundled with the application.
+    // else the copies bundled with the application. The QML singleton calls it
+    // when it is made; calls after the first do nothing.
     static void loadFonts();
 
     QString displayFont() const { return QStringLiteral("Bebas Neue"); }
