@@ -4,24 +4,51 @@
 // table) is cut short. Server texts may be elided by design. A screen shown while
 // the language changes shows none of the old language's words. The checks walk
 // the item tree of the real window, so they hold for any screen in the table below.
+#include "AboutItem.h"
+#include "AboutView.h"
+#include "BetDialog.h"
+#include "BuyPointsView.h"
+#include "ChooseScoreView.h"
 #include "Config.h"
+#include "ConfirmDialog.h"
 #include "DevServer.h"
+#include "EditProfileView.h"
+#include "FeaturedMatchView.h"
+#include "InfiniteListGroup.h"
+#include "InviteFriendsView.h"
 #include "Kestrana.h"
 #include "LocalizedStrings.h"
 #include "LookHelpers.h"
+#include "Match.h"
+#include "MatchEvent.h"
+#include "MatchEventType.h"
 #include "MatchReport.h"
 #include "MatchReportListView.h"
 #include "Member.h"
 #include "MyProfileView.h"
+#include "NotificationSettingsView.h"
 #include "PopUpComponent.h"
+#include "PredictEventCountDialog.h"
+#include "PredictionEventGroup.h"
 #include "PrizesView.h"
 #include "ProgressDialog.h"
 #include "RedeemDialog.h"
+#include "ScoreStatsView.h"
+#include "Screens.h"
+#include "SelectLeagueView.h"
+#include "SocialNetwork.h"
 #include "TestEnvironment.h"
 #include "Theme.h"
 #include "TimezoneDialog.h"
+#include "TriviaListView.h"
+#include "TriviaPredictResultView.h"
+#include "TwitterSettingsView.h"
+#include "VADMatchReportDetailedView.h"
+#include "VADTeamStatsListView.h"
 #include "View.h"
 #include "ViewStack.h"
+#include "ViewStackHost.h"
+#include "ViewTransition.h"
 #include "services/kestrana/Call.h"
 #include "services/kestrana/Kestrana.h"
 
@@ -68,13 +95,24 @@ QStringList tableTexts(const QString &locale)
     return out;
 }
 
-// The app's own words: the strings table's texts with numbers and punctuation,
-// nothing else (a name or a server text leaves something over).
+// The app's own words: the strings table's texts, as they are or in capitals,
+// with numbers and punctuation, nothing else (a name or a server text leaves
+// something over, also one that reads like a text of the table in other
+// capitals, such as a server's "Corner kick"). A text of one letter in the table
+// is a unit written after a number ("5D"); a letter standing alone elsewhere (a
+// trivia answer's "D") is none of its words.
 bool isOwnText(QString text, const QStringList &table)
 {
     for (const QString &own : table) {
-        if (!own.isEmpty())
-            text.replace(own, QString(), Qt::CaseInsensitive);
+        if (own.isEmpty())
+            continue;
+        for (const QString &form : { own, own.toUpper() }) {
+            if (form.size() == 1)
+                text.replace(
+                    QRegularExpression(QStringLiteral("(?<=\\d)") + QRegularExpression::escape(form)), QString());
+            else
+                text.replace(form, QString());
+        }
     }
     static const QRegularExpression rest(QStringLiteral("[\\d\\s\\p{P}\\p{S}]"));
     return text.remove(rest).isEmpty();
@@ -361,6 +399,9 @@ struct LooksFixture
         ProgressDialog::closeDialog();
         TimezoneDialog::closeDialog();
         RedeemDialog::closeDialog();
+        BetDialog::closeDialog();
+        PredictEventCountDialog::closeDialog();
+        ConfirmDialog::closeDialog();
     }
     // Back on the main part with the profile loaded.
     void signIn()
@@ -382,14 +423,101 @@ struct LooksFixture
         QTRY_VERIFY_WITH_TIMEOUT(
             active() && active()->metaObject()->className() == screen.toLatin1() && settled(), 10000);
     }
-    void push(const QString &screen, const QVariantMap &data = {})
+    void push(const QMetaObject *screen, const QVariantMap &data = {},
+        const ViewTransition &transition = ViewTransition::defaultPush())
     {
-        app->mainNav()->pushView(ViewStack::viewClass(screen), data);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            active() && active()->metaObject()->className() == screen.toLatin1() && settled(), 10000);
+        QVERIFY(screen);
+        app->mainNav()->pushView(screen, data, {}, transition);
+        QTRY_VERIFY_WITH_TIMEOUT(active() && active()->metaObject() == screen && settled(), 10000);
+    }
+    void push(const QString &screen, const QVariantMap &data = {},
+        const ViewTransition &transition = ViewTransition::defaultPush())
+    {
+        push(ViewStack::viewClass(screen), data, transition);
+    }
+    template <typename T> T *shownAs() const { return qobject_cast<T *>(active()); }
+    // A screen of one match, opened with the match list's record as a tap on its row does.
+    void openMatch(const QString &screen, int matchId)
+    {
+        openRoot(Screens::FeaturedMatchView);
+        auto *list = shownAs<FeaturedMatchView>();
+        QVERIFY(list);
+        ValueObjectRef match;
+        QTRY_VERIFY_WITH_TIMEOUT((match = listed(list, matchId)), 5000);
+        push(screen, { { QStringLiteral("match"), QVariant::fromValue(match) } });
+    }
+    static ValueObjectRef listed(FeaturedMatchView *list, int matchId)
+    {
+        for (int i = 0; list->matches() && i < list->matches()->count(); ++i) {
+            if (list->matches()->valueAs<Match>(i)->id() == matchId)
+                return list->matches()->valueAs<Match>(i);
+        }
+        return {};
+    }
+    // The prediction screen of the open match with the member's stakes, loaded.
+    ChooseScoreView *openPrediction()
+    {
+        openMatch(Screens::ChooseScoreView, devserver::DevServer::kOpenMatchId);
+        auto *view = shownAs<ChooseScoreView>();
+        if (!view || !QTest::qWaitFor([view] { return view->prediction() && view->eventPredictionsDict(); }, 5000))
+            return nullptr;
+        return view;
+    }
+    // The live match's centre on its events, settled.
+    ScoreStatsView *openCentre()
+    {
+        openMatch(Screens::ScoreStatsView, devserver::DevServer::kInProgressMatchId);
+        auto *view = shownAs<ScoreStatsView>();
+        if (!view || !QTest::qWaitFor([this, view] { return view->matchEvents()->count() > 0 && settled(); }, 5000))
+            return nullptr;
+        return view;
+    }
+    // The list of previous matches, its first page loaded.
+    VADTeamStatsListView *openPreviousMatches()
+    {
+        openRoot(Screens::VADTeamStatsListView);
+        auto *list = shownAs<VADTeamStatsListView>();
+        if (!list
+            || !QTest::qWaitFor(
+                [list] {
+                    return !list->matchReportList()->isLoading() && list->matches() && list->matches()->count() > 0;
+                },
+                5000))
+            return nullptr;
+        return list;
     }
     QQuickItem *item(const QString &name) const { return looks::findItem(window->contentItem(), name); }
+    // The look of the active screen.
+    QQuickItem *activeLook() const { return lookOf(window->contentItem()); }
+    QQuickItem *lookOf(QQuickItem *item) const
+    {
+        if (auto *host = qobject_cast<ViewStackHost *>(item)) {
+            if (QQuickItem *look = host->itemFor(active()))
+                return look;
+        }
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *look = lookOf(child))
+                return look;
+        }
+        return nullptr;
+    }
 };
+
+// What holds a screen's top corner: the side-menu button on the screens the
+// menu opens (and the menu's own), the shared back control on the match's
+// screens that are opened over them. A screen of fixed content that its own
+// picture closes has neither.
+enum class Corner { MenuButton, BackControl, None };
+
+bool hasBackControl(const QQuickItem *item)
+{
+    if (!shown(item))
+        return false;
+    if (QByteArray(item->metaObject()->className()).startsWith("BackButton"))
+        return true;
+    const auto children = item->childItems();
+    return std::any_of(children.begin(), children.end(), [](const QQuickItem *c) { return hasBackControl(c); });
+}
 
 struct ScreenCase
 {
@@ -397,6 +525,7 @@ struct ScreenCase
     std::function<void(LooksFixture &)> open;
     // A message shown at a moment keeps the words it was shown with.
     bool followsLanguage = true;
+    Corner corner = Corner::MenuButton;
 };
 
 // Adding a screen is one line: its name and how a member gets there.
@@ -502,6 +631,191 @@ const QList<ScreenCase> kScreens = {
                 LocalizedStrings::getString(QStringLiteral("SUBMITTING")) + QStringLiteral(".."));
         },
         false },
+    { "prediction", [](LooksFixture &f) { QVERIFY(f.openPrediction()); }, true, Corner::BackControl },
+    { "prediction-end",
+        [](LooksFixture &f) {
+            QVERIFY(f.openPrediction());
+            QQuickItem *scroller = f.item(QStringLiteral("predictionScroller"));
+            QVERIFY(scroller);
+            scroller->setProperty(
+                "contentY", qMax<qreal>(0, scroller->property("contentHeight").toReal() - scroller->height()));
+        },
+        true, Corner::BackControl },
+    { "score-picker",
+        [](LooksFixture &f) {
+            ChooseScoreView *view = f.openPrediction();
+            QVERIFY(view);
+            view->visitingTeamScoreBox_clickHandler();
+            QTRY_VERIFY(f.item(QStringLiteral("selectButton")));
+        },
+        true, Corner::BackControl },
+    { "bet-dialog",
+        [](LooksFixture &f) {
+            ChooseScoreView *view = f.openPrediction();
+            QVERIFY(view);
+            view->betBox_clickHandler();
+            QTRY_VERIFY(f.item(QStringLiteral("betOkButton")) && f.item(QStringLiteral("multipliers")));
+        },
+        true, Corner::BackControl },
+    { "count-dialog",
+        [](LooksFixture &f) {
+            ChooseScoreView *view = f.openPrediction();
+            QVERIFY(view && view->eventRow(1));
+            view->eventRow(1)->click();
+            QTRY_VERIFY(f.item(QStringLiteral("eventOkButton")));
+        },
+        true, Corner::BackControl },
+    { "minute-dialog",
+        [](LooksFixture &f) {
+            ChooseScoreView *view = f.openPrediction();
+            QVERIFY(view && view->eventRow(11));
+            view->eventRow(11)->click();
+            QTRY_VERIFY(f.item(QStringLiteral("eventOkButton")));
+        },
+        true, Corner::BackControl },
+    { "confirm-dialog",
+        [](LooksFixture &f) {
+            QVERIFY(f.openPrediction());
+            ConfirmDialog::showDialog(ConfirmDialog::question, {});
+            QTRY_VERIFY(f.item(QStringLiteral("confirmOkButton")));
+        },
+        true, Corner::BackControl },
+    { "predict-events",
+        [](LooksFixture &f) {
+            ChooseScoreView *view = f.openPrediction();
+            QVERIFY(view);
+            f.push(Screens::PredictEventsView,
+                { { QStringLiteral("match"), QVariant::fromValue(ValueObjectRef(view->match())) },
+                    { QStringLiteral("prediction"), QVariant::fromValue(ValueObjectRef(view->prediction())) } },
+                // Sliding in over the prediction screen just as it has settled, the
+                // offscreen window's animation timer warns that it is not running.
+                ViewTransition::immediate());
+        },
+        true, Corner::BackControl },
+    { "centre-events", [](LooksFixture &f) { QVERIFY(f.openCentre()); }, true, Corner::BackControl },
+    { "centre-stats",
+        [](LooksFixture &f) {
+            ScoreStatsView *view = f.openCentre();
+            QVERIFY(view);
+            view->matchchatter_on_clickHandler();
+            QTRY_VERIFY(view->currentState() == QLatin1String("matchStats")
+                && f.item(QStringLiteral("statGroupHeading")) && f.settled());
+        },
+        true, Corner::BackControl },
+    { "centre-results",
+        [](LooksFixture &f) {
+            ScoreStatsView *view = f.openCentre();
+            QVERIFY(view);
+            view->matchmonitor_on_clickHandler();
+            QTRY_VERIFY(view->currentState() == QLatin1String("predictionResult") && f.settled()
+                && (f.item(QStringLiteral("resultMessage")) || f.item(QStringLiteral("popUpButton"))));
+        },
+        true, Corner::BackControl },
+    { "event-detail",
+        [](LooksFixture &f) {
+            ScoreStatsView *view = f.openCentre();
+            QVERIFY(view);
+            // The event with the longest text.
+            Ref<MatchEvent> longest;
+            for (int i = 0; i < view->matchEvents()->count(); ++i) {
+                const Ref<MatchEvent> e = view->matchEvents()->valueAs<MatchEvent>(i);
+                if (e && e->matchEventType() && e->matchEventType()->id() != ScoreStatsView::triviaEventKind
+                    && (!longest || e->comments().size() > longest->comments().size()))
+                    longest = e;
+            }
+            QVERIFY(longest);
+            f.push(Screens::MatchEventDetailView,
+                { { QStringLiteral("matchEvent"), QVariant::fromValue(ValueObjectRef(longest)) } });
+        },
+        true, Corner::BackControl },
+    { "trivia-question",
+        [](LooksFixture &f) {
+            f.openRoot(Screens::FeaturedMatchView);
+            f.push(Screens::TriviaDetailView, { { QStringLiteral("triviaId"), 303 } });
+            QTRY_VERIFY(f.item(QStringLiteral("answer_d")));
+        },
+        true, Corner::BackControl },
+    { "trivia-answered",
+        [](LooksFixture &f) {
+            f.openRoot(Screens::FeaturedMatchView);
+            f.push(Screens::TriviaDetailView, { { QStringLiteral("triviaId"), 304 } });
+            QTRY_VERIFY(f.item(QStringLiteral("changeAnswerButton")));
+        },
+        true, Corner::BackControl },
+    { "trivia-list",
+        [](LooksFixture &f) {
+            f.openRoot(Screens::FeaturedMatchView);
+            f.push(&TriviaListView::staticMetaObject);
+            QTRY_VERIFY(f.item(QStringLiteral("triviaQuestion")));
+        },
+        true, Corner::BackControl },
+    { "trivia-result",
+        [](LooksFixture &f) {
+            f.openRoot(Screens::FeaturedMatchView);
+            f.push(&TriviaPredictResultView::staticMetaObject);
+            QTRY_VERIFY(f.item(QStringLiteral("triviaResultPicture")));
+        },
+        true, Corner::None },
+    { "previous-matches",
+        [](LooksFixture &f) {
+            VADTeamStatsListView *list = f.openPreviousMatches();
+            QVERIFY(list);
+        } },
+    { "previous-match",
+        [](LooksFixture &f) {
+            VADTeamStatsListView *list = f.openPreviousMatches();
+            QVERIFY(list);
+            f.push(&VADMatchReportDetailedView::staticMetaObject,
+                { { QStringLiteral("item"), QVariant::fromValue(list->matches()->value(0)) } });
+            QTRY_VERIFY(f.item(QStringLiteral("statGroupHeading")));
+        },
+        true, Corner::BackControl },
+    { "buy-stars",
+        [](LooksFixture &f) {
+            f.openRoot(Screens::MyProfileView);
+            f.push(Screens::BuyPointsView);
+            QTRY_VERIFY(f.shownAs<BuyPointsView>()->productsVisible());
+        } },
+    { "edit-profile",
+        [](LooksFixture &f) {
+            f.openRoot(Screens::MyProfileView);
+            f.push(Screens::EditProfileView);
+            QTRY_VERIFY(f.shownAs<EditProfileView>()->me());
+        } },
+    { "notification-settings",
+        [](LooksFixture &f) {
+            f.openRoot(Screens::SettingsView);
+            f.push(Screens::NotificationSettingsView);
+            QTRY_VERIFY(f.shownAs<NotificationSettingsView>()->listVisible());
+        } },
+    { "invite-friends",
+        [](LooksFixture &f) {
+            f.openRoot(Screens::SettingsView);
+            f.env.social->webLogin({ QStringLiteral("email") }, nullptr, {});
+            f.env.social->acceptWebLogin();
+            f.push(Screens::InviteFriendsView);
+            QTRY_VERIFY(!f.shownAs<InviteFriendsView>()->facebookFriends().isEmpty() && f.settled());
+        } },
+    { "about", [](LooksFixture &f) { f.openRoot(Screens::AboutView); } },
+    { "about-page",
+        [](LooksFixture &f) {
+            f.openRoot(Screens::AboutView);
+            auto *about = f.shownAs<AboutView>();
+            QVERIFY(about && !about->items().isEmpty());
+            about->onAboutItemClicked(about->items().first());
+            QTRY_VERIFY(f.active()->inherits("AboutDetailView") && f.settled());
+        } },
+    { "select-league",
+        [](LooksFixture &f) {
+            f.openRoot(Screens::SettingsView);
+            f.push(&SelectLeagueView::staticMetaObject);
+            QTRY_VERIFY(!f.shownAs<SelectLeagueView>()->leagueNames().isEmpty());
+        } },
+    { "tweet-account",
+        [](LooksFixture &f) {
+            f.openRoot(Screens::SettingsView);
+            f.push(&TwitterSettingsView::staticMetaObject);
+        } },
 };
 
 class TestLooksFit : public QObject
@@ -584,9 +898,17 @@ void TestLooksFit::everyScreenFitsItsTexts()
             QStringList found;
             walk(f.window->contentItem(), QRectF(QPointF(0, 0), QSizeF(size)), table, found);
             backControls(f.window->contentItem(), found);
-            // Every screen of the main stack but the login screen has the menu button.
-            if (!f.active()->inherits("LoginView") && !f.item(QStringLiteral("sideMenuButton")))
-                found.append(QStringLiteral("no side-menu button"));
+            // Every screen of the main stack but the login screen has the menu
+            // button, or the back control where the case says so.
+            QQuickItem *look = f.activeLook();
+            if (!look)
+                found.append(QStringLiteral("no look for the active screen"));
+            else if (!f.active()->inherits("LoginView")) {
+                if (shown.corner == Corner::MenuButton && !looks::findItem(look, QStringLiteral("sideMenuButton")))
+                    found.append(QStringLiteral("no side-menu button"));
+                if (shown.corner == Corner::BackControl && !hasBackControl(look))
+                    found.append(QStringLiteral("no back control"));
+            }
             for (const QString &p : std::as_const(found))
                 problems.append(QStringLiteral("%1 %2x%3: ").arg(locale).arg(size.width()).arg(size.height()) + p);
         }

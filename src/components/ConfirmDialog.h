@@ -6,7 +6,9 @@
 #include <functional>
 
 // Asks whether to leave the prediction screen without submitting: the fixed
-// question, OK and Cancel. At most one exists; OK or Cancel closes it.
+// question, OK and Cancel. At most one exists; OK or Cancel closes it. The look
+// shows the question from the strings table (LEAVE.WITHOUT.SUBMITTING), so it
+// reads in the member's language; text keeps its English wording.
 class ConfirmDialog : public ModalDialog
 {
     Q_OBJECT

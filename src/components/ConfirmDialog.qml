@@ -22,7 +22,8 @@ Item {
         x: card.x + 16
         y: card.y + 22
         width: card.width - 32
-        text: root.dialog.text
+        // The fixed question, in the member's language.
+        text: LocalizedStrings.getString("LEAVE.WITHOUT.SUBMITTING", LocalizedStrings.revision)
         textFormat: Text.PlainText
         color: Theme.paper
         font.family: Theme.textFont

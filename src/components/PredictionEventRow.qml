@@ -48,7 +48,9 @@ Item {
             id: countText
             objectName: "countText"
             anchors.centerIn: parent
-            text: row.group.predicted ? row.group.countText : row.group.countText.toUpperCase()
+            // The invitation in the language of the moment.
+            text: row.group.predicted ? row.group.countText
+                                      : LocalizedStrings.getString("PREDICT", LocalizedStrings.revision).toUpperCase()
             textFormat: Text.PlainText
             color: row.group.predicted ? Theme.ink : Theme.accent
             font.family: Theme.displayFont

@@ -56,7 +56,7 @@ Item {
         x: 16
         width: parent.width - x - 120
         anchors.verticalCenter: parent.verticalCenter
-        text: row.item ? row.item.label : ""
+        text: row.item ? LocalizedStrings.getString(row.item.labelKey, LocalizedStrings.revision) : ""
         textFormat: Text.PlainText
         color: Theme.paper
         font.family: Theme.displayFont

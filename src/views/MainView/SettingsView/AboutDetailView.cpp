@@ -1,8 +1,10 @@
 #include "AboutDetailView.h"
 
 #include "AboutItem.h"
+#include "AboutPages.h"
 #include "AboutView.h"
 #include "Helpers.h"
+#include "LocalizedStrings.h"
 #include "Shell.h"
 #include "ViewStack.h"
 
@@ -10,6 +12,23 @@ AboutDetailView::AboutDetailView(QObject *parent)
     : View(parent)
     , m_version(AboutView::applicationVersion())
 {
+    connect(LocalizedStrings::instance(), &LocalizedStrings::revisionChanged, this, &AboutDetailView::followLanguage);
+}
+
+void AboutDetailView::followLanguage()
+{
+    if (m_tag.isEmpty())
+        return;
+    const QString locale = AboutView::textLocale();
+    for (const AboutPages::Topic &topic : AboutPages::topics(locale)) {
+        if (topic.tag != m_tag)
+            continue;
+        m_titleText = topic.heading.toUpper();
+        m_htmlText = Helpers::reduceAboutHtml(topic.html);
+        m_textAreaVisible = !m_htmlText.isEmpty();
+        emit pageChanged();
+        return;
+    }
 }
 
 void AboutDetailView::onActivate()

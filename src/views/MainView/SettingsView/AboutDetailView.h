@@ -8,7 +8,8 @@
 class AboutItem;
 
 // One About topic: its title and its page of formatted text. Navigation data:
-// aboutItem (the topic) and htmlText (the page).
+// aboutItem (the topic) and htmlText (the page). A topic of the eleven follows a
+// change of language while shown.
 class AboutDetailView : public View
 {
     Q_OBJECT
@@ -40,6 +41,8 @@ protected:
     void onActivate() override;
 
 private:
+    void followLanguage();
+
     QString m_titleText;
     QString m_htmlText;
     QString m_tag;

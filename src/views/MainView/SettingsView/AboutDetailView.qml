@@ -18,8 +18,9 @@ KestranaViewSkin {
     Flickable {
         id: scroller
         objectName: "aboutPageScroller"
-        anchors.top: backButton.bottom
-        anchors.topMargin: 8
+        // Below the shell's menu button, which is 55 high.
+        anchors.top: parent.top
+        anchors.topMargin: 56
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

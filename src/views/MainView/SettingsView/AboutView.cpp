@@ -3,10 +3,10 @@
 #include "AboutItem.h"
 #include "AboutPages.h"
 #include "Helpers.h"
-#include "Shell.h"
 #include "LocalizedStrings.h"
 #include "Platform.h"
 #include "Screens.h"
+#include "Shell.h"
 #include "UrlOpener.h"
 #include "ViewStack.h"
 
@@ -24,6 +24,27 @@ AboutView::AboutView(QObject *parent)
 {
     for (const AboutPages::Topic &topic : AboutPages::topics(m_locale))
         m_items.append(new AboutItem(topic.heading.toUpper(), topic.tag, this));
+    // Shown while the language changes, the topics and the introduction follow.
+    connect(LocalizedStrings::instance(), &LocalizedStrings::revisionChanged, this, &AboutView::followLanguage);
+}
+
+void AboutView::followLanguage()
+{
+    const QString locale = textLocale();
+    if (locale == m_locale)
+        return;
+    m_locale = locale;
+    const QList<AboutPages::Topic> topics = AboutPages::topics(m_locale);
+    for (AboutItem *item : std::as_const(m_items)) {
+        for (const AboutPages::Topic &topic : topics) {
+            if (topic.tag == item->tag())
+                item->setName(topic.heading.toUpper());
+        }
+    }
+    if (m_introVisible) {
+        m_introText = Helpers::reduceAboutHtml(AboutPages::introduction(m_locale));
+        emit introChanged();
+    }
 }
 
 QString AboutView::applicationVersion()

@@ -10,7 +10,8 @@
 class AboutItem;
 
 // The About screen: a short introduction, the version and the eleven topic rows,
-// each opening its page. Its texts are fixed in the app, in the member's language.
+// each opening its page. Its texts are fixed in the app, in the member's language,
+// and follow a change of language while the screen is shown.
 // Kept alive under the topic pages.
 class AboutView : public View
 {
@@ -53,6 +54,8 @@ protected:
     void onActivate() override;
 
 private:
+    void followLanguage();
+
     QList<AboutItem *> m_items;
     QString m_locale;
     QString m_introText;

@@ -1,7 +1,6 @@
 #include "NotificationSettingsView.h"
 
 #include "Config.h"
-#include "LocalizedStrings.h"
 #include "MemberPreference.h"
 #include "Messages.h"
 #include "NotificationSettingRow.h"
@@ -117,8 +116,8 @@ void NotificationSettingsView::arrived(const Ref<MemberPreference> &preferences)
         if (!k.labelKey)
             continue;
         const QVariant email = k.email ? m_mp->property(k.email) : QVariant();
-        m_items.append(new NotificationSettingRow(k.id, LocalizedStrings::getString(QString::fromLatin1(k.labelKey)),
-            email, m_mp->property(k.device).toInt(), this));
+        m_items.append(new NotificationSettingRow(
+            k.id, QString::fromLatin1(k.labelKey), email, m_mp->property(k.device).toInt(), this));
     }
     emit itemsChanged();
     setBusy(false);
