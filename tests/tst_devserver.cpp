@@ -5,6 +5,7 @@
 #include "Receipt.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QUrlQuery>
 #include <array>
+#include <functional>
 
 using devserver::DevServer;
 
@@ -65,6 +67,8 @@ private slots:
     void shapesOfReadingOperations();
     void matchListCarriesEveryStateAndFreshCountdown();
     void picturesAreServedFromTheServersOwnHost();
+    void fixtureStatisticsAreConsistent_data();
+    void fixtureStatisticsAreConsistent();
 
     void predictionFormMovesStars();
     void predictionIsRefusedFromFiveMinutesBeforeKickoff();
@@ -551,6 +555,49 @@ void TestDevServer::matchListCarriesEveryStateAndFreshCountdown()
                  .array()
                  .size(),
         0);
+}
+
+void TestDevServer::fixtureStatisticsAreConsistent_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("match centre") << QStringLiteral("match_stats.json");
+    QTest::newRow("previous matches") << QStringLiteral("previous_matches.json");
+}
+
+// A side never has more shots on target than shots.
+void TestDevServer::fixtureStatisticsAreConsistent()
+{
+    QFETCH(QString, file);
+    QFile f(QStringLiteral(KESTRANA_DEVSERVER_DATA_DIR "/") + file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
+    QVERIFY(!doc.isNull());
+    QStringList wrong;
+    int sides = 0;
+    std::function<void(const QJsonValue &, const QString &)> walk = [&](const QJsonValue &v, const QString &path) {
+        if (v.isArray()) {
+            const QJsonArray a = v.toArray();
+            for (qsizetype i = 0; i < a.size(); ++i)
+                walk(a.at(i), path + QStringLiteral("[%1]").arg(i));
+            return;
+        }
+        const QJsonObject o = v.toObject();
+        for (const QJsonValue &group : o.value(QStringLiteral("stat_group")).toArray()) {
+            QMap<QString, int> items;
+            for (const QJsonValue &item : group.toObject().value(QStringLiteral("stat_item")).toArray())
+                items.insert(item[QStringLiteral("name")].toString(), item[QStringLiteral("value")].toString().toInt());
+            if (items.contains(QStringLiteral("Shots")) && items.contains(QStringLiteral("Shots on target"))) {
+                ++sides;
+                if (items.value(QStringLiteral("Shots on target")) > items.value(QStringLiteral("Shots")))
+                    wrong.append(path);
+            }
+        }
+        for (auto it = o.begin(); it != o.end(); ++it)
+            walk(it.value(), path + QLatin1Char('/') + it.key());
+    };
+    walk(doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()), QString());
+    QVERIFY(sides > 0);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char(' '))));
 }
 
 void TestDevServer::picturesAreServedFromTheServersOwnHost()

@@ -281,7 +281,7 @@ void TestPreviousMatches::detailShowsBothSides()
     QCOMPARE(headings, (QStringList { "Attacking", "Passing", "Defending", "Discipline" }));
     QCOMPARE(rows(view->statsVGroup().first()).size(), 4);
     QCOMPARE(
-        rows(view->statsVGroup().first()).first(), QStringLiteral("Shots|4|") + [&] {
+        rows(view->statsVGroup().first()).first(), QStringLiteral("Shots|12|") + [&] {
             return view->statsVGroup().first()->awayStatGroup()->stat_item()->valueAs<Stat_item>(0)->value();
         }());
 }

@@ -20,7 +20,9 @@ DefaultViewSkin {
     Flickable {
         id: scroller
         objectName: "detailScroller"
+        // Clear of the header picture drawn over the top of every screen.
         anchors.top: backButton.bottom
+        anchors.topMargin: 12
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
