@@ -38,14 +38,19 @@ Window {
 
         // Beneath the screens, which draw their own: it may arrive after the first frame.
         // It shows only where they leave a gap (the status-bar strip, the side menu's
-        // slide, a screen transition); the rest of the time it is not drawn at all.
+        // slide, a screen transition); the rest of the time it is not drawn at all,
+        // and it is not loaded until it is first needed.
         Image {
+            id: stageBackground
             objectName: "stageBackground"
+            property bool needed: false
             visible: mainArea.x !== 0 || Kestrana.menuNavVisible || Kestrana.actionBarPaddingTop > 0
                 || !Kestrana.mainNav || Kestrana.mainNav.length === 0 || Kestrana.mainNav.transitionRunning
+            onVisibleChanged: if (visible) needed = true
+            Component.onCompleted: needed = visible
             width: parent.width
             height: parent.height
-            source: Kestrana.bgImageSource
+            source: stageBackground.needed ? Kestrana.bgImageSource : ""
             sourceSize.width: width * Kestrana.renderScale
             sourceSize.height: height * Kestrana.renderScale
             fillMode: Image.PreserveAspectCrop
