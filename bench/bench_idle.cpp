@@ -157,7 +157,6 @@ int runApp(int spanMs)
     config->setBaseUrlLocal(server.host());
     config->setApiToken(server.issueTokenForTests());
 
-    Theme::loadFonts();
     Kestrana shell(nullptr);
     QQmlApplicationEngine engine;
     shell.watchEngine(&engine);

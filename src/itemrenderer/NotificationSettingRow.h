@@ -8,8 +8,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // One kind of notification on the preferences screen: its number, its label (a
-// key of the strings table, so the look follows the language) and the stored values of its two channels (e-mail absent
-// for a kind without one).
+// key of the strings table, so the look follows the language) and the stored
+// values of its two channels (e-mail absent for a kind without one).
 class NotificationSettingRow : public QObject
 {
     Q_OBJECT

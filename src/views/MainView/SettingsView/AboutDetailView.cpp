@@ -17,18 +17,13 @@ AboutDetailView::AboutDetailView(QObject *parent)
 
 void AboutDetailView::followLanguage()
 {
-    if (m_tag.isEmpty())
+    const std::optional<AboutPages::Topic> topic = AboutPages::topic(AboutView::textLocale(), m_tag);
+    if (!topic)
         return;
-    const QString locale = AboutView::textLocale();
-    for (const AboutPages::Topic &topic : AboutPages::topics(locale)) {
-        if (topic.tag != m_tag)
-            continue;
-        m_titleText = topic.heading.toUpper();
-        m_htmlText = Helpers::reduceAboutHtml(topic.html);
-        m_textAreaVisible = !m_htmlText.isEmpty();
-        emit pageChanged();
-        return;
-    }
+    m_titleText = topic->heading.toUpper();
+    m_htmlText = Helpers::reduceAboutHtml(topic->html);
+    m_textAreaVisible = !m_htmlText.isEmpty();
+    emit pageChanged();
 }
 
 void AboutDetailView::onActivate()

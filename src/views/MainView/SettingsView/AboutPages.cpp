@@ -99,13 +99,19 @@ QList<Topic> topics(const QString &locale)
     return isIndonesian(locale) ? toTopics(kTopicsId) : toTopics(kTopicsEn);
 }
 
-QString page(const QString &locale, const QString &tag)
+std::optional<Topic> topic(const QString &locale, const QString &tag)
 {
     for (const Topic &t : topics(locale)) {
         if (t.tag == tag)
-            return t.html;
+            return t;
     }
-    return {};
+    return std::nullopt;
+}
+
+QString page(const QString &locale, const QString &tag)
+{
+    const std::optional<Topic> t = topic(locale, tag);
+    return t ? t->html : QString();
 }
 
 } // namespace AboutPages

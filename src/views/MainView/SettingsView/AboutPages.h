@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The fixed texts of the About pages, in the two languages of the app: the
 // introduction and the eleven topics, each with its heading and its page in the
 // small HTML the pages show.
@@ -18,6 +20,8 @@ struct Topic
 // "id_ID" gives the Indonesian texts; every other locale the English ones.
 QString introduction(const QString &locale);
 QList<Topic> topics(const QString &locale);
+// The topic of that tag, or none for a tag outside the eleven.
+std::optional<Topic> topic(const QString &locale, const QString &tag);
 // The page of that tag, or empty for a tag outside the eleven.
 QString page(const QString &locale, const QString &tag);
 

@@ -34,12 +34,9 @@ void AboutView::followLanguage()
     if (locale == m_locale)
         return;
     m_locale = locale;
-    const QList<AboutPages::Topic> topics = AboutPages::topics(m_locale);
     for (AboutItem *item : std::as_const(m_items)) {
-        for (const AboutPages::Topic &topic : topics) {
-            if (topic.tag == item->tag())
-                item->setName(topic.heading.toUpper());
-        }
+        if (const std::optional<AboutPages::Topic> topic = AboutPages::topic(m_locale, item->tag()))
+            item->setName(topic->heading.toUpper());
     }
     if (m_introVisible) {
         m_introText = Helpers::reduceAboutHtml(AboutPages::introduction(m_locale));
