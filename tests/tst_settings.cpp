@@ -32,8 +32,8 @@
 #include <QTest>
 
 namespace {
-using looks::saveShot;
 using looks::findItem;
+using looks::saveShot;
 using looks::shotPath;
 
 Ref<Member> member()
@@ -176,8 +176,8 @@ private slots:
     void feedbackChecks();
     void feedbackSentAsTyped();
     void acceptedFeedbackPops();
-    void refusedFeedbackKeepsTheTexts();
-    void feedbackFaultKeepsTheTexts();
+    void failedFeedbackKeepsTheTexts_data();
+    void failedFeedbackKeepsTheTexts();
 
     void logout();
     void looks();
@@ -540,18 +540,36 @@ void TestSettings::acceptedFeedbackPops()
     QVERIFY(events.contains(QStringLiteral("checkPoint_POSTED_FEEDBACK")));
 }
 
-void TestSettings::refusedFeedbackKeepsTheTexts()
+void TestSettings::failedFeedbackKeepsTheTexts_data()
 {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("refused") << 200 << QByteArray(R"({"code":"1","message":"Feedback is closed today"})")
+                             << QStringLiteral("Feedback is closed today");
+    QTest::newRow("server fault") << 500 << QByteArray() << QStringLiteral("Something went wrong");
+}
+
+// A refused or failed feedback shows its message, keeps the texts, passes no
+// check point, and can be sent again.
+void TestSettings::failedFeedbackKeepsTheTexts()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, message);
     TestEnvironment env;
     SettingsView *settings = openSettings(env);
     QVERIFY(settings);
     auto *view = pushOver<FeedbackView>(env, settings, QStringLiteral("feedback"));
     QVERIFY(view);
-    env.server().setForcedBody(kFeedbackRoute, R"({"code":"1","message":"Feedback is closed today"})");
+    if (body.isEmpty())
+        env.server().setForcedStatus(kFeedbackRoute, status);
+    else
+        env.server().setForcedBody(kFeedbackRoute, body, status);
     view->setSubject(QStringLiteral("Hi"));
     view->setMessage(QStringLiteral("There"));
     view->submit();
-    QTRY_COMPARE(messageShown(), QStringLiteral("Feedback is closed today"));
+    QTRY_COMPARE(messageShown(), message);
     QVERIFY(!busyShown());
     QCOMPARE(Kestrana::instance()->mainNav()->activeView(), view);
     QCOMPARE(view->subject(), QStringLiteral("Hi"));
@@ -560,26 +578,6 @@ void TestSettings::refusedFeedbackKeepsTheTexts()
     QVERIFY(events.contains(QStringLiteral("FeedbackView postFeedback fail")));
     QVERIFY(!events.contains(QStringLiteral("FeedbackView postFeedback success")));
     QVERIFY(!events.contains(QStringLiteral("checkPoint_POSTED_FEEDBACK")));
-}
-
-void TestSettings::feedbackFaultKeepsTheTexts()
-{
-    TestEnvironment env;
-    SettingsView *settings = openSettings(env);
-    QVERIFY(settings);
-    auto *view = pushOver<FeedbackView>(env, settings, QStringLiteral("feedback"));
-    QVERIFY(view);
-    env.server().setForcedStatus(kFeedbackRoute, 500);
-    view->setSubject(QStringLiteral("Hi"));
-    view->setMessage(QStringLiteral("There"));
-    view->submit();
-    QTRY_COMPARE(messageShown(), QStringLiteral("Something went wrong"));
-    QVERIFY(!busyShown());
-    QCOMPARE(Kestrana::instance()->mainNav()->activeView(), view);
-    QCOMPARE(view->subject(), QStringLiteral("Hi"));
-    QCOMPARE(view->message(), QStringLiteral("There"));
-    QVERIFY(env.events().contains(QStringLiteral("FeedbackView postFeedback fail")));
-    QVERIFY(!env.events().contains(QStringLiteral("checkPoint_POSTED_FEEDBACK")));
 
     // Sending again works.
     PopUpComponent::closeDialog();
