@@ -479,14 +479,22 @@ struct LooksFixture
         auto *list = shownAs<VADTeamStatsListView>();
         if (!list
             || !QTest::qWaitFor(
-                [list] {
-                    return !list->matchReportList()->isLoading() && list->matches() && list->matches()->count() > 0;
+                [this, list] {
+                    return !list->matchReportList()->isLoading() && list->matches() && list->matches()->count() > 0
+                        && pagingIndicatorGone();
                 },
                 5000))
             return nullptr;
         return list;
     }
     QQuickItem *item(const QString &name) const { return looks::findItem(window->contentItem(), name); }
+    // The paging list's indicator has faded out after its page arrived (it lies
+    // over the last rows while it shows).
+    bool pagingIndicatorGone() const
+    {
+        QQuickItem *indicator = looks::findItem(activeLook(), QStringLiteral("loadingGroup"));
+        return !indicator || !indicator->isVisible();
+    }
     // The look of the active screen.
     QQuickItem *activeLook() const { return lookOf(window->contentItem()); }
     QQuickItem *lookOf(QQuickItem *item) const
@@ -557,7 +565,13 @@ const QList<ScreenCase> kScreens = {
             f.openRoot(QStringLiteral("FeaturedMatchView"));
             QMetaObject::invokeMethod(f.item(QStringLiteral("matchesList")), "positionViewAtEnd");
         } },
-    { "reports", [](LooksFixture &f) { f.openRoot(QStringLiteral("MatchReportListView")); } },
+    { "reports",
+        [](LooksFixture &f) {
+            f.openRoot(QStringLiteral("MatchReportListView"));
+            auto *list = qobject_cast<MatchReportListView *>(f.active());
+            QTRY_VERIFY(list->reports() && list->reports()->count() > 0 && !list->matchReportList()->isLoading()
+                && f.pagingIndicatorGone());
+        } },
     { "reports-empty",
         [](LooksFixture &f) {
             f.env.server().setForcedBody(QStringLiteral("GET matches/reports"), "[]");
