@@ -74,9 +74,6 @@ public:
     // The application shell; nullptr outside its view stacks (a bare test).
     Shell *app() const { return m_dependencies.shell; }
 
-    // Run when the member chooses this screen again while it is shown.
-    virtual void onChosenAgain() { }
-
     static QString lookOf(const QMetaObject *viewClass);
     static bool keepsAliveWhenCovered(const QMetaObject *viewClass);
 
