@@ -152,7 +152,30 @@ private slots:
         QCOMPARE(m_elsewhere.requests().size(), before);
     }
 
-    // The prediction screen posts its form itself, through the interface's manager.
+    // A redirect that carries the body of an accepted prediction is no acceptance.
+    void predictionRedirectCarryingSuccessIsAFault_data()
+    {
+        QTest::addColumn<int>("status");
+        for (int status : { 301, 302, 303, 307, 308 })
+            QTest::addRow("%d", status) << status;
+    }
+
+    void predictionRedirectCarryingSuccessIsAFault()
+    {
+        QFETCH(int, status);
+        const int before = m_elsewhere.requests().size();
+        m_elsewhere.playAnswer(200, "application/json", "{\"code\":\"0\"}");
+        m_server.playAnswer(status, "application/json", "{\"code\":\"0\"}",
+            { { "Location", m_elsewhere.apiBase(QStringLiteral("localhost")).toLatin1() + "predictions" } });
+        const Outcome o = finish(m_api->submitPrediction(QStringLiteral("tk_1"), 2, 1, 57, 10, {}), deadline * 2);
+        QCOMPARE(o.results, 0);
+        QCOMPARE(o.faults, 1);
+        QCOMPARE(o.fault.kind, Fault::HttpStatus);
+        QCOMPARE(o.fault.httpStatus, status);
+        QCOMPARE(m_elsewhere.requests().size(), before);
+    }
+
+    // The interface's shared manager itself follows no redirect either.
     void sharedManagerFollowsNoRedirect()
     {
         const int before = m_elsewhere.requests().size();
