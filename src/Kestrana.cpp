@@ -91,6 +91,7 @@ Kestrana::Kestrana(const Clock &clock, QObject *parent)
     dependencies.api = m_kestrana;
     dependencies.session = config;
     dependencies.timers = TimerSource::instance();
+    dependencies.pushEvents = push;
     dependencies.clock = clock;
     m_mainNav = new ViewStack(dependencies, this);
     m_mainNav->pushView(&LoginView::staticMetaObject, {}, {}, ViewTransition::immediate());

@@ -82,13 +82,12 @@ struct CentreFixture
 
     explicit CentreFixture(bool withTwitter = false)
     {
-        FeaturedMatchView::setNotificationSource(&pushes);
         if (withTwitter)
             env.extensions->addExtension(IOSTwitter::extensionID);
         app = env.app();
+        env.handPushEvents(&pushes);
         env.signIn();
     }
-    ~CentreFixture() { FeaturedMatchView::setNotificationSource(nullptr); }
 
     ScoreStatsView *open(const QVariant &data)
     {

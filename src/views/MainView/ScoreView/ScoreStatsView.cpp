@@ -3,7 +3,6 @@
 #include "Away.h"
 #include "Config.h"
 #include "Event_predictions.h"
-#include "FeaturedMatchView.h"
 #include "Home.h"
 #include "LocalizedStrings.h"
 #include "MatchComment.h"
@@ -216,7 +215,7 @@ void ScoreStatsView::stopRefresh()
 
 void ScoreStatsView::addListeners()
 {
-    KestranaEventDispatcher *source = FeaturedMatchView::notificationSource();
+    KestranaEventDispatcher *source = pushEvents();
     if (!source)
         return;
     m_listeningTo = source;
