@@ -22,21 +22,16 @@
 #include "TestEnvironment.h"
 #include "TimezoneDialog.h"
 #include "ViewStack.h"
+#include "WatchedPicture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QFile>
-#include <QImage>
 #include <QJsonObject>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <sys/inotify.h>
-#include <unistd.h>
 
 namespace {
 const QString kGraphRoute = QStringLiteral("POST __social/fql");
@@ -426,16 +421,8 @@ void TestInvite::endlessServerEndsTheList()
 // is not opened, and the row shows the friend's initial in its place.
 void TestInvite::redirectedPictureShowsTheInitial()
 {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString localPicture = folder.filePath(QStringLiteral("hostname.png"));
-    QImage picture(48, 48, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    QVERIFY(picture.save(localPicture));
-    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    QVERIFY(watch >= 0);
-    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(localPicture).constData(), IN_OPEN | IN_ACCESS) >= 0);
-
+    WatchedPicture localPicture;
+    QVERIFY(localPicture.isValid());
     HostileServer hostile;
     QVERIFY(hostile.listen());
     const QString pictureUrl = QStringLiteral("http://127.0.0.1:%1/pictures/ada.png").arg(hostile.port());
@@ -443,7 +430,7 @@ void TestInvite::redirectedPictureShowsTheInitial()
         { QStringLiteral("name"), QStringLiteral("Ada") }, { QStringLiteral("pic_square"), pictureUrl } } };
     hostile.answerPathWith(
         "/__social/fql", QJsonDocument(QJsonObject { { QStringLiteral("data"), rows } }).toJson(QJsonDocument::Compact));
-    hostile.playRedirect(302, QUrl::fromLocalFile(localPicture).toEncoded());
+    hostile.playRedirect(302, localPicture.url().toEncoded());
 
     TestEnvironment env;
     Kestrana *app = env.app(false);
@@ -464,9 +451,7 @@ void TestInvite::redirectedPictureShowsTheInitial()
     QQuickItem *initial = looks::findItem(window->contentItem(), QStringLiteral("friendInitial"));
     QVERIFY(initial);
     QCOMPARE(initial->property("text").toString(), QStringLiteral("A"));
-    char events[4096];
-    QVERIFY(::read(watch, events, sizeof events) <= 0);
-    ::close(watch);
+    QVERIFY(!localPicture.opened());
 }
 
 // Through the window: INVITE FRIENDS from the settings menu, one friend invited by
