@@ -77,6 +77,10 @@ public:
     // The application shell; nullptr outside its view stacks (a bare test).
     Shell *app() const { return m_dependencies.shell; }
 
+    // True while the screen holds input the member has typed or chosen and not
+    // sent: nothing from outside (a push) may replace it then.
+    virtual bool holdsUnsentInput() const { return false; }
+
     static QString lookOf(const QMetaObject *viewClass);
     static bool keepsAliveWhenCovered(const QMetaObject *viewClass);
 
