@@ -292,6 +292,22 @@ private slots:
         QTRY_COMPARE(server->connectionCount(), 0);
     }
 
+    // Nor is an answer the client stopped reading.
+    void clientThatStopsReadingIsClosed()
+    {
+        auto server = start(false, 1024 * 1024, 300);
+        QVERIFY(server);
+        server->setForcedBody(QStringLiteral("GET multipliers"), QByteArray(64 * 1024 * 1024, ' '));
+        // It reads a little and then stops, so it never sees the close itself either.
+        QTcpSocket reader;
+        reader.setReadBufferSize(1024);
+        QObject::connect(&reader, &QTcpSocket::connected,
+            [&] { reader.write("GET /api/v1/multipliers HTTP/1.1\r\nHost: x\r\n\r\n"); });
+        reader.connectToHost(QHostAddress::LocalHost, server->port());
+        QTRY_COMPARE(server->requestsFor(QStringLiteral("GET multipliers")).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(server->connectionCount(), 0, 10000);
+    }
+
     // A whole request waiting for our answer (a held push poll) keeps its connection
     // past the idle timeout.
     void requestWaitingForItsAnswerKeepsItsConnection()

@@ -210,6 +210,7 @@ bool ConnectionGate::readHead(const QByteArray &head)
 void ConnectionGate::onBytesWritten()
 {
     m_idle.start();
+    m_writeStalled = false;
     if (m_socket->bytesToWrite() > 0)
         return;
     // An answer is written whole at once: all written means the oldest request is answered.
@@ -222,8 +223,11 @@ void ConnectionGate::onBytesWritten()
 void ConnectionGate::onIdle()
 {
     // A whole request still waiting for its answer (a held push poll) keeps its
-    // connection; one that stopped arriving, or a client that stopped reading, does not.
-    if (m_unanswered > 0 && !requestUnderway() && m_socket->bytesToWrite() == 0 && !m_refused) {
+    // connection; one that stopped arriving does not, nor a client that stopped reading
+    // (an answer written just now has had no time to leave: it gets one more round).
+    const bool waiting = m_unanswered > 0 && !requestUnderway() && !m_refused;
+    if (waiting && (m_socket->bytesToWrite() == 0 || !m_writeStalled)) {
+        m_writeStalled = m_socket->bytesToWrite() > 0;
         m_idle.start();
         return;
     }

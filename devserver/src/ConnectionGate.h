@@ -82,6 +82,7 @@ private:
     qint64 m_bodyLeft = 0;
     int m_unanswered = 0; // requests read whole, their answers not yet written
     quint64 m_idleSince = 0;
+    bool m_writeStalled = false; // an answer was waiting to leave at the last idle timeout
     bool m_closeAfterAnswer = false;
     bool m_refused = false;
 };
