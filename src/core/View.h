@@ -71,6 +71,9 @@ public:
     // "Now".
     const Clock &clock() const { return m_dependencies.clock; }
 
+    // The application events of arriving pushes; nullptr when none are handed.
+    KestranaEventDispatcher *pushEvents() const { return m_dependencies.pushEvents; }
+
     // The application shell; nullptr outside its view stacks (a bare test).
     Shell *app() const { return m_dependencies.shell; }
 
