@@ -9,12 +9,11 @@
 #include "Kestrana.h"
 #include "PeakMemory.h"
 #include "TestEnvironment.h"
+#include "WatchedPicture.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
 #include <QQmlComponent>
-#include <QTemporaryDir>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQmlEngine>
@@ -22,8 +21,6 @@
 
 #include <functional>
 #include <memory>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 using services::CallRef;
 using services::Fault;
@@ -69,32 +66,27 @@ Invoke post()
 // The plays of a misbehaving peer, for the requests the app sends beside the server interface.
 enum class Peer { Redirect307, Redirect302, RedirectToFile, Endless, Drip };
 
-// Whether a file is opened, by anyone, while it is watched (Linux).
-class OpenWatch
+// Sets the server's play; redirects point at another host, or at a file on this machine.
+void play(HostileServer &server, Peer peer, const QByteArray &elsewhere, const QByteArray &localFile = {})
 {
-public:
-    explicit OpenWatch(const QString &path)
-        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        if (m_fd >= 0)
-            m_watch = ::inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_OPEN | IN_ACCESS);
+    switch (peer) {
+    case Peer::Redirect307:
+        server.playRedirect(307, elsewhere);
+        break;
+    case Peer::Redirect302:
+        server.playRedirect(302, elsewhere);
+        break;
+    case Peer::RedirectToFile:
+        server.playRedirect(302, localFile);
+        break;
+    case Peer::Endless:
+        server.playEndless();
+        break;
+    case Peer::Drip:
+        server.playDrip();
+        break;
     }
-    ~OpenWatch()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    bool isWatching() const { return m_watch >= 0; }
-    bool opened() const
-    {
-        char buffer[4096];
-        return ::read(m_fd, buffer, sizeof buffer) > 0;
-    }
-
-private:
-    int m_fd = -1;
-    int m_watch = -1;
-};
+}
 
 Invoke registerDevice()
 {
@@ -221,22 +213,7 @@ private slots:
         QVERIFY(server.listen());
         const int before = m_elsewhere.requests().size();
         m_elsewhere.playAnswer(200, "application/json", R"({"data":[{"uid":7,"name":"Elsewhere"}]})");
-        const QByteArray elsewhere = m_elsewhere.apiBase(QStringLiteral("localhost")).toLatin1() + "fql";
-        switch (peer) {
-        case Peer::Redirect307:
-            server.playRedirect(307, elsewhere);
-            break;
-        case Peer::Redirect302:
-        case Peer::RedirectToFile:
-            server.playRedirect(302, elsewhere);
-            break;
-        case Peer::Endless:
-            server.playEndless();
-            break;
-        case Peer::Drip:
-            server.playDrip();
-            break;
-        }
+        play(server, peer, m_elsewhere.apiBase(QStringLiteral("localhost")).toLatin1() + "fql");
 
         DesktopSocialNetwork social;
         social.setServerUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.port())));
@@ -281,38 +258,15 @@ private slots:
     void picturesKeepTheGuard()
     {
         QFETCH(Peer, peer);
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
         // A picture the loader could show, were it opened.
-        const QString localPicture = folder.filePath(QStringLiteral("hostname.png"));
-        QImage picture(4, 4, QImage::Format_RGB32);
-        picture.fill(Qt::red);
-        QVERIFY(picture.save(localPicture));
-        OpenWatch watch(localPicture);
-        QVERIFY(watch.isWatching());
-
+        WatchedPicture localPicture;
+        QVERIFY(localPicture.isValid());
         HostileServer server;
         QVERIFY(server.listen());
         const int before = m_elsewhere.requests().size();
         m_elsewhere.playAnswer(200, "image/png", QByteArray());
-        const QByteArray elsewhere = m_elsewhere.apiBase(QStringLiteral("localhost")).toLatin1() + "banner.png";
-        switch (peer) {
-        case Peer::Redirect307:
-            server.playRedirect(307, elsewhere);
-            break;
-        case Peer::Redirect302:
-            server.playRedirect(302, elsewhere);
-            break;
-        case Peer::RedirectToFile:
-            server.playRedirect(302, QUrl::fromLocalFile(localPicture).toEncoded());
-            break;
-        case Peer::Endless:
-            server.playEndless();
-            break;
-        case Peer::Drip:
-            server.playDrip();
-            break;
-        }
+        play(server, peer, m_elsewhere.apiBase(QStringLiteral("localhost")).toLatin1() + "banner.png",
+            localPicture.url().toEncoded());
 
         const NetworkGuard::Limits defaults = ::Kestrana::pictureLimits();
         NetworkGuard::Limits limits = defaults;
@@ -341,12 +295,12 @@ private slots:
         });
         ::Kestrana::setPictureLimits(defaults);
         qInfo("picture: %lld ms, peak grew by %lld MB, %lld requests elsewhere, local file opened: %s", clock.elapsed(),
-            growth, qlonglong(m_elsewhere.requests().size() - before), watch.opened() ? "yes" : "no");
+            growth, qlonglong(m_elsewhere.requests().size() - before), localPicture.opened() ? "yes" : "no");
         QCOMPARE(image->property("status").toInt(), imageError);
         QVERIFY(clock.elapsed() < deadline * 2);
         QVERIFY2(growth < memoryBoundMb, qPrintable(QString::number(growth)));
         QCOMPARE(m_elsewhere.requests().size(), before);
-        QVERIFY(!watch.opened());
+        QVERIFY(!localPicture.opened());
     }
 
     void endlessAnswerIsRefusedWhileItArrives()

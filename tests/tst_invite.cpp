@@ -22,6 +22,7 @@
 #include "TestEnvironment.h"
 #include "TimezoneDialog.h"
 #include "ViewStack.h"
+#include "WatchedPicture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -150,6 +151,7 @@ private slots:
     void inviteThroughTheSignOnBridge();
     void endlessServerEndsTheList_data();
     void endlessServerEndsTheList();
+    void redirectedPictureShowsTheInitial();
     void looks();
 };
 
@@ -413,6 +415,43 @@ void TestInvite::endlessServerEndsTheList()
     }
     QCOMPARE(distinct.size(), rows);
     QVERIFY(messageShown().isEmpty());
+}
+
+// A friend's picture whose address redirects to a file on this machine: the file
+// is not opened, and the row shows the friend's initial in its place.
+void TestInvite::redirectedPictureShowsTheInitial()
+{
+    WatchedPicture localPicture;
+    QVERIFY(localPicture.isValid());
+    HostileServer hostile;
+    QVERIFY(hostile.listen());
+    const QString pictureUrl = QStringLiteral("http://127.0.0.1:%1/pictures/ada.png").arg(hostile.port());
+    const QJsonArray rows { QJsonObject { { QStringLiteral("uid"), 100004000000011LL },
+        { QStringLiteral("name"), QStringLiteral("Ada") }, { QStringLiteral("pic_square"), pictureUrl } } };
+    hostile.answerPathWith(
+        "/__social/fql", QJsonDocument(QJsonObject { { QStringLiteral("data"), rows } }).toJson(QJsonDocument::Compact));
+    hostile.playRedirect(302, localPicture.url().toEncoded());
+
+    TestEnvironment env;
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
+    app->start();
+    auto *social = qobject_cast<DesktopSocialNetwork *>(env.social);
+    QVERIFY(social);
+    social->setServerUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(hostile.port())));
+    InviteFriendsView *view = openInvite(env, app);
+    QVERIFY(view);
+    QTRY_COMPARE(view->facebookFriends().size(), 1);
+    QQuickItem *image = nullptr;
+    QTRY_VERIFY((image = looks::findItem(window->contentItem(), QStringLiteral("friendPicture"))));
+    constexpr int imageError = 3;
+    QTRY_COMPARE(image->property("status").toInt(), imageError);
+    QQuickItem *initial = looks::findItem(window->contentItem(), QStringLiteral("friendInitial"));
+    QVERIFY(initial);
+    QCOMPARE(initial->property("text").toString(), QStringLiteral("A"));
+    QVERIFY(!localPicture.opened());
 }
 
 // Through the window: INVITE FRIENDS from the settings menu, one friend invited by
