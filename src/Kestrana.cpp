@@ -442,6 +442,9 @@ void Kestrana::openMatchCentre(const QString &matchId)
     const QMetaObject *scoreStats = ViewStack::viewClass(Screens::ScoreStatsView);
     if (active && (active->inherits(&LoginView::staticMetaObject) || (scoreStats && active->inherits(scoreStats))))
         return;
+    // Nor over a screen whose typed or chosen input has not been sent: it would be lost.
+    if (View *shown = m_mainNav->activeView(); shown && shown->holdsUnsentInput())
+        return;
     // The match list opens the match centre once it has loaded: by class when it
     // is built, else by name for the list to resolve.
     const QVariant viewAfter = scoreStats ? QVariant::fromValue(scoreStats) : QVariant(Screens::ScoreStatsView);
