@@ -472,6 +472,11 @@ bool DevServer::setMatchKickoff(int matchId, const QDateTime &kickoff)
     return m_state->setMatchKickoff(matchId, kickoff);
 }
 
+void DevServer::generateMatches(int count)
+{
+    m_state->generateMatches(kLeagueId, kGeneratedMatchId, count);
+}
+
 QString DevServer::matchState(int matchId) const
 {
     const auto m = m_state->match(matchId);
@@ -844,6 +849,9 @@ void DevServer::answerTestHook(const std::shared_ptr<Pending> &pending)
             setNoAnswer(route, number(QStringLiteral("on"), 1) != 0);
             ok();
         }
+    } else if (name == QLatin1String("matches")) {
+        generateMatches(number(QStringLiteral("count"), 0));
+        ok();
     } else if (name == QLatin1String("clearlog")) {
         clearLog();
         ok();
