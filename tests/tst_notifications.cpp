@@ -474,6 +474,7 @@ void TestNotifications::registersWithTheTokenOfThatMoment()
 
     NotificationsManager *manager = NotificationsManager::getInstance();
     manager->setServerInterface(env.api());
+    manager->setSession(Config::getInstance());
     QVERIFY(NotificationsManager::isInited());
     manager->subscribe();
     const QStringList styles { QStringLiteral("alert"), QStringLiteral("badge"), QStringLiteral("sound") };
@@ -515,6 +516,7 @@ void TestNotifications::androidBridge()
 
     NotificationsManager *manager = NotificationsManager::getInstance();
     manager->setServerInterface(env.api());
+    manager->setSession(Config::getInstance());
     QVERIFY(NotificationsManager::isInited());
     FakeExtensionContext *context = env.extensions->context(kGcm);
     QVERIFY(context);
@@ -651,6 +653,7 @@ void TestNotifications::desktopStreamEndToEnd()
 
     NotificationsManager *manager = NotificationsManager::getInstance();
     manager->setServerInterface(env.api());
+    manager->setSession(Config::getInstance());
     QVERIFY(NotificationsManager::isInited());
     EventLog log;
     manager->subscribe();
@@ -714,6 +717,7 @@ void TestNotifications::desktopStreamSurvivesTheServerGoing()
     services::Kestrana api(Config::getInstance()->apiUrl(), true);
 
     NotificationsManager::getInstance()->setServerInterface(&api);
+    NotificationsManager::getInstance()->setSession(Config::getInstance());
     NotificationsManager::getInstance()->subscribe();
     QTRY_COMPARE(own->pushStream().waitingCount(), 1);
     const QString firstToken = desktop->deviceToken();
