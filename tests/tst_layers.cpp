@@ -80,6 +80,7 @@ class TestLayers : public QObject
 private slots:
     void everyFolderHasALayer();
     void includesRunOnlyDownwards();
+    void networkManagersComeFromTheGuard();
     void screensKnowOtherScreensOnlyByClass();
     void processWideInstancesOnlyInTheShell();
 };
@@ -124,6 +125,38 @@ void TestLayers::includesRunOnlyDownwards()
     }
     QVERIFY(checked > 0);
     QVERIFY2(upward.isEmpty(), qPrintable(upward.join(u'\n')));
+}
+
+// Every request the app makes keeps the network guard's rules: no part of src/
+// makes a network access manager of its own, on the heap, on the stack, as a
+// member or by deriving from one; the guard alone does.
+void TestLayers::networkManagersComeFromTheGuard()
+{
+    static const QRegularExpression comments(
+        QStringLiteral("//[^\n]*|/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression making(
+        QStringLiteral("new\\s+QNetworkAccessManager\\b"
+                       "|make_(unique|shared)\\s*<\\s*QNetworkAccessManager\\s*>"
+                       "|(public|protected|private)\\s+QNetworkAccessManager\\b"
+                       "|\\bQNetworkAccessManager\\s*(\\(|\\{)"
+                       "|\\bQNetworkAccessManager\\s+[A-Za-z_]\\w*\\s*(;|\\(|\\{|=)"));
+    const QString guard = QStringLiteral("platform/NetworkGuard.cpp");
+    QStringList found;
+    bool guardMakesOne = false;
+    for (const QString &file : sourceFiles()) {
+        QFile f(kSource + u'/' + file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString code = QString::fromUtf8(f.readAll()).remove(comments);
+        for (auto m = making.globalMatch(code); m.hasNext();) {
+            const QString what = m.next().captured(0).simplified();
+            if (file == guard)
+                guardMakesOne = true;
+            else
+                found.append(file + QStringLiteral(": ") + what);
+        }
+    }
+    QVERIFY(guardMakesOne); // the pattern still finds what it looks for
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
 }
 
 // A screen may open another by its class, and that is all it may know of it: no

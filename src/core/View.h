@@ -78,6 +78,9 @@ public:
 
     // Run when the member chooses this screen again while it is shown.
     virtual void onChosenAgain() { }
+    // True while the screen holds input the member has typed or chosen and not
+    // sent: nothing from outside (a push) may replace it then.
+    virtual bool holdsUnsentInput() const { return false; }
 
     static QString lookOf(const QMetaObject *viewClass);
     static bool keepsAliveWhenCovered(const QMetaObject *viewClass);

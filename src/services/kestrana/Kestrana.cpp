@@ -215,8 +215,7 @@ QNetworkAccessManager *threadManager()
 {
     static thread_local QPointer<QNetworkAccessManager> manager;
     if (!manager) {
-        auto *m = new QNetworkAccessManager;
-        NetworkGuard::prepare(m);
+        QNetworkAccessManager *m = NetworkGuard::makeManager(nullptr);
         QCoreApplication *app = QCoreApplication::instance();
         if (app && app->thread() == QThread::currentThread())
             m->setParent(app);

@@ -223,6 +223,12 @@ void ChooseScoreView::loadFault(const QString &what)
 // ---------------------------------------------------------------------------
 // Editing
 
+bool ChooseScoreView::holdsUnsentInput() const
+{
+    const auto open = [](const ModalDialog *d) { return d && d->isOpen(); };
+    return m_isDirty || open(BetDialog::dialog()) || open(PredictEventCountDialog::dialog());
+}
+
 void ChooseScoreView::setDirty()
 {
     if (m_isDirty)

@@ -89,6 +89,8 @@ public:
     qint64 points() const { return m_points; }
     qint64 pointsOnBet() const { return m_pointsOnBet; }
     bool isDirty() const { return m_isDirty; }
+    // Changes not submitted, or a stake or count being typed in its dialog.
+    bool holdsUnsentInput() const override;
     bool submitting() const { return m_submitting; }
 
     QList<PredictionEventGroup *> eventRows() const { return m_rows; }
