@@ -31,8 +31,6 @@
 #include "Trivium.h"
 
 #include <QCoreApplication>
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -306,6 +304,11 @@ void Kestrana::setAnswerSizeLimit(qint64 bytes)
     m_answerSizeLimit = bytes > 0 ? bytes : defaultAnswerSizeLimit;
 }
 
+void Kestrana::setAnswerValueLimit(qsizetype values)
+{
+    m_answerValueLimit = values > 0 ? values : defaultAnswerValueLimit;
+}
+
 CallRef Kestrana::failLater(const QString &operation, const Fault &fault)
 {
     CallRef call = Call::create(operation);
@@ -350,14 +353,14 @@ CallRef Kestrana::call(const QString &name, const QVariantList &arguments)
         qCInfo(lcServices).noquote() << name << "failed:" << fault.message;
         c->fail(fault);
     });
-    connect(reply, &QNetworkReply::finished, call.data(), [call, o, reply] {
-        complete(call.data(), *o, reply);
+    connect(reply, &QNetworkReply::finished, call.data(), [call, o, reply, valueLimit = m_answerValueLimit] {
+        complete(call.data(), *o, reply, valueLimit);
         reply->deleteLater();
     });
     return call;
 }
 
-void Kestrana::complete(Call *call, const Operation &operation, QNetworkReply *reply)
+void Kestrana::complete(Call *call, const Operation &operation, QNetworkReply *reply, qsizetype valueLimit)
 {
     if (call->isFinished())
         return; // stopped by its guard
@@ -381,11 +384,10 @@ void Kestrana::complete(Call *call, const Operation &operation, QNetworkReply *r
     ValueObjectDecoder::Error decodeError;
     switch (operation.decoding) {
     case Operation::Decoding::None: {
-        QJsonParseError pe;
-        const QJsonDocument doc = QJsonDocument::fromJson(body, &pe);
-        if (pe.error != QJsonParseError::NoError || !(doc.isObject() || doc.isArray()))
+        const QVariant tree = ValueObjectDecoder::decodeTree(body, &decodeError, valueLimit);
+        if (decodeError.isError())
             break;
-        call->succeed({}, {}, doc.toVariant());
+        call->succeed({}, {}, tree);
         return;
     }
     case Operation::Decoding::Xml: {
@@ -399,12 +401,14 @@ void Kestrana::complete(Call *call, const Operation &operation, QNetworkReply *r
     }
     case Operation::Decoding::Json:
         if (operation.answerIsList) {
-            const ValueObjectListRef list = ValueObjectDecoder::decodeList(operation.answerType, body, &decodeError);
+            const ValueObjectListRef list
+                = ValueObjectDecoder::decodeList(operation.answerType, body, &decodeError, valueLimit);
             if (!list || decodeError.isError())
                 break;
             call->succeed({}, list, QVariant::fromValue(list));
         } else {
-            const ValueObjectRef record = ValueObjectDecoder::decodeRecord(operation.answerType, body, &decodeError);
+            const ValueObjectRef record
+                = ValueObjectDecoder::decodeRecord(operation.answerType, body, &decodeError, valueLimit);
             if (!record || decodeError.isError())
                 break;
             call->succeed(record, {}, QVariant::fromValue(record));
