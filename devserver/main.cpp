@@ -57,6 +57,14 @@ int main(int argc, char **argv)
     server.setTestHooksEnabled(parser.isSet(testHooksOption));
 
     const QSettings ini(QDir(dataDir).filePath(QStringLiteral("devserver.ini")), QSettings::IniFormat);
+    devserver::ConnectionLimits limits;
+    limits.maxConnections
+        = qMax(1, ini.value(QStringLiteral("server/max_connections"), limits.maxConnections).toInt());
+    limits.idleTimeoutMs
+        = qMax(1, ini.value(QStringLiteral("server/idle_timeout_ms"), limits.idleTimeoutMs).toInt());
+    limits.headDeadlineMs
+        = qMax(1, ini.value(QStringLiteral("server/head_deadline_ms"), limits.headDeadlineMs).toInt());
+    server.setConnectionLimits(limits);
     int port = ini.value(QStringLiteral("server/port"), 3000).toInt();
     if (parser.isSet(portOption)) {
         bool ok = false;

@@ -25,6 +25,7 @@
 #include "WelcomeView.h"
 #include "services/kestrana/Kestrana.h"
 
+#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <QQmlNetworkAccessManagerFactory>
@@ -91,6 +92,7 @@ Kestrana::Kestrana(const Clock &clock, QObject *parent)
     dependencies.api = m_kestrana;
     dependencies.session = config;
     dependencies.timers = TimerSource::instance();
+    dependencies.pushEvents = push;
     dependencies.clock = clock;
     m_mainNav = new ViewStack(dependencies, this);
     m_mainNav->pushView(&LoginView::staticMetaObject, {}, {}, ViewTransition::immediate());
@@ -137,27 +139,56 @@ void Kestrana::start()
 
 namespace {
 // The looks' own downloads (team crests, avatars, banners) keep the rules of every
-// other request: no redirect to another host, no cookies.
+// other request; the picture loader follows redirects by itself, so the manager
+// ends a 3xx as a failed picture.
 class GuardedNetworkFactory : public QQmlNetworkAccessManagerFactory
 {
 public:
+    // Called on the picture loader's thread.
     QNetworkAccessManager *create(QObject *parent) override
     {
-        auto *manager = new QNetworkAccessManager(parent);
-        NetworkGuard::prepare(manager);
-        return manager;
+        return NetworkGuard::makeManager(parent, limits());
     }
+    NetworkGuard::Limits limits() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_limits;
+    }
+    void setLimits(const NetworkGuard::Limits &limits)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_limits = limits;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    NetworkGuard::Limits m_limits;
 };
+
+// Process-wide, so it outlives every engine that uses it.
+GuardedNetworkFactory &pictureFactory()
+{
+    static GuardedNetworkFactory factory;
+    return factory;
+}
 } // namespace
+
+NetworkGuard::Limits Kestrana::pictureLimits()
+{
+    return pictureFactory().limits();
+}
+
+void Kestrana::setPictureLimits(const NetworkGuard::Limits &limits)
+{
+    pictureFactory().setLimits(limits);
+}
 
 void Kestrana::watchEngine(QQmlEngine *engine)
 {
     if (!engine)
         return;
-    // Process-wide, so it outlives every engine that uses it.
-    static GuardedNetworkFactory factory;
     if (!engine->networkAccessManagerFactory())
-        engine->setNetworkAccessManagerFactory(&factory);
+        engine->setNetworkAccessManagerFactory(&pictureFactory());
     connect(engine, &QQmlEngine::warnings, this, [this](const QList<QQmlError> &warnings) {
         static const QRegularExpression errorName(QStringLiteral("\\b[A-Za-z]*Error\\b"));
         for (const QQmlError &e : warnings) {
@@ -413,6 +444,9 @@ void Kestrana::openMatchCentre(const QString &matchId)
     const QMetaObject *active = m_mainNav->activeViewClass();
     const QMetaObject *scoreStats = ViewStack::viewClass(Screens::ScoreStatsView);
     if (active && (active->inherits(&LoginView::staticMetaObject) || (scoreStats && active->inherits(scoreStats))))
+        return;
+    // Nor over a screen whose typed or chosen input has not been sent: it would be lost.
+    if (View *shown = m_mainNav->activeView(); shown && shown->holdsUnsentInput())
         return;
     // The match list opens the match centre once it has loaded: by class when it
     // is built, else by name for the list to resolve.

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "HeaderImage.h"
 #include "IOSTwitter.h"
+#include "NetworkGuard.h"
 #include "Shell.h"
 #include "SideMenuEffect.h"
 #include "ViewStack.h"
@@ -77,8 +78,11 @@ public:
     // Application complete.
     void start();
     bool isStarted() const { return m_started; }
-    // QML errors of this engine count as uncaught errors.
+    // QML errors of this engine count as uncaught errors; its pictures are fetched under the picture limits.
     void watchEngine(QQmlEngine *engine);
+    // The largest picture the looks take and how long one may take; for engines watched from now on.
+    static NetworkGuard::Limits pictureLimits();
+    static void setPictureLimits(const NetworkGuard::Limits &limits);
 
     ViewStack *mainNav() const override { return m_mainNav; }
     ViewStack *menuNav() const { return m_menuNav; }

@@ -217,6 +217,23 @@ void TestBuyPoints::purchaseSequence_data()
                                          << QByteArray("<html>") << 0 << "Something went wrong" << QStringList() << 0
                                          << QStringList { "BuyPointsView verifyReceipt fail" }
                                          << QStringList { verified };
+    // An acceptance counts only for the transaction it was asked about.
+    const QStringList failed { "BuyPointsView verifyReceipt fail" };
+    QTest::newRow("accepted, naming another transaction")
+        << "purchased" << QList<StoreTransaction> { tx("7601", "2") }
+        << QByteArray(R"({"code":"0","message":"550 points added","transaction_id":"7600"})") << 0
+        << "Something went wrong" << QStringList() << 0 << failed << QStringList { verified };
+    QTest::newRow("accepted, naming no transaction")
+        << "purchased" << QList<StoreTransaction> { tx("7602", "2") }
+        << QByteArray(R"({"code":"0","message":"550 points added"})") << 0 << "Something went wrong" << QStringList()
+        << 0 << failed << QStringList { verified };
+    QTest::newRow("numeric 0 code") << "purchased" << QList<StoreTransaction> { tx("7603", "2") }
+                                    << QByteArray(R"({"code":0})") << 0 << "Something went wrong" << QStringList() << 0
+                                    << failed << QStringList { verified };
+    QTest::newRow("numeric 0 code, naming another transaction")
+        << "purchased" << QList<StoreTransaction> { tx("7604", "2") }
+        << QByteArray(R"({"code":0,"transaction_id":7000})") << 0 << "Something went wrong" << QStringList() << 0
+        << failed << QStringList { verified };
     QTest::newRow("profile reload fails")
         << "purchased" << QList<StoreTransaction> { tx("7501", "4") } << QByteArray() << 503 << "An error occured."
         << QStringList { "7501" } << 2500 << QStringList { verified } << QStringList();

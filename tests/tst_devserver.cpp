@@ -81,6 +81,8 @@ private slots:
 
     void receiptIsCreditedOnce();
     void receiptInStoreTextForm();
+    void receiptQuantityIsAWholeCount_data();
+    void receiptQuantityIsAWholeCount();
     void redemptionNeedsStars();
     void pagingOfReportsAndPreviousMatches_data();
     void pagingOfReportsAndPreviousMatches();
@@ -939,6 +941,44 @@ void TestDevServer::receiptInStoreTextForm()
     QCOMPARE(m_server->memberPointsNet(), net + 200);
 }
 
+void TestDevServer::receiptQuantityIsAWholeCount_data()
+{
+    QTest::addColumn<QByteArray>("receipt"); // before Base64
+    QTest::addColumn<int>("credited"); // points; 0 = refused
+    const QByteArray json = R"({"transaction_id":"77","product_id":"2","quantity":%1})";
+    const QByteArray text = "\"transaction-id\" = \"77\";\n\"product-id\" = \"2\";\n\"quantity\" = \"%1\";";
+    auto with = [](const QByteArray &form, const char *quantity) {
+        return QString::fromLatin1(form).arg(QLatin1String(quantity)).toLatin1();
+    };
+    QTest::newRow("none given") << QByteArray(R"({"transaction_id":"77","product_id":"2"})") << 550;
+    QTest::newRow("3") << with(json, "3") << 1650;
+    QTest::newRow("3 as text") << with(json, "\"3\"") << 1650;
+    QTest::newRow("3.0") << with(json, "3.0") << 1650;
+    QTest::newRow("99.9") << with(json, "99.9") << 0;
+    QTest::newRow("1.5") << with(json, "1.5") << 0;
+    QTest::newRow("99.9 as text") << with(json, "\"99.9\"") << 0;
+    QTest::newRow("0") << with(json, "0") << 0;
+    QTest::newRow("-2") << with(json, "-2") << 0;
+    QTest::newRow("beyond 100") << with(json, "101") << 0;
+    QTest::newRow("true") << with(json, "true") << 0;
+    QTest::newRow("null") << with(json, "null") << 0;
+    QTest::newRow("store text 3") << with(text, "3") << 1650;
+    QTest::newRow("store text 99.9") << with(text, "99.9") << 0;
+    QTest::newRow("store text +3") << with(text, "+3") << 0;
+}
+
+void TestDevServer::receiptQuantityIsAWholeCount()
+{
+    QFETCH(QByteArray, receipt);
+    QFETCH(int, credited);
+    const int net = m_server->memberPointsNet();
+    const Answer a = post(QStringLiteral("purchase_receipts/verify_receipt"),
+        withToken({ { QStringLiteral("encoded_receipt"), QString::fromLatin1(receipt.toBase64()) } }));
+    QCOMPARE(a.status, 200);
+    QCOMPARE(a.object()[QStringLiteral("code")].toString(), credited ? QStringLiteral("0") : QStringLiteral("1"));
+    QCOMPARE(m_server->memberPointsNet(), net + credited);
+}
+
 void TestDevServer::redemptionNeedsStars()
 {
     const int points = m_server->memberPoints();
@@ -1342,7 +1382,12 @@ void TestDevServer::httpTestHooksKeepSecretsOut()
     auto hook = [&](const QString &pathAndQuery) {
         return wait(m_nam.get(QNetworkRequest(QUrl(origin + pathAndQuery))), 5000);
     };
-    QCOMPARE(hook(QStringLiteral("__test/status?route=GET%20multipliers&status=502")).status, 200);
+    auto change = [&](const QString &pathAndQuery) {
+        QNetworkRequest request(QUrl(origin + pathAndQuery));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        return wait(m_nam.post(request, QByteArray("{}")), 5000);
+    };
+    QCOMPARE(change(QStringLiteral("__test/status?route=GET%20multipliers&status=502")).status, 200);
     QCOMPARE(get(QStringLiteral("multipliers"), withToken({})).status, 502);
     post(QStringLiteral("members/login"),
         { { QStringLiteral("email"), m_server->devEmail() },
@@ -1353,9 +1398,10 @@ void TestDevServer::httpTestHooksKeepSecretsOut()
     QVERIFY(!log.body.contains(m_token.toLatin1()));
     QVERIFY(!log.body.contains(m_server->devAccessToken().toLatin1()));
     QVERIFY(log.body.contains("fan@kestrana.local"));
-    QCOMPARE(hook(QStringLiteral("__test/reset")).status, 200);
+    QCOMPARE(change(QStringLiteral("__test/reset")).status, 200);
     QCOMPARE(get(QStringLiteral("multipliers"), withToken({})).status, 200);
     QCOMPARE(hook(QStringLiteral("__test/nothing")).status, 404);
+    QCOMPARE(change(QStringLiteral("__test/nothing")).status, 404);
 }
 
 void TestDevServer::missingFixturesGiveAClearError()

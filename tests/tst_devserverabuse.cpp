@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -33,7 +34,15 @@ struct Raw
         socket->connectToHost(QHostAddress::LocalHost, port);
     }
     int status() const { return received.startsWith("HTTP/1.1 ") ? received.mid(9, 3).toInt() : 0; }
+    int answers() const { return int(received.count("HTTP/1.1 ")); }
+    bool connected() const { return socket->state() == QAbstractSocket::ConnectedState; }
 };
+
+// The Host a client of this server sends.
+QByteArray hostOf(const DevServer &server)
+{
+    return "Host: " + server.host().toLatin1() + "\r\n";
+}
 
 } // namespace
 
@@ -43,9 +52,16 @@ class tst_DevServerAbuse : public QObject
 
     std::unique_ptr<DevServer> start(bool hooks, qint64 bodyLimit = 1024 * 1024, int idleMs = 5000)
     {
+        devserver::ConnectionLimits limits;
+        limits.bodyLimit = bodyLimit;
+        limits.idleTimeoutMs = idleMs;
+        return start(hooks, limits);
+    }
+    std::unique_ptr<DevServer> start(bool hooks, const devserver::ConnectionLimits &limits)
+    {
         auto server = std::make_unique<DevServer>();
         server->setTestHooksEnabled(hooks);
-        server->setLimits(bodyLimit, idleMs);
+        server->setConnectionLimits(limits);
         if (!server->listen(0))
             return {};
         return server;
@@ -56,19 +72,36 @@ private slots:
     {
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QByteArray>("headers");
+        QTest::addColumn<QByteArray>("headers"); // "@" stands for the server's own host:port
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("forced"); // the status of the next API call
-        QTest::newRow("off by default") << false << QByteArray("GET") << QByteArray() << 404 << 200;
-        QTest::newRow("on") << true << QByteArray("GET") << QByteArray() << 200 << 502;
-        QTest::newRow("with an Origin") << true << QByteArray("GET") << QByteArray("Origin: http://example.com\r\n")
+        const QByteArray json = "Content-Type: application/json\r\n";
+        const QByteArray own = "Host: @\r\n";
+        QTest::newRow("off by default") << false << QByteArray("POST") << own + json << 404 << 200;
+        QTest::newRow("on") << true << QByteArray("POST") << own + json << 200 << 502;
+        QTest::newRow("GET") << true << QByteArray("GET") << own << 405 << 200;
+        QTest::newRow("JSON GET") << true << QByteArray("GET") << own + json << 405 << 200;
+        QTest::newRow("with an Origin") << true << QByteArray("POST") << own + json + "Origin: http://example.com\r\n"
                                         << 403 << 200;
-        QTest::newRow("text/plain POST") << true << QByteArray("POST") << QByteArray("Content-Type: text/plain\r\n")
-                                         << 415 << 200;
+        QTest::newRow("cross-site") << true << QByteArray("POST") << own + json + "Sec-Fetch-Site: cross-site\r\n"
+                                    << 403 << 200;
+        QTest::newRow("same-site") << true << QByteArray("POST") << own + json + "Sec-Fetch-Site: same-site\r\n"
+                                   << 403 << 200;
+        QTest::newRow("same-origin") << true << QByteArray("POST") << own + json + "Sec-Fetch-Site: same-origin\r\n"
+                                     << 200 << 502;
+        QTest::newRow("typed by hand") << true << QByteArray("POST") << own + json + "Sec-Fetch-Site: none\r\n"
+                                       << 200 << 502;
+        QTest::newRow("foreign Host") << true << QByteArray("POST") << "Host: rebound.example:3000\r\n" + json << 403
+                                      << 200;
+        QTest::newRow("other port") << true << QByteArray("POST") << "Host: 127.0.0.1:1\r\n" + json << 403 << 200;
+        QTest::newRow("name, not address") << true << QByteArray("POST") << "Host: localhost.example\r\n" + json
+                                           << 403 << 200;
+        QTest::newRow("no Host") << true << QByteArray("POST") << json << 403 << 200;
+        QTest::newRow("two Hosts") << true << QByteArray("POST") << own + own + json << 403 << 200;
+        QTest::newRow("text/plain POST") << true << QByteArray("POST") << own + "Content-Type: text/plain\r\n" << 415
+                                         << 200;
         QTest::newRow("form POST") << true << QByteArray("POST")
-                                   << QByteArray("Content-Type: application/x-www-form-urlencoded\r\n") << 415 << 200;
-        QTest::newRow("JSON POST") << true << QByteArray("POST") << QByteArray("Content-Type: application/json\r\n")
-                                   << 200 << 502;
+                                   << own + "Content-Type: application/x-www-form-urlencoded\r\n" << 415 << 200;
     }
 
     void testHooksAreGuarded()
@@ -80,9 +113,10 @@ private slots:
         QFETCH(int, forced);
         auto server = start(enabled);
         QVERIFY(server);
+        headers.replace('@', server->host().toLatin1());
         Raw hook;
         hook.open(server->port(),
-            method + " /__test/status?route=GET%20multipliers&status=502 HTTP/1.1\r\nHost: x\r\n" + headers
+            method + " /__test/status?route=GET%20multipliers&status=502 HTTP/1.1\r\n" + headers
                 + "Content-Length: 2\r\nConnection: close\r\n\r\n{}");
         QTRY_VERIFY(hook.closed);
         QCOMPARE(hook.status(), status);
@@ -95,6 +129,47 @@ private slots:
         const int got = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         QCOMPARE(got == 502, forced == 502);
         delete reply;
+    }
+
+    // Every hook that changes state takes POST only, so a picture or a link cannot fire it.
+    void hookMethods_data()
+    {
+        QTest::addColumn<QByteArray>("hook");
+        QTest::addColumn<QByteArray>("method");
+        QTest::newRow("reset") << QByteArray("reset") << QByteArray("POST");
+        QTest::newRow("delay") << QByteArray("delay?route=GET%20multipliers&ms=1") << QByteArray("POST");
+        QTest::newRow("status") << QByteArray("status?route=GET%20multipliers&status=502") << QByteArray("POST");
+        QTest::newRow("body") << QByteArray("body?route=GET%20multipliers") << QByteArray("POST");
+        QTest::newRow("noanswer") << QByteArray("noanswer?route=GET%20multipliers&on=0") << QByteArray("POST");
+        QTest::newRow("clearlog") << QByteArray("clearlog") << QByteArray("POST");
+        QTest::newRow("match_state") << QByteArray("match_state?match_id=207&state=finished") << QByteArray("POST");
+        QTest::newRow("live_next") << QByteArray("live_next") << QByteArray("POST");
+        QTest::newRow("push_event") << QByteArray("push_event?match_id=203&kind=14&comments=x") << QByteArray("POST");
+        QTest::newRow("log") << QByteArray("log") << QByteArray("GET");
+        QTest::newRow("member") << QByteArray("member") << QByteArray("GET");
+    }
+
+    void hookMethods()
+    {
+        QFETCH(QByteArray, hook);
+        QFETCH(QByteArray, method);
+        auto server = start(true);
+        QVERIFY(server);
+        const QString stateBefore = server->matchState(DevServer::kOpenFreeMatchId);
+        auto call = [&](const QByteArray &m) {
+            Raw raw;
+            raw.open(server->port(),
+                m + " /__test/" + hook + " HTTP/1.1\r\n" + hostOf(*server)
+                    + (m == "POST" ? "Content-Type: application/json\r\nContent-Length: 2\r\n" : "")
+                    + "Connection: close\r\n\r\n" + (m == "POST" ? "{}" : ""));
+            if (!QTest::qWaitFor([&] { return raw.closed; }, 5000))
+                return -1;
+            return raw.status();
+        };
+        const QByteArray other = method == "POST" ? "GET" : "POST";
+        QCOMPARE(call(other), 405);
+        QCOMPARE(server->matchState(DevServer::kOpenFreeMatchId), stateBefore);
+        QCOMPARE(call(method), 200);
     }
 
     void oversizedBodyIsRefusedBeforeItIsRead_data()
@@ -139,6 +214,50 @@ private slots:
         QCOMPARE(log.last().path, QStringLiteral("teams/7"));
     }
 
+    // Large posts and long queries do not grow the log past its budget: it keeps a
+    // body's start only, and drops the oldest entries past the budget.
+    void requestLogIsBoundedInBytes()
+    {
+        auto server = start(false);
+        QVERIFY(server);
+        const QByteArray big = "&message=" + QByteArray(1000 * 1000, 'a');
+        for (int i = 0; i < 12; ++i) {
+            const QByteArray body = "subject=" + QByteArray::number(i % 10) + big;
+            Raw raw;
+            raw.open(server->port(),
+                "POST /api/v1/member_feedbacks HTTP/1.1\r\nHost: x\r\nContent-Type: "
+                "application/x-www-form-urlencoded\r\nConnection: close\r\nContent-Length: "
+                    + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            QTRY_VERIFY(raw.closed);
+            QVERIFY(raw.status() != 0);
+        }
+        auto log = server->requestLog();
+        QCOMPARE(log.size(), 12);
+        for (const auto &r : log) {
+            QCOMPARE(r.bodySize, qint64(big.size()) + 9);
+            QVERIFY(r.body.size() <= DevServer::kLoggedBodyLimit);
+            QVERIFY(r.formValue(QStringLiteral("message")).size() <= DevServer::kLoggedBodyLimit);
+        }
+        QCOMPARE(log.last().formValue(QStringLiteral("subject")), QStringLiteral("1"));
+        QVERIFY2(server->requestLogBytes() < 12 * 4 * DevServer::kLoggedBodyLimit,
+            qPrintable(QString::number(server->requestLogBytes())));
+
+        // Heads are bounded by their own limit; the budget bounds the entries they make.
+        server->setRequestLogBudget(200 * 1024);
+        const QByteArray query = "?q=" + QByteArray(30 * 1024, 'b');
+        for (int i = 0; i < 12; ++i) {
+            Raw raw;
+            raw.open(server->port(),
+                "GET /api/v1/teams/" + QByteArray::number(i) + query
+                    + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+            QTRY_VERIFY(raw.closed);
+        }
+        log = server->requestLog();
+        QVERIFY(server->requestLogBytes() <= 200 * 1024);
+        QVERIFY(log.size() < 12);
+        QCOMPARE(log.last().path, QStringLiteral("teams/11"));
+    }
+
     void idleConnectionIsClosed()
     {
         auto server = start(false, 1024 * 1024, 300);
@@ -147,6 +266,163 @@ private slots:
         idle.open(server->port());
         QTRY_VERIFY_WITH_TIMEOUT(idle.closed, 5000);
         QVERIFY(idle.received.isEmpty());
+    }
+
+    // A request that stops arriving is no reason to keep its connection.
+    void unfinishedRequestIsClosedWhenIdle_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        const QByteArray head = "POST /api/v1/member_feedbacks HTTP/1.1\r\nHost: x\r\nContent-Type: "
+                                "application/x-www-form-urlencoded\r\nContent-Length: 10\r\n\r\n";
+        QTest::newRow("body one byte short") << head + "subject=x";
+        QTest::newRow("head announcing a body") << head;
+        QTest::newRow("head half sent") << head.left(40);
+        QTest::newRow("head short of its last line") << head.chopped(2);
+    }
+
+    void unfinishedRequestIsClosedWhenIdle()
+    {
+        QFETCH(QByteArray, sent);
+        auto server = start(false, 1024 * 1024, 300);
+        QVERIFY(server);
+        Raw raw;
+        raw.open(server->port(), sent);
+        QTRY_VERIFY_WITH_TIMEOUT(raw.closed, 5000);
+        QVERIFY(raw.received.isEmpty());
+        QTRY_COMPARE(server->connectionCount(), 0);
+    }
+
+    // Nor is an answer the client stopped reading.
+    void clientThatStopsReadingIsClosed()
+    {
+        auto server = start(false, 1024 * 1024, 300);
+        QVERIFY(server);
+        server->setForcedBody(QStringLiteral("GET multipliers"), QByteArray(64 * 1024 * 1024, ' '));
+        // It reads a little and then stops, so it never sees the close itself either.
+        QTcpSocket reader;
+        reader.setReadBufferSize(1024);
+        QObject::connect(&reader, &QTcpSocket::connected,
+            [&] { reader.write("GET /api/v1/multipliers HTTP/1.1\r\nHost: x\r\n\r\n"); });
+        reader.connectToHost(QHostAddress::LocalHost, server->port());
+        QTRY_COMPARE(server->requestsFor(QStringLiteral("GET multipliers")).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(server->connectionCount(), 0, 10000);
+    }
+
+    // A whole request waiting for our answer (a held push poll) keeps its connection
+    // past the idle timeout.
+    void requestWaitingForItsAnswerKeepsItsConnection()
+    {
+        auto server = start(false, 1024 * 1024, 300);
+        QVERIFY(server);
+        server->setNoAnswer(QStringLiteral("GET multipliers"));
+        Raw held;
+        held.open(server->port(), "GET /api/v1/multipliers HTTP/1.1\r\nHost: x\r\n\r\n");
+        QTRY_COMPARE(server->heldRequestCount(), 1);
+        Raw idle; // opened later, so its idle close shows the held one's timeout has passed
+        idle.open(server->port());
+        QTRY_VERIFY_WITH_TIMEOUT(idle.closed, 5000);
+        QVERIFY(held.connected());
+        QCOMPARE(server->releaseHeld(), 1);
+        QTRY_COMPARE(held.answers(), 1);
+    }
+
+    // Connections are bounded: a new one closes the one idle the longest, and when every
+    // one waits for an answer of ours the new one is refused.
+    void connectionsAreBounded()
+    {
+        devserver::ConnectionLimits limits;
+        limits.maxConnections = 4;
+        limits.idleTimeoutMs = 60000;
+        auto server = start(false, limits);
+        QVERIFY(server);
+        std::vector<Raw> idlers(4);
+        for (Raw &r : idlers) {
+            r.open(server->port());
+            QTRY_COMPARE(server->connectionCount(), int(&r - idlers.data()) + 1);
+        }
+        // One that was served and waits for its next request counts as idle since its answer.
+        idlers[0].socket->write("GET /api/v1/teams/1 HTTP/1.1\r\nHost: x\r\n\r\n");
+        QTRY_COMPARE(idlers[0].answers(), 1);
+
+        Raw late;
+        late.open(server->port(), "GET /api/v1/teams/1 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        QTRY_VERIFY(late.closed);
+        QVERIFY(late.status() == 200);
+        QTRY_VERIFY(idlers[1].closed);
+        QVERIFY(idlers[0].connected() && idlers[2].connected() && idlers[3].connected());
+        QTRY_VERIFY(server->connectionCount() <= 4);
+
+        // All four wait for an answer: no room.
+        server->setNoAnswer(QStringLiteral("GET multipliers"));
+        std::vector<Raw> held(4);
+        for (Raw &r : held)
+            r.open(server->port(), "GET /api/v1/multipliers HTTP/1.1\r\nHost: x\r\n\r\n");
+        QTRY_COMPARE(server->heldRequestCount(), 4);
+        QTRY_VERIFY(std::all_of(idlers.cbegin(), idlers.cend(), [](const Raw &r) { return r.closed; }));
+        Raw refused;
+        refused.open(server->port());
+        QTRY_VERIFY(refused.closed);
+        QCOMPARE(refused.status(), 503);
+        QCOMPARE(server->heldRequestCount(), 4);
+    }
+
+    // A head dripped line by line, each well within the idle timeout, still has to end in time.
+    void slowHeadIsCut()
+    {
+        devserver::ConnectionLimits limits;
+        limits.idleTimeoutMs = 60000;
+        limits.headDeadlineMs = 400;
+        auto server = start(false, limits);
+        QVERIFY(server);
+        Raw slow;
+        slow.open(server->port(), "GET /api/v1/teams/1 HTTP/1.1\r\n");
+        int lines = 0;
+        QTimer drip;
+        QObject::connect(&drip, &QTimer::timeout, [&] {
+            if (slow.connected())
+                slow.socket->write("X-Line-" + QByteArray::number(++lines) + ": 1\r\n");
+        });
+        drip.start(20);
+        QTRY_VERIFY_WITH_TIMEOUT(slow.closed, 10000);
+        drip.stop();
+        QCOMPARE(slow.status(), 408);
+        QVERIFY(lines > 1);
+    }
+
+    // HTTP/1.0 closes after the answer unless the request asked to keep the connection,
+    // and then the answer says it is kept.
+    void http10IsSpokenAsMeant_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("HTTP/1.0") << QByteArray("GET /api/v1/teams/1 HTTP/1.0\r\n\r\n") << false;
+        QTest::newRow("HTTP/1.0 keep-alive")
+            << QByteArray("GET /api/v1/teams/1 HTTP/1.0\r\nConnection: Keep-Alive\r\n\r\n") << true;
+        QTest::newRow("HTTP/1.1") << QByteArray("GET /api/v1/teams/1 HTTP/1.1\r\nHost: x\r\n\r\n") << true;
+        QTest::newRow("HTTP/1.1 close")
+            << QByteArray("GET /api/v1/teams/1 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n") << false;
+    }
+
+    void http10IsSpokenAsMeant()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(bool, kept);
+        auto server = start(false, 1024 * 1024, 60000);
+        QVERIFY(server);
+        Raw raw;
+        raw.open(server->port(), request);
+        QTRY_COMPARE(raw.answers(), 1);
+        QCOMPARE(raw.status(), 200);
+        const bool saysKept = raw.received.contains("\r\nConnection: keep-alive\r\n");
+        QCOMPARE(saysKept, request.contains("Keep-Alive"));
+        if (!kept) {
+            // Long before the idle timeout.
+            QTRY_VERIFY_WITH_TIMEOUT(raw.closed, 5000);
+            return;
+        }
+        raw.socket->write(request);
+        QTRY_COMPARE(raw.answers(), 2);
+        QVERIFY(raw.connected());
     }
 
     void connectionCloseIsHonoured()

@@ -5,7 +5,10 @@
 #include "DevServer.h"
 #include "EditProfileView.h"
 #include "Kestrana.h"
+#include "LookHelpers.h"
 #include "Member.h"
+#include "Notification.h"
+#include "NotificationsManager.h"
 #include "ModalDialog.h"
 #include "MyProfileView.h"
 #include "PopUpComponent.h"
@@ -16,6 +19,9 @@
 #include "TimezoneDialog.h"
 #include "ViewStack.h"
 
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -73,6 +79,7 @@ private slots:
     void locationRow_data();
     void locationRow();
     void cancelAndBackSendNothing();
+    void goalPushKeepsWhatIsTyped();
 };
 
 void TestEditProfile::cleanup()
@@ -246,6 +253,46 @@ void TestEditProfile::cancelAndBackSendNothing()
     QVERIFY(env.drainNetwork());
     QCOMPARE(env.server().requestsFor(kUpdateRoute).size(), 0);
     QVERIFY(Config::getInstance()->me()->first_name() != QLatin1String("Sam"));
+}
+
+// Through the window: the member types a new first name, a goal push arrives;
+// the editor stays with the text as typed.
+void TestEditProfile::goalPushKeepsWhatIsTyped()
+{
+    TestEnvironment env;
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
+    app->start();
+    EditProfileView *view = openEditor(env);
+    QVERIFY(view);
+    QQuickItem *field = nullptr;
+    QTRY_VERIFY((field = looks::findItem(window->contentItem(), QStringLiteral("firstNameField"))));
+    QVERIFY(looks::waitUntilStill(window));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, looks::centreOf(field));
+    QTRY_VERIFY(field->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    const auto type = [window](const char *text) {
+        for (const char *c = text; *c; ++c)
+            QTest::keyClick(window, *c);
+    };
+    type("Sam");
+    QTRY_COMPARE(view->firstName(), QStringLiteral("Sam"));
+
+    QPointer<EditProfileView> editor = view;
+    NotificationsManager::getInstance()->handleNotification(Notification(QStringLiteral("Goal!"),
+        { { QStringLiteral("type"), QStringLiteral("match_event") },
+            { QStringLiteral("match_id"), QString::number(devserver::DevServer::kInProgressMatchId) } }));
+    QVERIFY(env.drainNetwork());
+    TestEnvironment::settle();
+    QVERIFY(editor);
+    QCOMPARE(app->mainNav()->activeView(), editor.data());
+    QVERIFY(!app->mainNav()->transitionRunning());
+    QCOMPARE(field->property("text").toString(), QStringLiteral("Sam"));
+    // Typing goes on in the same field.
+    type("my");
+    QTRY_COMPARE(view->firstName(), QStringLiteral("Sammy"));
 }
 
 QTEST_MAIN(TestEditProfile)

@@ -4,13 +4,16 @@
 #include "services/kestrana/Kestrana.h"
 
 #include "DesktopPushService.h"
+#include "DesktopSocialNetwork.h"
 #include "HostileServer.h"
 #include "Kestrana.h"
 #include "PeakMemory.h"
 #include "TestEnvironment.h"
+#include "WatchedPicture.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QQmlComponent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQmlEngine>
@@ -60,6 +63,31 @@ Invoke post()
         return k.postFeedback(QStringLiteral("tk_1"), QStringLiteral("s"), QStringLiteral("m"));
     };
 }
+// The plays of a misbehaving peer, for the requests the app sends beside the server interface.
+enum class Peer { Redirect307, Redirect302, RedirectToFile, Endless, Drip };
+
+// Sets the server's play; redirects point at another host, or at a file on this machine.
+void play(HostileServer &server, Peer peer, const QByteArray &elsewhere, const QByteArray &localFile = {})
+{
+    switch (peer) {
+    case Peer::Redirect307:
+        server.playRedirect(307, elsewhere);
+        break;
+    case Peer::Redirect302:
+        server.playRedirect(302, elsewhere);
+        break;
+    case Peer::RedirectToFile:
+        server.playRedirect(302, localFile);
+        break;
+    case Peer::Endless:
+        server.playEndless();
+        break;
+    case Peer::Drip:
+        server.playDrip();
+        break;
+    }
+}
+
 Invoke registerDevice()
 {
     return
@@ -80,6 +108,8 @@ QByteArray run(const QByteArray &open, const QByteArray &element, const QByteArr
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Peer)
 
 class tst_Hostile : public QObject
 {
@@ -127,7 +157,30 @@ private slots:
         QCOMPARE(m_elsewhere.requests().size(), before);
     }
 
-    // The prediction screen posts its form itself, through the interface's manager.
+    // A redirect that carries the body of an accepted prediction is no acceptance.
+    void predictionRedirectCarryingSuccessIsAFault_data()
+    {
+        QTest::addColumn<int>("status");
+        for (int status : { 301, 302, 303, 307, 308 })
+            QTest::addRow("%d", status) << status;
+    }
+
+    void predictionRedirectCarryingSuccessIsAFault()
+    {
+        QFETCH(int, status);
+        const int before = m_elsewhere.requests().size();
+        m_elsewhere.playAnswer(200, "application/json", "{\"code\":\"0\"}");
+        m_server.playAnswer(status, "application/json", "{\"code\":\"0\"}",
+            { { "Location", m_elsewhere.apiBase(QStringLiteral("localhost")).toLatin1() + "predictions" } });
+        const Outcome o = finish(m_api->submitPrediction(QStringLiteral("tk_1"), 2, 1, 57, 10, {}), deadline * 2);
+        QCOMPARE(o.results, 0);
+        QCOMPARE(o.faults, 1);
+        QCOMPARE(o.fault.kind, Fault::HttpStatus);
+        QCOMPARE(o.fault.httpStatus, status);
+        QCOMPARE(m_elsewhere.requests().size(), before);
+    }
+
+    // The interface's shared manager itself follows no redirect either.
     void sharedManagerFollowsNoRedirect()
     {
         const int before = m_elsewhere.requests().size();
@@ -154,6 +207,113 @@ private slots:
         QTRY_VERIFY(reply->isFinished());
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 302);
         QCOMPARE(m_elsewhere.requests().size(), before);
+    }
+
+    // The friends list's graph call keeps every rule of the server interface's calls.
+    void socialGraphCallKeepsTheGuard_data()
+    {
+        QTest::addColumn<Peer>("peer");
+        QTest::newRow("307 to another host") << Peer::Redirect307;
+        QTest::newRow("302 to another host") << Peer::Redirect302;
+        QTest::newRow("endless answer") << Peer::Endless;
+        QTest::newRow("dripping answer") << Peer::Drip;
+    }
+
+    void socialGraphCallKeepsTheGuard()
+    {
+        QFETCH(Peer, peer);
+        HostileServer server;
+        QVERIFY(server.listen());
+        const int before = m_elsewhere.requests().size();
+        m_elsewhere.playAnswer(200, "application/json", R"({"data":[{"uid":7,"name":"Elsewhere"}]})");
+        play(server, peer, m_elsewhere.apiBase(QStringLiteral("localhost")).toLatin1() + "fql");
+
+        DesktopSocialNetwork social;
+        social.setServerUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.port())));
+        social.setCallDeadline(deadline);
+        social.webLogin({}, nullptr, {});
+        social.acceptWebLogin();
+        int answers = 0;
+        GraphResult result;
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 growth = peakMemoryGrowthMb([&] {
+            social.graphCall(QStringLiteral("/fql"), { { QStringLiteral("q"), QStringLiteral("SELECT uid FROM user") } },
+                nullptr, [&](const GraphResult &r) {
+                    ++answers;
+                    result = r;
+                });
+            (void)QTest::qWaitFor([&] { return answers > 0; }, deadline * 3);
+        });
+        qInfo("graph call: %lld ms, peak grew by %lld MB, %lld requests elsewhere", clock.elapsed(), growth,
+            qlonglong(m_elsewhere.requests().size() - before));
+        QCOMPARE(answers, 1);
+        QVERIFY(!result.ok);
+        QVERIFY(clock.elapsed() < deadline * 2);
+        QVERIFY2(growth < memoryBoundMb, qPrintable(QString::number(growth)));
+        QCOMPARE(m_elsewhere.requests().size(), before);
+        QCOMPARE(server.requests().size(), 1);
+        QVERIFY(!server.requests().first().headers.contains("cookie"));
+    }
+
+    // The looks' pictures: a 3xx is a failed picture, wherever it points; an
+    // endless or dripping picture fails at its limits.
+    void picturesKeepTheGuard_data()
+    {
+        QTest::addColumn<Peer>("peer");
+        QTest::newRow("302 to another host") << Peer::Redirect302;
+        QTest::newRow("307 to another host") << Peer::Redirect307;
+        QTest::newRow("302 to a local file") << Peer::RedirectToFile;
+        QTest::newRow("endless banner") << Peer::Endless;
+        QTest::newRow("dripping banner") << Peer::Drip;
+    }
+
+    void picturesKeepTheGuard()
+    {
+        QFETCH(Peer, peer);
+        // A picture the loader could show, were it opened.
+        WatchedPicture localPicture;
+        QVERIFY(localPicture.isValid());
+        HostileServer server;
+        QVERIFY(server.listen());
+        const int before = m_elsewhere.requests().size();
+        m_elsewhere.playAnswer(200, "image/png", QByteArray());
+        play(server, peer, m_elsewhere.apiBase(QStringLiteral("localhost")).toLatin1() + "banner.png",
+            localPicture.url().toEncoded());
+
+        const NetworkGuard::Limits defaults = ::Kestrana::pictureLimits();
+        NetworkGuard::Limits limits = defaults;
+        limits.deadlineMs = deadline;
+        ::Kestrana::setPictureLimits(limits);
+        TestEnvironment env({ .server = false });
+        ::Kestrana *shell = env.app(false);
+        QQmlEngine engine;
+        shell->watchEngine(&engine);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nImage { asynchronous: true; cache: false }", QUrl());
+        std::unique_ptr<QObject> image(component.create());
+        QVERIFY2(image, qPrintable(component.errorString()));
+        constexpr int imageReady = 1;
+        constexpr int imageError = 3;
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 growth = peakMemoryGrowthMb([&] {
+            image->setProperty("source", QUrl(server.apiBase() + QStringLiteral("banner.png")));
+            (void)QTest::qWaitFor(
+                [&] {
+                    const int status = image->property("status").toInt();
+                    return status == imageReady || status == imageError;
+                },
+                deadline * 3);
+        });
+        ::Kestrana::setPictureLimits(defaults);
+        qInfo("picture: %lld ms, peak grew by %lld MB, %lld requests elsewhere, local file opened: %s", clock.elapsed(),
+            growth, qlonglong(m_elsewhere.requests().size() - before), localPicture.opened() ? "yes" : "no");
+        QCOMPARE(image->property("status").toInt(), imageError);
+        QVERIFY(clock.elapsed() < deadline * 2);
+        QVERIFY2(growth < memoryBoundMb, qPrintable(QString::number(growth)));
+        QCOMPARE(m_elsewhere.requests().size(), before);
+        QVERIFY(!localPicture.opened());
     }
 
     void endlessAnswerIsRefusedWhileItArrives()
@@ -374,5 +534,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Hostile)
+// The pictures' loader needs the GUI application.
+QTEST_MAIN(tst_Hostile)
 #include "tst_hostile.moc"

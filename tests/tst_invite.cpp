@@ -2,15 +2,18 @@
 // server's social graph, the end of the list, a failed page in the middle, the
 // friend ids kept exact, and the invitation through the sign-on bridge.
 #include "Config.h"
+#include "DesktopSocialNetwork.h"
 #include "DevServer.h"
 #include "FacebookFriend.h"
 #include "FacebookSSO.h"
 #include "FakeExtensionRegistry.h"
+#include "HostileServer.h"
 #include "InviteFriendsView.h"
 #include "Kestrana.h"
 #include "LocalizedStrings.h"
 #include "LookHelpers.h"
 #include "Member.h"
+#include "PeakMemory.h"
 #include "PopUpComponent.h"
 #include "SettingsRow.h"
 #include "SettingsView.h"
@@ -19,8 +22,10 @@
 #include "TestEnvironment.h"
 #include "TimezoneDialog.h"
 #include "ViewStack.h"
+#include "WatchedPicture.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -112,6 +117,15 @@ QStringList uids(InviteFriendsView *view)
     return out;
 }
 
+QByteArray friendsPage(const QList<QJsonValue> &uids)
+{
+    QJsonArray rows;
+    for (const QJsonValue &uid : uids)
+        rows.append(QJsonObject { { QStringLiteral("uid"), uid }, { QStringLiteral("name"), QStringLiteral("Friend") },
+            { QStringLiteral("pic_square"), QString() } });
+    return QJsonDocument(QJsonObject { { QStringLiteral("data"), rows } }).toJson(QJsonDocument::Compact);
+}
+
 QString messageShown()
 {
     PopUpComponent *p = PopUpComponent::dialog();
@@ -135,6 +149,9 @@ private slots:
     void friendIdsStayExact_data();
     void friendIdsStayExact();
     void inviteThroughTheSignOnBridge();
+    void endlessServerEndsTheList_data();
+    void endlessServerEndsTheList();
+    void redirectedPictureShowsTheInitial();
     void looks();
 };
 
@@ -172,11 +189,12 @@ void TestInvite::pagesOfFifteenToTheEnd()
     QTRY_COMPARE(offsetsAsked(env).size(), 4);
     QTRY_VERIFY(!view->isLoadingList());
     QCOMPARE(view->facebookFriends().size(), 32);
-    // There is no last page: each arrival at the end asks again, 15 further on.
+    // The empty page after the last friend ends the list: the end asks for nothing more.
+    QVERIFY(view->listEnded());
     scrollToEnd(view);
-    QTRY_COMPARE(offsetsAsked(env).size(), 5);
-    QCOMPARE(offsetsAsked(env), QStringList({ "0", "15", "30", "45", "60" }));
-    QTRY_VERIFY(!view->isLoadingList());
+    QVERIFY(!view->isLoadingList());
+    QVERIFY(env.drainNetwork());
+    QCOMPARE(offsetsAsked(env), QStringList({ "0", "15", "30", "45" }));
     QCOMPARE(uids(view), expectedUids(0, 32));
     QVERIFY(messageShown().isEmpty());
 }
@@ -286,6 +304,11 @@ void TestInvite::friendIdsStayExact_data()
     QTest::newRow("fraction") << QVariant(12.5) << "";
     QTest::newRow("not a number") << QVariant(QStringLiteral("1e15")) << "";
     QTest::newRow("absent") << QVariant() << "";
+    QTest::newRow("negative number") << QVariant(qlonglong(-1)) << "";
+    QTest::newRow("zero") << QVariant(0) << "";
+    QTest::newRow("zero as text") << QVariant(QStringLiteral("0")) << "";
+    QTest::newRow("negative text") << QVariant(QStringLiteral("-1")) << "";
+    QTest::newRow("negative double") << QVariant(-5.0) << "";
 }
 
 void TestInvite::friendIdsStayExact()
@@ -325,6 +348,110 @@ void TestInvite::inviteThroughTheSignOnBridge()
     view->onInvite(chosen);
     QCOMPARE(context->calls().size(), 2);
     QCOMPARE(env.events().count(QStringLiteral("checkPoint_INVITED_FRIEND")), 2);
+}
+
+// A server that answers every page, whatever its offset: the list keeps each
+// friend once, ends with the first page that brings nobody new, and stays within
+// its bound however large the pages.
+void TestInvite::endlessServerEndsTheList_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("pages"); // asked for in all
+
+    QList<QJsonValue> fifteen;
+    for (int i = 1; i <= 15; ++i)
+        fifteen.append(100004000000000LL + i);
+    QTest::newRow("the same page at every offset") << friendsPage(fifteen) << 15 << 2;
+    QList<QJsonValue> mixed;
+    for (const QJsonValue &uid : fifteen)
+        mixed << uid << uid;
+    mixed << -1 << 0 << QStringLiteral("0") << QStringLiteral("-3") << 1.5 << QStringLiteral("abc");
+    QTest::newRow("each friend twice, ids that are no positive whole number") << friendsPage(mixed) << 15 << 2;
+    // Near the social layer's 2 MB answer limit.
+    QList<QJsonValue> many;
+    for (qint64 i = 1; i <= 30000; ++i)
+        many.append(100004000000000LL + i);
+    QTest::newRow("2 MB pages") << friendsPage(many) << InviteFriendsView::defaultFriendsLimit << 1;
+}
+
+void TestInvite::endlessServerEndsTheList()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(int, rows);
+    QFETCH(int, pages);
+    HostileServer hostile;
+    QVERIFY(hostile.listen());
+    hostile.playAnswer(200, "application/json", page);
+    TestEnvironment env;
+    Kestrana *app = env.app();
+    auto *social = qobject_cast<DesktopSocialNetwork *>(env.social);
+    QVERIFY(social);
+    social->setServerUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(hostile.port())));
+    InviteFriendsView *view = nullptr;
+    const qint64 growth = peakMemoryGrowthMb([&] {
+        view = openInvite(env, app);
+        if (!view || !QTest::qWaitFor([&] { return hostile.requests().size() == 1 && !view->busy(); }, 10000))
+            return;
+        // The member keeps scrolling to the end.
+        for (int i = 0; i < 20 && !view->listEnded(); ++i) {
+            scrollToEnd(view);
+            if (!QTest::qWaitFor([&] { return !view->isLoadingList(); }, 10000))
+                return;
+        }
+    });
+    QVERIFY(view);
+    qInfo("%d rows after %lld pages, peak grew by %lld MB", int(view->facebookFriends().size()),
+        qlonglong(hostile.requests().size()), growth);
+    QVERIFY(view->listEnded());
+    QCOMPARE(view->facebookFriends().size(), rows);
+    scrollToEnd(view);
+    QVERIFY(!view->isLoadingList());
+    QCOMPARE(hostile.requests().size(), pages);
+    QSet<QString> distinct;
+    for (FacebookFriend *f : view->facebookFriends()) {
+        QVERIFY(f->uid().toLongLong() > 0);
+        distinct.insert(f->uid());
+    }
+    QCOMPARE(distinct.size(), rows);
+    QVERIFY(messageShown().isEmpty());
+}
+
+// A friend's picture whose address redirects to a file on this machine: the file
+// is not opened, and the row shows the friend's initial in its place.
+void TestInvite::redirectedPictureShowsTheInitial()
+{
+    WatchedPicture localPicture;
+    QVERIFY(localPicture.isValid());
+    HostileServer hostile;
+    QVERIFY(hostile.listen());
+    const QString pictureUrl = QStringLiteral("http://127.0.0.1:%1/pictures/ada.png").arg(hostile.port());
+    const QJsonArray rows { QJsonObject { { QStringLiteral("uid"), 100004000000011LL },
+        { QStringLiteral("name"), QStringLiteral("Ada") }, { QStringLiteral("pic_square"), pictureUrl } } };
+    hostile.answerPathWith(
+        "/__social/fql", QJsonDocument(QJsonObject { { QStringLiteral("data"), rows } }).toJson(QJsonDocument::Compact));
+    hostile.playRedirect(302, localPicture.url().toEncoded());
+
+    TestEnvironment env;
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
+    app->start();
+    auto *social = qobject_cast<DesktopSocialNetwork *>(env.social);
+    QVERIFY(social);
+    social->setServerUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(hostile.port())));
+    InviteFriendsView *view = openInvite(env, app);
+    QVERIFY(view);
+    QTRY_COMPARE(view->facebookFriends().size(), 1);
+    QQuickItem *image = nullptr;
+    QTRY_VERIFY((image = looks::findItem(window->contentItem(), QStringLiteral("friendPicture"))));
+    constexpr int imageError = 3;
+    QTRY_COMPARE(image->property("status").toInt(), imageError);
+    QQuickItem *initial = looks::findItem(window->contentItem(), QStringLiteral("friendInitial"));
+    QVERIFY(initial);
+    QCOMPARE(initial->property("text").toString(), QStringLiteral("A"));
+    QVERIFY(!localPicture.opened());
 }
 
 // Through the window: INVITE FRIENDS from the settings menu, one friend invited by

@@ -80,6 +80,8 @@ class TestLayers : public QObject
 private slots:
     void everyFolderHasALayer();
     void includesRunOnlyDownwards();
+    void networkManagersComeFromTheGuard();
+    void screensKnowOtherScreensOnlyByClass();
 };
 
 void TestLayers::everyFolderHasALayer()
@@ -122,6 +124,81 @@ void TestLayers::includesRunOnlyDownwards()
     }
     QVERIFY(checked > 0);
     QVERIFY2(upward.isEmpty(), qPrintable(upward.join(u'\n')));
+}
+
+// Every request the app makes keeps the network guard's rules: no part of src/
+// makes a network access manager of its own, on the heap, on the stack, as a
+// member or by deriving from one; the guard alone does.
+void TestLayers::networkManagersComeFromTheGuard()
+{
+    static const QRegularExpression comments(QStringLiteral("//[^\n]*|/\\*.*?\\*/"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression making(QStringLiteral(
+        "new\\s+QNetworkAccessManager\\b"
+        "|make_(unique|shared)\\s*<\\s*QNetworkAccessManager\\s*>"
+        "|(public|protected|private)\\s+QNetworkAccessManager\\b"
+        "|\\bQNetworkAccessManager\\s*(\\(|\\{)"
+        "|\\bQNetworkAccessManager\\s+[A-Za-z_]\\w*\\s*(;|\\(|\\{|=)"));
+    const QString guard = QStringLiteral("platform/NetworkGuard.cpp");
+    QStringList found;
+    bool guardMakesOne = false;
+    for (const QString &file : sourceFiles()) {
+        QFile f(kSource + u'/' + file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString code = QString::fromUtf8(f.readAll()).remove(comments);
+        for (auto m = making.globalMatch(code); m.hasNext();) {
+            const QString what = m.next().captured(0).simplified();
+            if (file == guard)
+                guardMakesOne = true;
+            else
+                found.append(file + QStringLiteral(": ") + what);
+        }
+    }
+    QVERIFY(guardMakesOne); // the pattern still finds what it looks for
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+}
+
+// A screen may open another by its class, and that is all it may know of it: no
+// calls, no members, no statics of another screen.
+void TestLayers::screensKnowOtherScreensOnlyByClass()
+{
+    static const QRegularExpression screenClass(QStringLiteral("\\bclass\\s+(\\w+)\\s*:\\s*public\\s+View\\b"));
+    static const QRegularExpression include(
+        QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\"[^\\n]*\\n?"), QRegularExpression::MultilineOption);
+    const QStringList files = sourceFiles();
+    QHash<QString, QString> byName;
+    for (const QString &f : files)
+        byName.insert(QFileInfo(f).fileName(), f);
+    auto read = [](const QString &file) {
+        QFile f(kSource + u'/' + file);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    QStringList reaching;
+    int screens = 0;
+    for (const QString &file : files) {
+        if (!file.startsWith(QLatin1String("views/")))
+            continue;
+        QString text = read(file);
+        QStringList others;
+        for (auto m = include.globalMatch(text); m.hasNext();) {
+            const QString target = resolve(file, m.next().captured(1), byName);
+            if (target.isEmpty() || !target.startsWith(QLatin1String("views/"))
+                || QFileInfo(target).completeBaseName() == QFileInfo(file).completeBaseName())
+                continue;
+            const auto c = screenClass.match(read(target));
+            if (c.hasMatch())
+                others.append(c.captured(1));
+        }
+        ++screens;
+        text.remove(include);
+        for (const QString &other : std::as_const(others)) {
+            const QRegularExpression use(QStringLiteral("\\b%1\\b(?!::staticMetaObject)").arg(other));
+            if (text.contains(use))
+                reaching.append(QStringLiteral("%1 uses %2 beyond its class").arg(file, other));
+        }
+    }
+    QVERIFY(screens > 0);
+    QVERIFY2(reaching.isEmpty(), qPrintable(reaching.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestLayers)

@@ -32,6 +32,7 @@
 #include "ViewStack.h"
 #include "WelcomeView.h"
 
+#include <QColor>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -81,13 +82,12 @@ struct CentreFixture
 
     explicit CentreFixture(bool withTwitter = false)
     {
-        FeaturedMatchView::setNotificationSource(&pushes);
         if (withTwitter)
             env.extensions->addExtension(IOSTwitter::extensionID);
         app = env.app();
+        env.handPushEvents(&pushes);
         env.signIn();
     }
-    ~CentreFixture() { FeaturedMatchView::setNotificationSource(nullptr); }
 
     ScoreStatsView *open(const QVariant &data)
     {
@@ -155,6 +155,8 @@ private slots:
 
     // Refresh and pushes
     void refreshArmedStoppedAndResumed();
+    void answerUnderACoverSetsUpUntilTheNextDeactivation_data();
+    void answerUnderACoverSetsUpUntilTheNextDeactivation();
     void pushesForTheShownMatch_data();
     void pushesForTheShownMatch();
     void commentsFetchSinceTheNewest();
@@ -353,6 +355,60 @@ void TestMatchCentre::refreshArmedStoppedAndResumed()
     QTRY_COMPARE(f.count(kEvents), 5);
     f.env.advance(100);
     QCOMPARE(f.count(kEvents), 5);
+}
+
+void TestMatchCentre::answerUnderACoverSetsUpUntilTheNextDeactivation_data()
+{
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<bool>("listening");
+    // The match answer runs the follow-up: the listeners, and the events answer arms the refresh.
+    QTest::newRow("match answer") << kGetMatch << true;
+    // An events answer alone arms the refresh; the listeners went at the deactivation.
+    QTest::newRow("events answer") << kEvents << false;
+}
+
+// The screen is covered while an answer is out: the answer is applied all the
+// same, and what it sets up stays until the next deactivation.
+void TestMatchCentre::answerUnderACoverSetsUpUntilTheNextDeactivation()
+{
+    QFETCH(QString, held);
+    QFETCH(bool, listening);
+    CentreFixture f;
+    f.env.server().setNoAnswer(held);
+    ScoreStatsView *v = f.openMatch(DevServer::kInProgressMatchId);
+    QTRY_COMPARE(f.env.server().heldRequestCount(), 1);
+    f.cover();
+    QCOMPARE(f.view(), v);
+    QVERIFY(!v->isActive());
+    f.env.server().setNoAnswer(held, false);
+    QVERIFY(f.env.deliverHeld());
+    QVERIFY(f.env.drainNetwork());
+    QCOMPARE(f.count(kEvents), 1);
+    QVERIFY(v->matchEvents()->count() > 0);
+    QVERIFY(v->refreshArmed());
+    QCOMPARE(v->listening(), listening);
+
+    // Still covered: the refresh runs and the listeners answer the match's pushes.
+    f.env.advance(ScoreStatsView::refreshIntervalMs);
+    QVERIFY(f.env.drainNetwork());
+    QCOMPARE(f.count(kEvents), 2);
+    f.pushes.dispatchEvent(
+        KestranaEvent::MATCH_EVENT_NOTIFICATION, { { QStringLiteral("match_id"), QStringLiteral("203") } });
+    QVERIFY(f.env.drainNetwork());
+    QCOMPARE(f.count(kEvents), listening ? 3 : 2);
+
+    // Back and covered again: that deactivation removes and stops both.
+    f.uncover();
+    QVERIFY(f.env.drainNetwork());
+    f.cover();
+    QVERIFY(!v->refreshArmed());
+    QVERIFY(!v->listening());
+    const int events = f.count(kEvents);
+    f.env.advance(2 * ScoreStatsView::refreshIntervalMs);
+    f.pushes.dispatchEvent(
+        KestranaEvent::MATCH_EVENT_NOTIFICATION, { { QStringLiteral("match_id"), QStringLiteral("203") } });
+    QVERIFY(f.env.drainNetwork());
+    QCOMPARE(f.count(kEvents), events);
 }
 
 void TestMatchCentre::pushesForTheShownMatch_data()
@@ -991,6 +1047,30 @@ void TestMatchCentre::followTheLiveMatchInTheWindow()
         back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
     QTRY_VERIFY(settled());
     QTRY_VERIFY(centre->refreshArmed());
+
+    // The tapped row is the list's selected one: light grey under dark text. The
+    // others stay normal, and a row under the pointer is hovered.
+    const auto backgroundOf = [](QQuickItem *r) {
+        return looks::findItem(r, QStringLiteral("rowBackground"))->property("color").value<QColor>();
+    };
+    QTRY_VERIFY((newest = rowAt(eventsList, 0)));
+    QCOMPARE(newest->state(), QStringLiteral("selected"));
+    QCOMPARE(backgroundOf(newest), QColor(0xCC, 0xCC, 0xCC));
+    QCOMPARE(looks::findItem(newest, QStringLiteral("eventComments"))->property("color").value<QColor>(),
+        QColor(0x11, 0x14, 0x12));
+    QQuickItem *other = rowAt(eventsList, 1);
+    QVERIFY(other);
+    QCOMPARE(other->state(), QStringLiteral("normal"));
+    QVERIFY(backgroundOf(other) != QColor(0xCC, 0xCC, 0xCC));
+    for (QQuickItem *r : { newest, other }) {
+        QQuickItem *divider = looks::findItem(r, QStringLiteral("divider"));
+        QVERIFY(divider);
+        QCOMPARE(divider->mapToItem(r, QPointF(0, divider->height())).y(), r->height());
+    }
+    QTest::mouseMove(window, other->mapToScene(QPointF(other->width() / 3, other->height() / 2)).toPoint());
+    QTRY_COMPARE(other->state(), QStringLiteral("hovered"));
+    QCOMPARE(newest->state(), QStringLiteral("selected"));
+    window->grabWindow().save(looks::shotPath(QStringLiteral("matchcentre-events-selected") + suffix));
 
     tap(looks::findItem(window->contentItem(), QStringLiteral("matchchatter_on")));
     QTRY_COMPARE(centre->currentState(), QStringLiteral("matchStats"));

@@ -78,10 +78,11 @@ struct MatchListFixture
     KestranaEventDispatcher pushes;
     Kestrana *app = nullptr;
 
-    MatchListFixture()
+    explicit MatchListFixture(bool ownPushes = true)
     {
-        FeaturedMatchView::setNotificationSource(&pushes);
         app = env.app();
+        if (ownPushes)
+            env.handPushEvents(&pushes);
         Config *config = Config::getInstance();
         config->setApiToken(env.server().issueTokenForTests());
         auto me = ValueObject::create<Member>();
@@ -90,7 +91,6 @@ struct MatchListFixture
         me->set_time_zone(QStringLiteral("Europe/London"));
         config->setMe(me);
     }
-    ~MatchListFixture() { FeaturedMatchView::setNotificationSource(nullptr); }
 
     FeaturedMatchView *open(const QVariant &data = QVariantMap())
     {
@@ -384,10 +384,9 @@ void TestMatchList::pushEventsReloadOnlyWhileActive()
 
 void TestMatchList::pushManagerEventsReachTheList()
 {
-    MatchListFixture f;
-    FeaturedMatchView::setNotificationSource(nullptr);
+    MatchListFixture f(false);
     KestranaEventDispatcher *manager = NotificationsManager::getInstance();
-    QCOMPARE(FeaturedMatchView::notificationSource(), manager);
+    QCOMPARE(f.app->mainNav()->dependencies().pushEvents, manager);
     FeaturedMatchView *v = f.open();
     QTRY_VERIFY(f.settled(v));
     QCOMPARE(f.matchRequests(), 1);

@@ -9,6 +9,7 @@
 #include "FakeExtensionRegistry.h"
 #include "FakePushService.h"
 #include "Kestrana.h"
+#include "Match.h"
 #include "LoginView.h"
 #include "Member.h"
 #include "NotificationsManager.h"
@@ -102,6 +103,8 @@ private slots:
     void nothingWhileSignedOut();
     void noJumpOverLoginOrMatchCentre_data();
     void noJumpOverLoginOrMatchCentre();
+    void noJumpOverUnsentInput_data();
+    void noJumpOverUnsentInput();
     void triviaOpensOnShow_data();
     void triviaOpensOnShow();
     void debugEntryOpensTrivia();
@@ -408,6 +411,84 @@ void TestNotifications::noJumpOverLoginOrMatchCentre()
     QCOMPARE(app->mainNav()->viewClasses().size(), 1);
     // The screen shown still hears of it.
     QCOMPARE(log.events.size(), 1);
+}
+
+void TestNotifications::noJumpOverUnsentInput_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("jumps");
+    QTest::newRow("profile editing, a name typed") << "EditProfileView"
+                                                   << "firstName" << false;
+    QTest::newRow("profile editing, typed back as it was") << "EditProfileView"
+                                                           << "firstNameBack" << true;
+    QTest::newRow("profile editing, untouched") << "EditProfileView"
+                                                << "" << true;
+    QTest::newRow("feedback, a message typed") << "FeedbackView"
+                                               << "message" << false;
+    QTest::newRow("feedback, a subject typed") << "FeedbackView"
+                                               << "subject" << false;
+    QTest::newRow("feedback, empty") << "FeedbackView"
+                                     << "" << true;
+    QTest::newRow("prediction, a score being picked") << "ChooseScoreView"
+                                                      << "score" << false;
+    QTest::newRow("prediction, the stake being typed") << "ChooseScoreView"
+                                                       << "stake" << false;
+    QTest::newRow("prediction, unchanged") << "ChooseScoreView"
+                                           << "" << true;
+}
+
+// A match push opens the match list over a screen only when that loses nothing
+// the member has typed or chosen; the push's event goes out either way.
+void TestNotifications::noJumpOverUnsentInput()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, edit);
+    QFETCH(bool, jumps);
+    TestEnvironment env({ .manualTimers = true });
+    Kestrana *app = env.app();
+    env.signIn();
+    auto match = ValueObject::create<Match>();
+    match->set_id(devserver::DevServer::kOpenMatchId);
+    match->set_state(QStringLiteral("open"));
+    QPointer<View> view = app->mainNav()->replaceView(ViewStack::viewClass(screen),
+        QVariantMap { { QStringLiteral("match"), QVariant::fromValue(ValueObjectRef(match)) } }, {},
+        ViewTransition::immediate());
+    QVERIFY(view);
+    env.advance(0);
+    QVERIFY(env.drainNetwork());
+    if (edit == QLatin1String("firstName") || edit == QLatin1String("firstNameBack")) {
+        const QString was = view->property("firstName").toString();
+        view->setProperty("firstName", was + QStringLiteral("x"));
+        if (edit == QLatin1String("firstNameBack"))
+            view->setProperty("firstName", was);
+    } else if (edit == QLatin1String("message") || edit == QLatin1String("subject")) {
+        view->setProperty(edit.toLatin1(), QStringLiteral("Great app"));
+    } else if (edit == QLatin1String("score")) {
+        QVERIFY(QMetaObject::invokeMethod(view, "homeTeamScoreBox_clickHandler"));
+    } else if (edit == QLatin1String("stake")) {
+        QVERIFY(QMetaObject::invokeMethod(view, "betBox_clickHandler"));
+    }
+    env.advance(0);
+    QCOMPARE(activeClassName(app), screen);
+
+    EventLog log;
+    NotificationsManager::getInstance()->handleNotification(Notification(QStringLiteral("Goal"),
+        { { QStringLiteral("type"), QStringLiteral("match_event") }, { QStringLiteral("match_id"), QStringLiteral("203") } }));
+    for (int i = 0; i < 20; ++i) {
+        env.advance(50);
+        QVERIFY(env.drainNetwork());
+    }
+    QCOMPARE(log.events.size(), 1);
+    if (jumps) {
+        QVERIFY(activeClassName(app) != screen);
+        return;
+    }
+    QVERIFY(view);
+    QCOMPARE(app->mainNav()->activeView(), view.data());
+    QCOMPARE(app->mainNav()->viewClasses().size(), 1);
+    if (edit == QLatin1String("firstName"))
+        QVERIFY(view->property("firstName").toString().endsWith(u'x'));
 }
 
 void TestNotifications::triviaOpensOnShow_data()

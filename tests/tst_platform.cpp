@@ -12,6 +12,7 @@
 #include "PlatformLog.h"
 
 #include <QDesktopServices>
+#include <QProcess>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -22,8 +23,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -84,6 +90,8 @@ private slots:
     void secureStore_keyReadFailureKeepsTheSession();
     void secureStore_copiedDataFolderOpensNothing();
     void secureStore_keyBesideItemsIsMovedApart();
+    void secureStore_twoFirstStartsAgreeOnOneKey();
+    void secureStore_keyBeingWrittenIsNotReplaced();
 
     // The desktop social network
     void social_silentSession_data();
@@ -269,6 +277,7 @@ void TestPlatform::secureStore_exposedKeyIsNotUsed_data()
     QTest::newRow("group-writable") << 0620 << 32 << false;
     QTest::newRow("owner-only but cut short") << 0600 << 16 << false;
     QTest::newRow("a symlink") << 0600 << 32 << true;
+    QTest::newRow("empty, left by a start long ago") << 0600 << 0 << false;
 }
 
 void TestPlatform::secureStore_exposedKeyIsNotUsed()
@@ -286,6 +295,11 @@ void TestPlatform::secureStore_exposedKeyIsNotUsed()
     } else {
         QVERIFY(writeAll(keyPath, oldKey.left(keySize)));
         QCOMPARE(::chmod(QFile::encodeName(keyPath).constData(), mode_t(mode)), 0);
+        if (keySize == 0) {
+            // An hour old: no process is still writing it.
+            const struct timespec hourAgo[2] = { { ::time(nullptr) - 3600, 0 }, { ::time(nullptr) - 3600, 0 } };
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(keyPath).constData(), hourAgo, 0), 0);
+        }
     }
 
     DesktopSecureStore store(m_dir->path(), keyFolder());
@@ -360,6 +374,82 @@ void TestPlatform::secureStore_keyBesideItemsIsMovedApart()
 }
 
 // --- The desktop social network ------------------------------------------------------------------
+
+// Two processes that open the store for the first time at the same moment each
+// seal an item: both items open afterwards, under the one key both used.
+void TestPlatform::secureStore_twoFirstStartsAgreeOnOneKey()
+{
+    const QString peer = QStringLiteral(KESTRANA_SECURESTORE_PEER);
+    const int rounds = qEnvironmentVariableIntValue("KESTRANA_SECURESTORE_ROUNDS") > 0
+        ? qEnvironmentVariableIntValue("KESTRANA_SECURESTORE_ROUNDS")
+        : 100;
+    for (int round = 0; round < rounds; ++round) {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString data = dir.filePath(QStringLiteral("data"));
+        const QString keys = dir.filePath(QStringLiteral("config"));
+        // Held while the peers start; both go when it is let go.
+        const QString gatePath = dir.filePath(QStringLiteral("gate"));
+        QVERIFY(writeAll(gatePath, {}));
+        const int gate = ::open(QFile::encodeName(gatePath).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(gate >= 0 && ::flock(gate, LOCK_EX) == 0);
+        QProcess first;
+        QProcess second;
+        first.start(peer, { data, keys, QStringLiteral("first"), QStringLiteral("one"), gatePath });
+        second.start(peer, { data, keys, QStringLiteral("second"), QStringLiteral("two"), gatePath });
+        for (QProcess *p : { &first, &second }) {
+            QVERIFY(p->waitForStarted());
+            QVERIFY(p->canReadLine() || p->waitForReadyRead());
+            QCOMPARE(p->readLine().trimmed(), QByteArray("ready"));
+        }
+        ::close(gate);
+        for (QProcess *p : { &first, &second }) {
+            QVERIFY(p->waitForFinished());
+            QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+            QVERIFY2(p->exitCode() == 0, qPrintable(QString::fromLocal8Bit(p->readAllStandardError())));
+        }
+        DesktopSecureStore store(data, keys);
+        QCOMPARE(store.getItem(QStringLiteral("first")).value_or("lost"), QByteArray("one"));
+        QCOMPARE(store.getItem(QStringLiteral("second")).value_or("lost"), QByteArray("two"));
+    }
+}
+
+// An empty key file that another process has just made and is about to fill is
+// that process's key: waited for, never replaced.
+void TestPlatform::secureStore_keyBeingWrittenIsNotReplaced()
+{
+    for (int round = 0; round < 20; ++round) {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString data = dir.filePath(QStringLiteral("data"));
+        const QString keys = dir.filePath(QStringLiteral("config"));
+        QVERIFY(QDir().mkpath(keys));
+        DesktopSecureStore store(data, keys);
+        const QByteArray keyPath = QFile::encodeName(store.keyFilePath());
+        const int fd = ::open(keyPath.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        QByteArray theirs(32, Qt::Uninitialized);
+        for (char &c : theirs)
+            c = char(QRandomGenerator::global()->bounded(256));
+        // The other process fills the file once the store has looked at it and found it empty.
+        const int looked = ::inotify_init1(IN_CLOEXEC);
+        QVERIFY(looked >= 0);
+        QVERIFY(::inotify_add_watch(looked, keyPath.constData(), IN_CLOSE_NOWRITE) >= 0);
+        std::thread writer([&] {
+            struct pollfd wait { looked, POLLIN, 0 };
+            (void)::poll(&wait, 1, 10000);
+            (void)!::write(fd, theirs.constData(), size_t(theirs.size()));
+            ::close(fd);
+        });
+        const bool sealed = store.setItem(QStringLiteral("facebookProfile"), "signed in");
+        writer.join();
+        ::close(looked);
+        QVERIFY(sealed);
+        QCOMPARE(readAll(store.keyFilePath()), theirs);
+        QCOMPARE(DesktopSecureStore(data, keys).getItem(QStringLiteral("facebookProfile")).value_or("lost"),
+            QByteArray("signed in"));
+    }
+}
 
 void TestPlatform::social_silentSession_data()
 {

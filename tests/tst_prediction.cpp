@@ -207,8 +207,8 @@ private slots:
     void backControl();
 
     // Submission
-    void formBody();
     void formAsSent();
+    void formBytesOnTheWire();
     void closingTime_data();
     void closingTime();
     void answers_data();
@@ -823,43 +823,7 @@ void TestPrediction::backControl()
 // ---------------------------------------------------------------------------
 // Submission
 
-void TestPrediction::formBody()
-{
-    auto prediction = ValueObject::create<Prediction>();
-    prediction->set_home_team_score(10);
-    prediction->set_visiting_team_score(0);
-    prediction->set_match_id(2147483647);
-    prediction->set_wager(0);
-    prediction->set_user_id(501); // never sent
-    prediction->set_id(77);
-    prediction->set_corner_kick_count(4);
-    QMap<int, Ref<EventPrediction>> events;
-    auto add = [&events](int kind, int count, int wager) {
-        auto e = ValueObject::create<EventPrediction>();
-        e->set_id(9000 + kind);
-        e->set_event_prediction_type_id(kind);
-        e->set_count(count);
-        e->set_wager(wager);
-        events.insert(kind, e);
-    };
-    add(16, 90, 999999999);
-    add(1, 0, 1);
-    add(11, 1, 7);
-    const QByteArray body = ChooseScoreView::predictionForm(QStringLiteral("a+b&c=d/e f%\u00e9~"), *prediction, events);
-    QCOMPARE(body,
-        QByteArray("token=a%2Bb%26c%3Dd%2Fe%20f%25%C3%A9~&home_team_score=10&visiting_team_score=0"
-                   "&match_id=2147483647&wager=0"
-                   "&event_predictions%5B0%5D%5Bevent_prediction_type_id%5D=1"
-                   "&event_predictions%5B0%5D%5Bcount%5D=0&event_predictions%5B0%5D%5Bwager%5D=1"
-                   "&event_predictions%5B1%5D%5Bevent_prediction_type_id%5D=11"
-                   "&event_predictions%5B1%5D%5Bcount%5D=1&event_predictions%5B1%5D%5Bwager%5D=7"
-                   "&event_predictions%5B2%5D%5Bevent_prediction_type_id%5D=16"
-                   "&event_predictions%5B2%5D%5Bcount%5D=90&event_predictions%5B2%5D%5Bwager%5D=999999999"));
-    QCOMPARE(ChooseScoreView::predictionForm(QStringLiteral("t"), *prediction, {}),
-        QByteArray("token=t&home_team_score=10&visiting_team_score=0&match_id=2147483647&wager=0"));
-}
-
-// What goes on the wire is the form above; untouched event predictions go again,
+// What goes on the wire is the prediction form; untouched event predictions go again,
 // also those of a kind the server no longer lists.
 void TestPrediction::formAsSent()
 {
@@ -880,14 +844,51 @@ void TestPrediction::formAsSent()
     QTRY_COMPARE(f.requests(kSubmit), 1);
     const devserver::LoggedRequest sent = f.env.server().requestsFor(kSubmit).first();
     QCOMPARE(sent.contentType, QByteArray("application/x-www-form-urlencoded"));
-    QCOMPARE(sent.body,
-        ChooseScoreView::predictionForm(
-            Config::getInstance()->apiToken(), *view->prediction(), *view->eventPredictionsDict()));
+    QList<QByteArray> names;
+    for (const QByteArray &pair : sent.body.split('&'))
+        names.append(QByteArray::fromPercentEncoding(pair.left(pair.indexOf('='))));
+    QCOMPARE(names.mid(0, 8),
+        (QList<QByteArray> { "token", "home_team_score", "visiting_team_score", "match_id", "wager",
+            "event_predictions[0][event_prediction_type_id]", "event_predictions[0][count]",
+            "event_predictions[0][wager]" }));
+    QCOMPARE(sent.formValue(QStringLiteral("token")), Config::getInstance()->apiToken());
     QCOMPARE(sent.formValue(QStringLiteral("event_predictions[2][event_prediction_type_id]")), QStringLiteral("11"));
     QCOMPARE(sent.formValue(QStringLiteral("event_predictions[2][count]")), QStringLiteral("23"));
     QCOMPARE(sent.formValue(QStringLiteral("event_predictions[0][count]")), QStringLiteral("10"));
     QVERIFY(!sent.hasForm(QStringLiteral("event_predictions[3][count]")));
     QVERIFY(!sent.hasForm(QStringLiteral("user_id")));
+}
+
+// The exact bytes the recorder sees for a loaded prediction sent unchanged: the
+// score fields, then one triple per event prediction in kind order, everything
+// percent-encoded.
+void TestPrediction::formBytesOnTheWire()
+{
+    PredictionFixture f;
+    f.env.server().setForcedBody(
+        kPrediction, R"([{"match_id":2147483647,"home_team_score":10,"visiting_team_score":0,"wager":0,"id":77}])");
+    f.env.server().setForcedBody(kEventPredictions,
+        R"([{"id":9016,"event_prediction_type_id":16,"count":90,"wager":999999999},)"
+        R"({"id":9001,"event_prediction_type_id":1,"count":0,"wager":1},)"
+        R"({"id":9011,"event_prediction_type_id":11,"count":1,"wager":7}])");
+    ChooseScoreView *view = f.loaded(DevServer::kOpenMatchId);
+    QVERIFY(view);
+    f.env.server().setForcedBody(kSubmit, R"({"code":"-1","message":"No."})");
+    Config::getInstance()->setApiToken(QStringLiteral("a+b&c=d/e f%\u00e9~"));
+    view->submitBtn_clickHandler();
+    QTRY_COMPARE(f.requests(kSubmit), 1);
+    const devserver::LoggedRequest sent = f.env.server().requestsFor(kSubmit).first();
+    QCOMPARE(sent.contentType, QByteArray("application/x-www-form-urlencoded"));
+    QCOMPARE(sent.body,
+        QByteArray("token=a%2Bb%26c%3Dd%2Fe%20f%25%C3%A9~&home_team_score=10&visiting_team_score=0"
+                   "&match_id=2147483647&wager=0"
+                   "&event_predictions%5B0%5D%5Bevent_prediction_type_id%5D=1"
+                   "&event_predictions%5B0%5D%5Bcount%5D=0&event_predictions%5B0%5D%5Bwager%5D=1"
+                   "&event_predictions%5B1%5D%5Bevent_prediction_type_id%5D=11"
+                   "&event_predictions%5B1%5D%5Bcount%5D=1&event_predictions%5B1%5D%5Bwager%5D=7"
+                   "&event_predictions%5B2%5D%5Bevent_prediction_type_id%5D=16"
+                   "&event_predictions%5B2%5D%5Bcount%5D=90&event_predictions%5B2%5D%5Bwager%5D=999999999"));
+    QTRY_COMPARE(messageShown(), QStringLiteral("No."));
 }
 
 void TestPrediction::closingTime_data()
@@ -928,6 +929,7 @@ void TestPrediction::answers_data()
     QTest::newRow("no code") << QByteArray(R"({"message":"Saved."})") << 200 << kFault;
     QTest::newRow("a list") << QByteArray(R"([{"code":"0"}])") << 200 << kFault;
     QTest::newRow("transport fault") << QByteArray(R"({"code":"0"})") << 500 << kFault;
+    QTest::newRow("a redirect carrying success") << QByteArray(R"({"code":"0"})") << 302 << kFault;
 }
 
 void TestPrediction::answers()
@@ -1026,21 +1028,33 @@ void TestPrediction::profileFaultAfterSuccessStillPops()
     QCOMPARE(Config::getInstance()->me(), before);
 }
 
+// A screen covered while its form is out goes; the submission does not: its
+// answer still reloads the member's stars, and only the screen's own reactions
+// (message, pop) are dropped.
 void TestPrediction::answerAfterTheScreenWentIsDropped()
 {
     PredictionFixture f;
     ChooseScoreView *view = f.loaded(DevServer::kOpenMatchId);
     QVERIFY(view);
+    stake(view, QStringLiteral("s30"));
+    dismissMessage();
+    const int netBefore = Config::getInstance()->me()->points_net();
     f.env.server().setNoAnswer(kSubmit);
     QPointer<ChooseScoreView> watched = view;
     view->submitBtn_clickHandler();
     QVERIFY(progressShown());
+    QTRY_COMPARE(f.requests(kSubmit), 1);
     f.app->pushMainNavTo(Screens::PrizesView);
     QTRY_VERIFY((TestEnvironment::settle(), !watched));
     QVERIFY(!progressShown());
     QVERIFY(f.env.deliverHeld());
+    QTRY_COMPARE(f.requests(kProfile), 1);
+    QTRY_COMPARE(Config::getInstance()->me()->points_net(), f.env.server().memberPointsNet());
+    QVERIFY(Config::getInstance()->me()->points_net() != netBefore);
+    QVERIFY(f.env.drainNetwork());
     QVERIFY(messageShown().isEmpty());
-    QCOMPARE(f.requests(kProfile), 0);
+    QVERIFY(!progressShown());
+    QVERIFY(f.env.events().contains(QStringLiteral("checkPoint_PREDICTION_SUBMITTED")));
     QCOMPARE(f.app->mainNav()->activeViewClass(), ViewStack::viewClass(Screens::PrizesView));
 }
 

@@ -4,6 +4,7 @@
 
 #include "Config.h"
 #include "DevServer.h"
+#include "EventPrediction.h"
 #include "LoginResult.h"
 #include "Match.h"
 #include "Member.h"
@@ -273,6 +274,33 @@ private slots:
             "match_stats_detail", "token=tk_1&match_id=57");
         row(
             "getMultipliers", [](Kestrana &k) { return k.getMultipliers(T); }, "GET", "multipliers", "token=tk_1");
+        row(
+            "submitPrediction, one triple per event prediction in list order",
+            [](Kestrana &k) {
+                auto event = [](int kind, int count, int wager) {
+                    auto e = ValueObject::create<EventPrediction>();
+                    e->set_id(9000 + kind); // never sent
+                    e->set_event_prediction_type_id(kind);
+                    e->set_count(count);
+                    e->set_wager(wager);
+                    return e;
+                };
+                return k.submitPrediction(QStringLiteral("a+b&c=d/e f%\u00e9~"), 10, 0, 2147483647, 0,
+                    { event(1, 0, 1), Ref<EventPrediction>(), event(11, 1, 7), event(16, 90, 999999999) });
+            },
+            "POST", "predictions",
+            "token=a%2Bb%26c%3Dd%2Fe%20f%25%C3%A9~&home_team_score=10&visiting_team_score=0"
+            "&match_id=2147483647&wager=0"
+            "&event_predictions%5B0%5D%5Bevent_prediction_type_id%5D=1"
+            "&event_predictions%5B0%5D%5Bcount%5D=0&event_predictions%5B0%5D%5Bwager%5D=1"
+            "&event_predictions%5B1%5D%5Bevent_prediction_type_id%5D=11"
+            "&event_predictions%5B1%5D%5Bcount%5D=1&event_predictions%5B1%5D%5Bwager%5D=7"
+            "&event_predictions%5B2%5D%5Bevent_prediction_type_id%5D=16"
+            "&event_predictions%5B2%5D%5Bcount%5D=90&event_predictions%5B2%5D%5Bwager%5D=999999999");
+        row(
+            "submitPrediction, no event predictions and no token",
+            [](Kestrana &k) { return k.submitPrediction(QString(), 2, 1, 57, 30, {}); }, "POST", "predictions",
+            "token=&home_team_score=2&visiting_team_score=1&match_id=57&wager=30");
     }
 
     void requestShape()
@@ -493,6 +521,19 @@ private slots:
         QCOMPARE(o.fault.kind, Fault::BadAnswer);
     }
 
+    // The prediction form's answer is the server's JSON as it came, for the screen to read.
+    void predictionFormIsAnsweredFreeForm()
+    {
+        Outcome o = finish(m_api->submitPrediction(m_token, 2, 1, devserver::DevServer::kOpenMatchId, 0, {}));
+        QCOMPARE(o.results, 1);
+        QCOMPARE(o.call->value().toMap().value("code").toString(), QStringLiteral("0"));
+
+        m_server.setForcedBody(QStringLiteral("POST predictions"), "{\"code\":-2,\"message\":\"Too late\"}");
+        o = finish(m_api->submitPrediction(m_token, 2, 1, devserver::DevServer::kOpenMatchId, 0, {}));
+        QCOMPARE(o.results, 1);
+        QCOMPARE(o.call->value().toMap().value("message").toString(), QStringLiteral("Too late"));
+    }
+
     // A refusal is an answer the caller reads, not a failure.
     void refusalCodeIsAResult_data()
     {
@@ -555,6 +596,15 @@ private slots:
         QTest::newRow("object for a list")
             << forcedBody(QStringLiteral("GET leagues"), "{\"id\":4}")
             << Invoke([this](Kestrana &k) { return k.getLeagues(m_token); }) << 0 << int(Fault::BadAnswer) << 0;
+        const Invoke prediction = [this](Kestrana &k) {
+            return k.submitPrediction(m_token, 2, 1, devserver::DevServer::kOpenMatchId, 0, {});
+        };
+        QTest::newRow("prediction form, 302 carrying success")
+            << Setup([](devserver::DevServer &s) { s.setForcedBody(QStringLiteral("POST predictions"), "{\"code\":\"0\"}", 302); })
+            << prediction << 0 << int(Fault::HttpStatus) << 302;
+        QTest::newRow("prediction form, not JSON")
+            << forcedBody(QStringLiteral("POST predictions"), "<html>Bad gateway</html>") << prediction << 0
+            << int(Fault::BadAnswer) << 0;
         QTest::newRow("JSON for an XML answer")
             << forcedBody(QStringLiteral("POST member_preferences"), "{\"code\":\"0\"}")
             << Invoke([this](Kestrana &k) { return k.updateMemberPreferences(m_token, "{\"match_start\":1}"); }) << 0

@@ -115,6 +115,42 @@ QJsonArray redactedPairs(const QList<QPair<QString, QString>> &pairs)
     return out;
 }
 
+// What the log keeps of a request: the body and the form read from it to their first
+// bytes, so a flood of large posts cannot grow the log past its budget.
+LoggedRequest forTheLog(const LoggedRequest &request, qsizetype limit)
+{
+    LoggedRequest kept = request;
+    if (kept.body.size() > limit)
+        kept.body.truncate(limit);
+    qsizetype left = limit;
+    qsizetype i = 0;
+    for (; i < kept.form.size() && left > 0; ++i) {
+        auto &[name, value] = kept.form[i];
+        if (name.size() > left)
+            name.truncate(left);
+        left -= name.size();
+        if (value.size() > left)
+            value.truncate(left);
+        left -= value.size();
+    }
+    kept.form.resize(i);
+    return kept;
+}
+
+qint64 pairBytes(const QList<QPair<QString, QString>> &pairs)
+{
+    qint64 n = 0;
+    for (const auto &[name, value] : pairs)
+        n += 2 * (name.size() + value.size()) + 64;
+    return n;
+}
+
+qint64 logCost(const LoggedRequest &r)
+{
+    return 256 + r.method.size() + r.rawPath.size() + r.rawQuery.size() + r.body.size() + r.contentType.size()
+        + 2 * (r.path.size() + r.route.size()) + pairBytes(r.query) + pairBytes(r.form);
+}
+
 } // namespace
 
 QString LoggedRequest::queryValue(const QString &name) const
@@ -150,6 +186,9 @@ struct DevServer::Pending
     QHash<QString, QString> pathParams;
     FormFields args;
     bool hasOrigin = false;
+    QByteArray host; // empty when absent or given twice
+    QByteArray fetchSite;
+    bool keepAliveAsked = false;
     int refusalStatus = 0; // set when the request cannot be read
     QString refusal;
 };
@@ -174,11 +213,21 @@ protected:
         r.rawPath = url.path(QUrl::FullyEncoded).toUtf8();
         r.rawQuery = url.query(QUrl::FullyEncoded).toUtf8();
         r.body = request.body();
+        r.bodySize = r.body.size();
+        bool hostSeen = false;
         for (const auto &[name, value] : request.headers()) {
-            if (name.compare("Content-Type", Qt::CaseInsensitive) == 0)
+            if (name.compare("Content-Type", Qt::CaseInsensitive) == 0) {
                 r.contentType = value;
-            else if (name.compare("Origin", Qt::CaseInsensitive) == 0)
+            } else if (name.compare("Origin", Qt::CaseInsensitive) == 0) {
                 pending->hasOrigin = true;
+            } else if (name.compare("Host", Qt::CaseInsensitive) == 0) {
+                pending->host = hostSeen ? QByteArray() : value.trimmed().toLower();
+                hostSeen = true;
+            } else if (name.compare("Sec-Fetch-Site", Qt::CaseInsensitive) == 0) {
+                pending->fetchSite = value.trimmed().toLower();
+            } else if (name.compare("Connection", Qt::CaseInsensitive) == 0) {
+                pending->keepAliveAsked = value.toLower().contains("keep-alive");
+            }
         }
         m_owner->dispatch(std::move(pending));
         return true;
@@ -235,14 +284,13 @@ QString DevServer::loadError() const
 
 bool DevServer::listen(quint16 port)
 {
-    auto *tcp = new GatedTcpServer(m_backend.get());
-    tcp->bodyLimit = m_bodyLimit;
-    tcp->idleTimeout = m_idleTimeout;
+    auto *tcp = new GatedTcpServer(m_limits, m_backend.get());
     if (!tcp->listen(QHostAddress::LocalHost, port)) {
         delete tcp;
         return false;
     }
     m_backend->bind(tcp);
+    m_tcp = tcp;
     const quint16 bound = tcp->serverPort();
     m_port = bound;
     m_state->setBase(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
@@ -280,10 +328,18 @@ void DevServer::setRequestLogLimit(int entries)
     trimLog();
 }
 
+void DevServer::setRequestLogBudget(qint64 bytes)
+{
+    m_logBudget = qMax<qint64>(0, bytes);
+    trimLog();
+}
+
 void DevServer::trimLog()
 {
-    if (m_log.size() > m_logLimit)
-        m_log.remove(0, m_log.size() - m_logLimit);
+    qsizetype drop = 0;
+    while (drop < m_log.size() && (m_log.size() - drop > m_logLimit || m_logBytes > m_logBudget))
+        m_logBytes -= logCost(m_log.at(drop++));
+    m_log.remove(0, drop);
 }
 
 void DevServer::setTestHooksEnabled(bool on)
@@ -293,13 +349,19 @@ void DevServer::setTestHooksEnabled(bool on)
 
 void DevServer::setLimits(qint64 bodyLimit, int idleTimeoutMs)
 {
-    m_bodyLimit = bodyLimit;
-    m_idleTimeout = idleTimeoutMs;
+    m_limits.bodyLimit = bodyLimit;
+    m_limits.idleTimeoutMs = idleTimeoutMs;
+}
+
+int DevServer::connectionCount() const
+{
+    return m_tcp ? m_tcp->connectionCount() : 0;
 }
 
 void DevServer::clearLog()
 {
     m_log.clear();
+    m_logBytes = 0;
 }
 
 QList<LoggedRequest> DevServer::requestsFor(const QString &route) const
@@ -366,7 +428,7 @@ void DevServer::reset()
     m_held.clear();
     m_push->reset();
     m_live->rewind();
-    m_log.clear();
+    clearLog();
     QString error;
     if (!m_state->load(&error) || !m_social->load(m_state->dataDir(), &error))
         qCWarning(lcDevServer) << "fixtures not loaded:" << error;
@@ -636,9 +698,11 @@ void DevServer::dispatch(std::shared_ptr<Pending> pending)
     }
 
     if (pending->kind != Pending::Kind::TestHook) {
-        m_log.append(r);
+        const LoggedRequest kept = forTheLog(r, kLoggedBodyLimit);
+        m_log.append(kept);
+        m_logBytes += logCost(kept);
         trimLog();
-        emit requestLogged(r);
+        emit requestLogged(kept);
     }
 
     const bool hooked = pending->kind == Pending::Kind::Api || pending->kind == Pending::Kind::Social;
@@ -795,11 +859,17 @@ void DevServer::answerTestHook(const std::shared_ptr<Pending> &pending)
         sendJson(pending, 404, QStringLiteral("404"), QStringLiteral("there is no such test hook"));
         return;
     }
-    // A web page the developer visits can send simple cross-origin requests here: those
-    // carry an Origin, or a body that is not JSON.
+    // A web page the developer visits can reach this port: a script's request carries an
+    // Origin or a body that is not JSON, a picture or a navigation a Sec-Fetch-Site of
+    // another site, a page of a rebound name a foreign Host; and it cannot POST JSON.
     const QByteArray type = r.contentType.split(';').value(0).trimmed().toLower();
-    if (pending->hasOrigin) {
+    const QByteArray site = pending->fetchSite;
+    if (pending->hasOrigin || (!site.isEmpty() && site != "none" && site != "same-origin")) {
         sendJson(pending, 403, QStringLiteral("403"), QStringLiteral("test hooks take no cross-origin requests"));
+        return;
+    }
+    if (pending->host != host().toLatin1()) {
+        sendJson(pending, 403, QStringLiteral("403"), QStringLiteral("test hooks answer at %1 only").arg(host()));
         return;
     }
     if ((r.method == "POST" || !type.isEmpty()) && type != "application/json") {
@@ -807,6 +877,19 @@ void DevServer::answerTestHook(const std::shared_ptr<Pending> &pending)
         return;
     }
     const QString name = QString::fromUtf8(r.rawPath.mid(kTestPrefix.size()));
+    static const QSet<QString> reading { QStringLiteral("log"), QStringLiteral("member") };
+    static const QSet<QString> changing { QStringLiteral("reset"), QStringLiteral("delay"), QStringLiteral("status"),
+        QStringLiteral("body"), QStringLiteral("noanswer"), QStringLiteral("clearlog"), QStringLiteral("match_state"),
+        QStringLiteral("live_next"), QStringLiteral("push_event") };
+    if (!reading.contains(name) && !changing.contains(name)) {
+        sendJson(pending, 404, QStringLiteral("404"), QStringLiteral("there is no such test hook"));
+        return;
+    }
+    const QByteArray method = changing.contains(name) ? "POST" : "GET";
+    if (r.method != method) {
+        sendJson(pending, 405, QStringLiteral("405"), QStringLiteral("this test hook takes %1").arg(method));
+        return;
+    }
     const QString route = r.queryValue(QStringLiteral("route"));
     auto number = [&](const QString &key, int fallback) {
         const auto n = parseInt(r.queryValue(key));
@@ -897,7 +980,12 @@ void DevServer::send(
     qCInfo(lcDevServer).noquote() << QString::fromLatin1(pending->request.method)
                                   << (pending->request.route.isEmpty() ? pending->request.path : pending->request.route)
                                   << status;
-    pending->responder->write(body, contentType, static_cast<QHttpServerResponder::StatusCode>(status));
+    const auto code = static_cast<QHttpServerResponder::StatusCode>(status);
+    // An HTTP/1.0 client keeps its connection only when the answer says so.
+    if (pending->keepAliveAsked)
+        pending->responder->write(body, { { "Content-Type", contentType }, { "Connection", "keep-alive" } }, code);
+    else
+        pending->responder->write(body, contentType, code);
     pending->responder.reset();
     emit answerSent(pending->request.route.isEmpty() ? pending->request.path : pending->request.route, status);
 }

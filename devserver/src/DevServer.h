@@ -8,6 +8,7 @@
 #include <QMetaType>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -26,6 +27,7 @@ struct LoggedRequest
     QList<QPair<QString, QString>> form;
     QByteArray contentType;
     QString route; // the matched "<METHOD> <template>", empty when none matched
+    qint64 bodySize = 0; // of the body received; the log keeps its start only
 
     QString queryValue(const QString &name) const;
     QString formValue(const QString &name) const;
@@ -61,16 +63,24 @@ public:
     QUrl apiBase() const; // http://127.0.0.1:<port>/api/v1/
     QUrl baseUrl() const; // http://127.0.0.1:<port>/
 
-    // The latest requests only, at most the limit (by default 1000).
+    // The latest requests only, at most the limit (by default 1000) and the byte budget
+    // (by default 32 MB); a body, and the form read from it, is kept to its first 4 KB.
     QList<LoggedRequest> requestLog() const;
     void clearLog();
     void setRequestLogLimit(int entries);
+    void setRequestLogBudget(qint64 bytes);
+    qint64 requestLogBytes() const { return m_logBytes; }
+    static constexpr qsizetype kLoggedBodyLimit = 4 * 1024;
     // The /__test/ hooks over HTTP: off unless turned on (the test option, or a test in
     // process); even then a request with an Origin or a body that is not JSON is refused.
     void setTestHooksEnabled(bool on);
     bool testHooksEnabled() const { return m_testHooks; }
-    // The request-body cap (413 beyond it) and the idle timeout of connections; before listen().
+    // What one client may hold (body cap, idle timeout, head deadline, connections); before listen().
     void setLimits(qint64 bodyLimit, int idleTimeoutMs);
+    void setConnectionLimits(const ConnectionLimits &limits) { m_limits = limits; }
+    const ConnectionLimits &connectionLimits() const { return m_limits; }
+    // Connections open now (closed ones the HTTP layer has yet to drop not counted).
+    int connectionCount() const;
     // Requests of one route in the log, e.g. "GET members/profile".
     QList<LoggedRequest> requestsFor(const QString &route) const;
 
@@ -185,9 +195,11 @@ private:
 
     QList<LoggedRequest> m_log;
     int m_logLimit = 1000;
+    qint64 m_logBudget = 32 * 1024 * 1024;
+    qint64 m_logBytes = 0;
     bool m_testHooks = false;
-    qint64 m_bodyLimit = GatedTcpServer::defaultBodyLimit;
-    int m_idleTimeout = GatedTcpServer::defaultIdleTimeout;
+    ConnectionLimits m_limits;
+    QPointer<GatedTcpServer> m_tcp;
     QHash<QString, Hook> m_hooks;
     QList<std::shared_ptr<Pending>> m_held;
     quint16 m_port = 0;

@@ -1,4 +1,5 @@
 #include "Receipt.h"
+#include "FormParser.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -11,6 +12,8 @@ namespace devserver {
 namespace {
 
 constexpr qsizetype kMaxReceiptChars = 64 * 1024;
+// Stands for a quantity that cannot be a count; fromFields refuses it.
+constexpr int kNotACount = 0;
 
 void setError(QString *error, const QString &message)
 {
@@ -85,7 +88,7 @@ std::optional<ReceiptInfo> fromFields(
         return std::nullopt;
     }
     if (quantity < 1 || quantity > 100) {
-        setError(error, QStringLiteral("the receipt's quantity is out of range"));
+        setError(error, QStringLiteral("the receipt's quantity is not a whole number from 1 to 100"));
         return std::nullopt;
     }
     return ReceiptInfo { transactionId.trimmed(), productId.trimmed(), quantity };
@@ -102,12 +105,17 @@ std::optional<ReceiptInfo> parseReceiptText(const QString &text, int depth, QStr
         const QJsonValue product = o.value(QStringLiteral("product_id"));
         const auto asText
             = [](const QJsonValue &v) { return v.isDouble() ? QString::number(v.toDouble(), 'f', 0) : v.toString(); };
+        // A count of purchases: 99.9 is no count, rather than 99.
         const QJsonValue q = o.value(QStringLiteral("quantity"));
         int quantity = 1;
-        if (q.isDouble())
-            quantity = q.toDouble() >= 1 && q.toDouble() <= 100 ? int(q.toDouble()) : 0;
-        else if (q.isString())
-            quantity = q.toString().toInt();
+        if (q.isDouble()) {
+            const double n = q.toDouble();
+            quantity = n >= 1 && n <= 100 && n == double(int(n)) ? int(n) : kNotACount;
+        } else if (q.isString()) {
+            quantity = parseInt(q.toString()).value_or(kNotACount);
+        } else if (!q.isUndefined()) {
+            quantity = kNotACount;
+        }
         return fromFields(asText(tx), asText(product), quantity, error);
     }
 
@@ -125,11 +133,9 @@ std::optional<ReceiptInfo> parseReceiptText(const QString &text, int depth, QStr
         setError(error, QStringLiteral("the receipt could not be read"));
         return std::nullopt;
     }
-    const QString quantityText = fields.value(QStringLiteral("quantity"), QStringLiteral("1"));
-    bool ok = false;
-    const int quantity = quantityText.toInt(&ok);
-    return fromFields(fields.value(QStringLiteral("transaction-id")), fields.value(QStringLiteral("product-id")),
-        ok ? quantity : 0, error);
+    const int quantity = parseInt(fields.value(QStringLiteral("quantity"), QStringLiteral("1"))).value_or(kNotACount);
+    return fromFields(
+        fields.value(QStringLiteral("transaction-id")), fields.value(QStringLiteral("product-id")), quantity, error);
 }
 
 } // namespace

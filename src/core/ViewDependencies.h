@@ -3,6 +3,7 @@
 #include "Clock.h"
 
 class Config;
+class KestranaEventDispatcher;
 class Shell;
 class TimerSource;
 namespace services {
@@ -10,7 +11,8 @@ class Kestrana;
 }
 
 // What a view stack hands to every screen it creates (see View): the shell, the
-// shared server interface, the session and settings, the one-shot timers and "now".
+// shared server interface, the session and settings, the push events, the
+// one-shot timers and "now".
 // A member left null means the process-wide one.
 struct ViewDependencies
 {
@@ -18,5 +20,7 @@ struct ViewDependencies
     services::Kestrana *api = nullptr;
     Config *session = nullptr;
     TimerSource *timers = nullptr;
+    // Where the application events of arriving pushes are dispatched.
+    KestranaEventDispatcher *pushEvents = nullptr;
     Clock clock;
 };

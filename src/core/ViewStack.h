@@ -36,6 +36,8 @@ public:
 
     // Handed to every screen this stack creates.
     const ViewDependencies &dependencies() const { return m_dependencies; }
+    // For the screens created from now on.
+    void setDependencies(const ViewDependencies &dependencies) { m_dependencies = dependencies; }
 
     View *pushView(const QMetaObject *viewClass, const QVariant &data = {}, const QVariant &context = {},
         const ViewTransition &transition = ViewTransition::defaultPush());

@@ -29,6 +29,7 @@ Item {
         clip: true
 
         Text {
+            objectName: "friendInitial"
             anchors.centerIn: parent
             visible: picture.status !== Image.Ready
             text: row.record && row.record.name.length > 0 ? row.record.name.charAt(0).toUpperCase() : ""
@@ -40,6 +41,7 @@ Item {
         }
         Image {
             id: picture
+            objectName: "friendPicture"
             anchors.fill: parent
             source: row.record ? row.record.pic_square : ""
             sourceSize.width: 96

@@ -1,7 +1,8 @@
 import QtQuick
 import Kestrana
 
-// One entry of the member's results for the match. No highlight of its own.
+// One entry of the member's results for the match, and the divider. No highlight
+// of its own.
 Item {
     id: row
 
@@ -15,13 +16,8 @@ Item {
         data: row.item
     }
     Rectangle {
-        x: 6
-        y: 3
-        width: row.width - 12
-        height: row.height - 6
-        radius: 6
+        anchors.fill: parent
         color: "#B30B1F14"
-        border.color: "#2E5A40"
     }
     Text {
         id: message
@@ -36,5 +32,15 @@ Item {
         font.family: Theme.textFont
         font.pixelSize: 13
         lineHeight: 1.1
+    }
+    Image {
+        objectName: "divider"
+        anchors.bottom: parent.bottom
+        x: 16
+        width: parent.width - 32
+        height: 1
+        source: "qrc:/images/menu/menudivider.svg"
+        sourceSize.width: 576
+        sourceSize.height: 2
     }
 }

@@ -1,17 +1,34 @@
 import QtQuick
 import Kestrana
 
-// One event of the live feed: minute and kind, the event's text, and the share
-// control. No highlight of its own; the tap on the share control stays there.
+// One event of the live feed: minute and kind, the event's text, the share
+// control and the divider. The list's selected row reads dark on light grey; the
+// tap on the share control stays there.
 Item {
     id: row
 
     required property MatchEvent item
     required property int index
+    // The row the list holds as selected.
+    property bool selected: false
     readonly property ScoreStatsMatchInforListItemRenderer renderer: renderer
     signal tapped()
 
     height: Math.max(60, textColumn.implicitHeight + 20)
+    state: row.selected ? "selected" : hover.hovered ? "hovered" : "normal"
+    states: [
+        State { name: "normal" },
+        State {
+            name: "hovered"
+            PropertyChanges { target: background; color: "#D9163322" }
+        },
+        State {
+            name: "selected"
+            PropertyChanges { target: background; color: "#CCCCCC" }
+            PropertyChanges { target: headingText; color: Theme.ink }
+            PropertyChanges { target: commentsText; color: Theme.ink }
+        }
+    ]
 
     ScoreStatsMatchInforListItemRenderer {
         id: renderer
@@ -19,13 +36,13 @@ Item {
     }
 
     Rectangle {
-        x: 6
-        y: 3
-        width: row.width - 12
-        height: row.height - 6
-        radius: 6
+        id: background
+        objectName: "rowBackground"
+        anchors.fill: parent
         color: "#B30B1F14"
-        border.color: "#2E5A40"
+    }
+    HoverHandler {
+        id: hover
     }
     MouseArea {
         anchors.fill: parent
@@ -38,6 +55,7 @@ Item {
         width: row.width - 32 - (shareGroup.visible ? shareGroup.width + 8 : 0)
         spacing: 3
         Text {
+            id: headingText
             objectName: "eventHeading"
             width: parent.width
             visible: text !== ""
@@ -51,6 +69,7 @@ Item {
             font.letterSpacing: 1
         }
         Text {
+            id: commentsText
             objectName: "eventComments"
             width: parent.width
             text: renderer.comments
@@ -85,5 +104,15 @@ Item {
             anchors.margins: -6
             onClicked: renderer.shareGroup_clickHandler()
         }
+    }
+    Image {
+        objectName: "divider"
+        anchors.bottom: parent.bottom
+        x: 16
+        width: parent.width - 32
+        height: 1
+        source: "qrc:/images/menu/menudivider.svg"
+        sourceSize.width: 576
+        sourceSize.height: 2
     }
 }

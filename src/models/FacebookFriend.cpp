@@ -11,15 +11,16 @@ FacebookFriend::FacebookFriend(QObject *parent)
 
 QString FacebookFriend::idText(const QVariant &value)
 {
+    // Ids are positive whole numbers; anything else is no friend to address.
     switch (value.typeId()) {
     case QMetaType::LongLong:
     case QMetaType::Int:
+        return value.toLongLong() > 0 ? QString::number(value.toLongLong()) : QString();
     case QMetaType::UInt:
-        return QString::number(value.toLongLong());
     case QMetaType::ULongLong:
-        return QString::number(value.toULongLong());
+        return value.toULongLong() > 0 ? QString::number(value.toULongLong()) : QString();
     case QMetaType::QString: {
-        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,20}$"));
+        static const QRegularExpression digits(QStringLiteral("^[1-9][0-9]{0,19}$"));
         const QString text = value.toString().trimmed();
         return digits.match(text).hasMatch() ? text : QString();
     }
@@ -27,7 +28,7 @@ QString FacebookFriend::idText(const QVariant &value)
         // Only a double that still holds every digit of the id is taken.
         const double d = value.toDouble();
         constexpr double kExactLimit = 9007199254740992.0; // 2^53
-        if (d >= 0 && d <= kExactLimit && d == double(qint64(d)))
+        if (d >= 1 && d <= kExactLimit && d == double(qint64(d)))
             return QString::number(qint64(d));
         return {};
     }

@@ -20,7 +20,7 @@ public:
     explicit FacebookFriend(QObject *parent = nullptr);
 
     // A row of the query's answer. The uid is kept as the exact decimal text of
-    // its 64-bit value; an id that is no whole number gives an empty uid.
+    // its 64-bit value; an id that is no positive whole number gives an empty uid.
     static FacebookFriend *fromRow(const QVariantMap &row, QObject *parent);
     static QString idText(const QVariant &value);
 

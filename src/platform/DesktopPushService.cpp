@@ -50,10 +50,8 @@ DesktopPushService::~DesktopPushService()
 // member who never subscribes has it send nothing.
 QNetworkAccessManager *DesktopPushService::network()
 {
-    if (!m_network) {
-        m_network = new QNetworkAccessManager(this);
-        NetworkGuard::prepare(m_network);
-    }
+    if (!m_network)
+        m_network = NetworkGuard::makeManager(this);
     return m_network;
 }
 

@@ -7,9 +7,13 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -20,9 +24,21 @@ constexpr qsizetype headerSize = sizeof(magic) + crypto_secretbox_NONCEBYTES;
 constexpr qint64 maxItemFileSize = 1 << 20;
 
 // Wrong: provably not a key to use (replaced). Failed: could not be read this time (kept).
-enum class KeyRead { Ok, Missing, Wrong, Failed };
+// BeingWritten: empty and just made, by a process that is still writing it (kept).
+enum class KeyRead { Ok, Missing, Wrong, Failed, BeingWritten };
 
 constexpr char keyFileName[] = "securestore.key";
+// How long an empty key file counts as one another process is writing.
+constexpr int keyWriteWindowSeconds = 5;
+
+bool justMade(const struct stat &st)
+{
+    struct timespec now;
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return false;
+    const auto age = now.tv_sec - st.st_mtim.tv_sec;
+    return age >= -1 && age < keyWriteWindowSeconds;
+}
 
 bool sodiumReady()
 {
@@ -30,23 +46,33 @@ bool sodiumReady()
     return ready;
 }
 
-KeyRead readKeyFile(const QByteArray &path, unsigned char *key, size_t keySize)
+// seen: the file judged, so that a replacement removes that file and no other.
+KeyRead readKeyFile(const QByteArray &path, unsigned char *key, size_t keySize, struct stat *seen = nullptr)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT)
             return KeyRead::Missing;
-        return errno == ELOOP ? KeyRead::Wrong : KeyRead::Failed;
+        if (errno != ELOOP)
+            return KeyRead::Failed;
+        if (seen)
+            ::lstat(path.constData(), seen);
+        return KeyRead::Wrong;
     }
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return KeyRead::Failed;
     }
-    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & (S_IRWXG | S_IRWXO)) != 0
-        || st.st_size != off_t(keySize)) {
+    if (seen)
+        *seen = st;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
         ::close(fd);
         return KeyRead::Wrong;
+    }
+    if (st.st_size != off_t(keySize)) {
+        ::close(fd);
+        return st.st_size == 0 && justMade(st) ? KeyRead::BeingWritten : KeyRead::Wrong;
     }
     bool ok = true;
     size_t got = 0;
@@ -63,6 +89,48 @@ KeyRead readKeyFile(const QByteArray &path, unsigned char *key, size_t keySize)
     if (!ok)
         sodium_memzero(key, keySize);
     return ok ? KeyRead::Ok : KeyRead::Failed;
+}
+
+// Reads the key, giving a process that has just made the file the time to fill it.
+KeyRead readKeyFileWhenWritten(const QByteArray &path, unsigned char *key, size_t keySize, struct stat *seen = nullptr)
+{
+    using namespace std::chrono;
+    const auto giveUp = steady_clock::now() + seconds(keyWriteWindowSeconds + 1);
+    KeyRead state = readKeyFile(path, key, keySize, seen);
+    while (state == KeyRead::BeingWritten && steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(milliseconds(10));
+        state = readKeyFile(path, key, keySize, seen);
+    }
+    return state == KeyRead::BeingWritten ? KeyRead::Failed : state;
+}
+
+bool writeWhole(int fd, const unsigned char *data, size_t size)
+{
+    size_t put = 0;
+    while (put < size) {
+        const ssize_t n = ::write(fd, data + put, size - put);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        put += size_t(n);
+    }
+    return true;
+}
+
+bool sealedWith(const QByteArray &sealed, const unsigned char *key)
+{
+    if (sealed.size() < headerSize + qsizetype(crypto_secretbox_MACBYTES)
+        || memcmp(sealed.constData(), magic, sizeof magic) != 0)
+        return false;
+    const auto *in = reinterpret_cast<const unsigned char *>(sealed.constData());
+    const qsizetype cipherSize = sealed.size() - headerSize;
+    QByteArray plain(cipherSize - qsizetype(crypto_secretbox_MACBYTES), Qt::Uninitialized);
+    const bool opens = crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()), in + headerSize,
+                           quint64(cipherSize), in + sizeof magic, key)
+        == 0;
+    sodium_memzero(plain.data(), size_t(plain.size()));
+    return opens;
 }
 
 } // namespace
@@ -88,40 +156,33 @@ static QString itemsFolder(const QString &folder)
     return QDir(folder).filePath(QStringLiteral("securestore"));
 }
 
-bool DesktopSecureStore::readKey()
-{
-    return readKeyFile(QFile::encodeName(keyFilePath()), m_key.data(), m_key.size()) == KeyRead::Ok;
-}
-
-bool DesktopSecureStore::createKey(const unsigned char *given)
+DesktopSecureStore::Placed DesktopSecureStore::placeKey(const unsigned char *given)
 {
     const QByteArray path = QFile::encodeName(keyFilePath());
-    // Created exclusively and only ever with owner permissions: it is never readable by others, not even briefly.
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // Written whole under a name of its own (owner-only from the start), then linked into
+    // place: nobody sees the key file part-written, and a key another process put there
+    // first is never replaced.
+    QByteArray temporary = path + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return Placed::Failed;
     if (given)
         memcpy(m_key.data(), given, m_key.size());
     else
         randombytes_buf(m_key.data(), m_key.size());
-    size_t put = 0;
-    bool ok = true;
-    while (ok && put < m_key.size()) {
-        const ssize_t n = ::write(fd, m_key.data() + put, m_key.size() - put);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ok = false;
-        else
-            put += size_t(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, 0600) == 0 && writeWhole(fd, m_key.data(), m_key.size()) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (!ok) {
-        ::unlink(path.constData());
-        sodium_memzero(m_key.data(), m_key.size());
+    Placed placed = Placed::Failed;
+    if (ok) {
+        if (::link(temporary.constData(), path.constData()) == 0)
+            placed = Placed::Ours;
+        else if (errno == EEXIST)
+            placed = Placed::Theirs;
     }
-    return ok;
+    ::unlink(temporary.constData());
+    if (placed != Placed::Ours)
+        sodium_memzero(m_key.data(), m_key.size());
+    return placed;
 }
 
 // Earlier versions kept the key beside the items: move a sound one to its own folder,
@@ -131,17 +192,23 @@ void DesktopSecureStore::adoptKeyBesideItems()
     const QByteArray old = QFile::encodeName(QDir(m_folder).filePath(QLatin1String(keyFileName)));
     std::array<unsigned char, 32> key {};
     if (QDir(m_folder) != QDir(m_keyFolder) && readKeyFile(old, key.data(), key.size()) == KeyRead::Ok
-        && createKey(key.data()))
+        && placeKey(key.data()) == Placed::Ours)
         ::unlink(old.constData());
     sodium_memzero(key.data(), key.size());
 }
 
-void DesktopSecureStore::dropItems()
+// Items another process sealed with the same key since it went into place stay.
+void DesktopSecureStore::dropItemsOfOtherKeys()
 {
     QDir dir(itemsFolder(m_folder));
     const QStringList files = dir.entryList({ QStringLiteral("*.item") }, QDir::Files | QDir::Hidden);
-    for (const QString &f : files)
+    for (const QString &f : files) {
+        QFile file(dir.filePath(f));
+        if (file.size() <= maxItemFileSize && file.open(QIODevice::ReadOnly) && sealedWith(file.readAll(), m_key.data()))
+            continue;
+        file.close();
         dir.remove(f);
+    }
 }
 
 bool DesktopSecureStore::ensureKey()
@@ -163,10 +230,11 @@ bool DesktopSecureStore::ensureKey()
     }
 
     const QByteArray path = QFile::encodeName(keyFilePath());
-    KeyRead state = readKeyFile(path, m_key.data(), m_key.size());
+    struct stat seen {};
+    KeyRead state = readKeyFileWhenWritten(path, m_key.data(), m_key.size(), &seen);
     if (state == KeyRead::Missing) {
         adoptKeyBesideItems();
-        state = readKeyFile(path, m_key.data(), m_key.size());
+        state = readKeyFileWhenWritten(path, m_key.data(), m_key.size(), &seen);
     }
     if (state == KeyRead::Ok) {
         m_keyLoaded = true;
@@ -180,12 +248,25 @@ bool DesktopSecureStore::ensureKey()
     if (state == KeyRead::Wrong) {
         // Others may have read it, or it is not ours: nothing sealed with it can be trusted any more.
         qCWarning(lcPlatform) << "secure store: key file unusable (readable by others or not ours); starting afresh";
-        ::unlink(path.constData());
+        struct stat now {};
+        // Only the file judged: one that another process has put in its place since is kept.
+        if (::lstat(path.constData(), &now) == 0 && now.st_dev == seen.st_dev && now.st_ino == seen.st_ino)
+            ::unlink(path.constData());
     }
-    dropItems();
-    if (createKey() || readKey()) { // readKey: another process created it first
+    switch (placeKey()) {
+    case Placed::Ours:
+        dropItemsOfOtherKeys();
         m_keyLoaded = true;
         return true;
+    case Placed::Theirs:
+        // Another process made the key first: it is the one to use.
+        if (readKeyFileWhenWritten(path, m_key.data(), m_key.size()) == KeyRead::Ok) {
+            m_keyLoaded = true;
+            return true;
+        }
+        break;
+    case Placed::Failed:
+        break;
     }
     qCWarning(lcPlatform) << "secure store: cannot create its key file";
     return false;

@@ -9,6 +9,8 @@
 // items: a copy of the data folder alone opens nothing. A key file that is provably wrong (a
 // symlink, not ours, readable by others, the wrong size) is never used: it is replaced and the
 // items sealed with it are dropped. Any other failure to read it fails that one access only.
+// Processes starting at once agree on one key: it goes into place whole, by one of them only,
+// and an empty key file a few seconds old is taken as one still being written.
 class DesktopSecureStore : public SecureStore
 {
 public:
@@ -27,11 +29,12 @@ public:
     QString itemFilePath(const QString &key);
 
 private:
+    enum class Placed { Ours, Theirs, Failed };
     bool ensureKey();
-    bool readKey();
-    bool createKey(const unsigned char *given = nullptr);
+    // Ours: m_key is the key now in place. Theirs: another process's key was there first.
+    Placed placeKey(const unsigned char *given = nullptr);
     void adoptKeyBesideItems();
-    void dropItems();
+    void dropItemsOfOtherKeys();
     QString itemFileName(const QString &key) const;
 
     QString m_folder;

@@ -1,4 +1,5 @@
 #include "DesktopSocialNetwork.h"
+#include "NetworkGuard.h"
 #include "PlatformLog.h"
 #include "PlatformSettings.h"
 
@@ -129,10 +130,13 @@ GraphResult graphFailure(const QString &code, const QString &message)
 
 // The graph's answer: {"data": [...]} or {"error": {"code", "message"}}. Numbers
 // stay exact: a 64-bit user id read as a double would lose its last digits.
+constexpr qint64 kMaxAnswerBytes = 2 * 1024 * 1024;
+constexpr int kIdleTimeoutMs = 15000;
+
 GraphResult readGraphAnswer(QNetworkReply *reply)
 {
-    constexpr qint64 kMaxAnswerBytes = 2 * 1024 * 1024;
-    const QByteArray body = reply->read(kMaxAnswerBytes + 1);
+    // An answer stopped by its guard is closed, with nothing left to read.
+    const QByteArray body = reply->isOpen() ? reply->read(kMaxAnswerBytes + 1) : QByteArray();
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
     const QJsonObject answer = doc.object();
@@ -142,7 +146,8 @@ GraphResult readGraphAnswer(QNetworkReply *reply)
         return graphFailure(code.isString() ? code.toString() : QString::number(code.toInteger()),
             error.value(QStringLiteral("message")).toString());
     }
-    if (reply->error() != QNetworkReply::NoError)
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
         return graphFailure({}, QStringLiteral("The social network could not be reached"));
     if (body.size() > kMaxAnswerBytes || parseError.error != QJsonParseError::NoError
         || !answer.value(QStringLiteral("data")).isArray())
@@ -175,13 +180,14 @@ void DesktopSocialNetwork::graphCall(
         return;
     }
     if (!m_network)
-        m_network = new QNetworkAccessManager(this);
+        m_network = NetworkGuard::makeManager(this);
     QNetworkRequest request(m_serverUrl.resolved(QUrl(QStringLiteral("__social/fql"))));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    request.setTransferTimeout(15000);
+    NetworkGuard::prepare(request, kIdleTimeoutMs);
     const QByteArray form = "q=" + QUrl::toPercentEncoding(params.value(QStringLiteral("q")).toString())
         + "&access_token=" + QUrl::toPercentEncoding(m_account.accessToken);
     QNetworkReply *network = m_network->post(request, form);
+    NetworkGuard::watch(network, m_callDeadline, kMaxAnswerBytes);
     connect(network, &QNetworkReply::finished, this, [network, reply] {
         network->deleteLater();
         const GraphResult result = readGraphAnswer(network);

@@ -30,6 +30,9 @@ public:
     // The development server's root; without one every graph call fails.
     void setServerUrl(const QUrl &url) { m_serverUrl = url; }
     QUrl serverUrl() const { return m_serverUrl; }
+    // The longest a graph call may take, however its answer trickles in.
+    static constexpr int defaultCallDeadline = 30000; // ms
+    void setCallDeadline(int milliseconds) { m_callDeadline = milliseconds > 0 ? milliseconds : defaultCallDeadline; }
 
     void openSession(const QString &appId, const QString &accessToken, const QDateTime &expires, QObject *context,
         SocialNetworkCallback done) override;
@@ -58,5 +61,6 @@ private:
     QStringList m_pendingPermissions;
     std::function<QDateTime()> m_clock;
     QUrl m_serverUrl;
+    int m_callDeadline = defaultCallDeadline;
     QNetworkAccessManager *m_network = nullptr;
 };

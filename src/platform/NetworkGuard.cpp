@@ -7,6 +7,8 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <optional>
+
 namespace NetworkGuard {
 
 namespace {
@@ -17,7 +19,78 @@ public:
     bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
     QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
 };
+
+// The answer to a request that is not sent: it fails from the event loop, as a
+// transfer would, and nothing behind its address is opened.
+class RefusedReply : public QNetworkReply
+{
+public:
+    RefusedReply(QNetworkAccessManager::Operation operation, const QNetworkRequest &request, QObject *parent)
+        : QNetworkReply(parent)
+    {
+        setOperation(operation);
+        setRequest(request);
+        setUrl(request.url());
+        setOpenMode(QIODevice::ReadOnly);
+        setError(ProtocolUnknownError, QStringLiteral("Only web addresses are fetched."));
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                setFinished(true);
+                emit errorOccurred(error());
+                emit finished();
+            },
+            Qt::QueuedConnection);
+    }
+    void abort() override { }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+};
+
+class GuardedManager : public QNetworkAccessManager
+{
+public:
+    GuardedManager(QObject *parent, std::optional<Limits> eachRequest)
+        : QNetworkAccessManager(parent)
+        , m_limits(eachRequest)
+    {
+        prepare(this);
+    }
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &original, QIODevice *data) override
+    {
+        if (!m_limits)
+            return QNetworkAccessManager::createRequest(op, original, data);
+        const QString scheme = original.url().scheme();
+        if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+            return new RefusedReply(op, original, this);
+        QNetworkRequest request(original);
+        prepare(request, m_limits->idleTimeoutMs);
+        // Asked about every redirect, and refusing each: the transfer ends as aborted.
+        request.setAttribute(
+            QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+        QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, data);
+        connect(reply, &QNetworkReply::redirected, reply, [reply] { reply->abort(); });
+        watch(reply, m_limits->deadlineMs, m_limits->sizeLimit);
+        return reply;
+    }
+
+private:
+    std::optional<Limits> m_limits;
+};
 } // namespace
+
+QNetworkAccessManager *makeManager(QObject *parent)
+{
+    return new GuardedManager(parent, std::nullopt);
+}
+
+QNetworkAccessManager *makeManager(QObject *parent, const Limits &eachRequest)
+{
+    return new GuardedManager(parent, eachRequest);
+}
 
 void prepare(QNetworkAccessManager *manager)
 {

@@ -221,6 +221,15 @@ bool TestEnvironment::drainNetwork(int timeoutMs)
     return idle;
 }
 
+void TestEnvironment::handPushEvents(KestranaEventDispatcher *source)
+{
+    for (ViewStack *stack : { app(false)->mainNav(), app(false)->menuNav() }) {
+        ViewDependencies dependencies = stack->dependencies();
+        dependencies.pushEvents = source;
+        stack->setDependencies(dependencies);
+    }
+}
+
 bool TestEnvironment::deliverHeld(int timeoutMs)
 {
     // A held request whose caller has gone was cut off with it: nothing can arrive.

@@ -12,6 +12,7 @@ class SecureStore;
 class FakeSocialNetwork;
 class FakeUrlOpener;
 class Kestrana;
+class KestranaEventDispatcher;
 class ManualTimerSource;
 namespace services {
 class Kestrana;
@@ -69,6 +70,9 @@ public:
     // member "Alex" with 1,120 spendable stars and a time zone in Config.
     void signIn();
     void destroyApp();
+    // The push events the application's view stacks hand to the screens they
+    // make from now on, in place of the push manager's.
+    void handPushEvents(KestranaEventDispatcher *source);
     // The application's server interface, or (before there is one) one of this
     // test's own pointed at the development server.
     services::Kestrana *api();

@@ -50,23 +50,27 @@ using Decoding = Operation::Decoding;
 
 Operation::Argument I(const char *name)
 {
-    return { name, Kind::Int, false };
+    return { name, Kind::Int, false, {} };
 }
 Operation::Argument R(const char *name)
 {
-    return { name, Kind::Real, false };
+    return { name, Kind::Real, false, {} };
 }
 Operation::Argument T(const char *name)
 {
-    return { name, Kind::Text, false };
+    return { name, Kind::Text, false, {} };
 }
 Operation::Argument O(const char *name)
 {
-    return { name, Kind::Object, false };
+    return { name, Kind::Object, false, {} };
 }
 Operation::Argument P(const char *name)
 {
-    return { name, Kind::Text, true };
+    return { name, Kind::Text, true, {} };
+}
+Operation::Argument L(const char *name, QList<QByteArray> fields)
+{
+    return { name, Kind::Records, false, std::move(fields) };
 }
 
 struct Answer
@@ -163,6 +167,10 @@ QList<Operation> buildTable()
         op("vad_match_stats_detail", G, "match_stats_detail", { T("token"), T("match_id") },
             one<PreviousMatchDetailResponse>()),
         op("getMultipliers", G, "multipliers", { T("token") }, one<Multiplier>()),
+        op("submitPrediction", S, "predictions",
+            { T("token"), I("home_team_score"), I("visiting_team_score"), I("match_id"), I("wager"),
+                L("event_predictions", { "event_prediction_type_id", "count", "wager" }) },
+            freeForm()),
     };
 }
 
@@ -205,8 +213,7 @@ QNetworkAccessManager *threadManager()
 {
     static thread_local QPointer<QNetworkAccessManager> manager;
     if (!manager) {
-        auto *m = new QNetworkAccessManager;
-        NetworkGuard::prepare(m);
+        QNetworkAccessManager *m = NetworkGuard::makeManager(nullptr);
         QCoreApplication *app = QCoreApplication::instance();
         if (app && app->thread() == QThread::currentThread())
             m->setParent(app);
@@ -585,6 +592,19 @@ CallRef Kestrana::vad_match_stats_detail(const QString &token, const QString &ma
 CallRef Kestrana::getMultipliers(const QString &token)
 {
     return call(QStringLiteral("getMultipliers"), { token });
+}
+CallRef Kestrana::submitPrediction(const QString &token, int home_team_score, int visiting_team_score, int match_id,
+    int wager, const QList<QSharedPointer<EventPrediction>> &event_predictions)
+{
+    QVariantList records;
+    for (const QSharedPointer<EventPrediction> &e : event_predictions) {
+        if (e)
+            records.append(QVariant(QVariantList { e->event_prediction_type_id(), e->count(), e->wager() }));
+    }
+    // The form always names the token, even an empty one.
+    return call(QStringLiteral("submitPrediction"),
+        { token.isNull() ? QStringLiteral("") : token, home_team_score, visiting_team_score, match_id, wager,
+            records });
 }
 
 } // namespace services

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 
+class EventPrediction;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -38,8 +39,9 @@ namespace services {
 // - an XML answer must be a <response> without a DTD and with texts of bounded
 //   length; no cookie is sent or kept;
 // - registerDeviceToken and updateMemberPreferences read their XML answer into a
-//   Response; createEventPrediction decodes nothing: its result is the parsed
-//   JSON as a QVariant (map or list); any other body is a fault.
+//   Response; createEventPrediction and submitPrediction decode nothing: their
+//   result is the parsed JSON as a QVariant (map or list); any other body is a
+//   fault.
 // - Over a base URL that is not https, outside the local development mode,
 //   nothing is sent: the call fails with Fault::Refused.
 // Fault messages never contain the URL, the query or a token.
@@ -139,6 +141,10 @@ public:
     CallRef vad_previous_match_detail(const QString &token, const QString &game_id); // PreviousMatchDetailResponse
     CallRef vad_match_stats_detail(const QString &token, const QString &match_id); // PreviousMatchDetailResponse
     CallRef getMultipliers(const QString &token); // Multiplier
+    // The whole prediction of one match in one form: the score fields, then one
+    // event_predictions[i][...] triple per event prediction, in list order.
+    CallRef submitPrediction(const QString &token, int home_team_score, int visiting_team_score, int match_id,
+        int wager, const QList<QSharedPointer<EventPrediction>> &event_predictions); // free-form QVariant
 
 protected:
     // Hook run at the end of construction.

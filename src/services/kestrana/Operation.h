@@ -15,10 +15,12 @@ struct Operation
 
     struct Argument
     {
-        enum class Kind { Int, Real, Text, Object };
+        enum class Kind { Int, Real, Text, Object, Records };
         QByteArray name;
         Kind kind = Kind::Text;
         bool inPath = false; // replaces "{name}" in the relative URL instead of being a parameter
+        // Records: the integer fields of each record, sent as "name[i][field]".
+        QList<QByteArray> fields;
     };
 
     QString name;

@@ -39,6 +39,8 @@ QByteArray RequestBuilder::valueText(Kind kind, const QVariant &value)
             utf8 = QByteArray(""); // present but empty: sent as "name="
         return utf8;
     }
+    case Kind::Records:
+        return QByteArray(); // expanded field by field by build()
     case Kind::Object: {
         const QJsonValue json = QJsonValue::fromVariant(value);
         if (json.isObject())
@@ -74,8 +76,31 @@ BuiltRequest RequestBuilder::build(const QByteArray &baseUrl, const Operation &o
 
     QByteArray path = operation.path;
     QByteArray params;
+    auto addParam = [&params](const QByteArray &name, const QByteArray &text) {
+        if (!params.isEmpty())
+            params += '&';
+        params += name.toPercentEncoding();
+        params += '=';
+        params += text.toPercentEncoding();
+    };
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const Operation::Argument &arg = operation.arguments.at(i);
+        if (arg.kind == Kind::Records) {
+            const QVariantList records = arguments.at(i).toList();
+            for (qsizetype r = 0; r < records.size(); ++r) {
+                const QVariantList values = records.at(r).toList();
+                if (values.size() != arg.fields.size()) {
+                    out.error = QStringLiteral("A record of %1 needs %2 fields.")
+                                    .arg(QString::fromLatin1(arg.name))
+                                    .arg(arg.fields.size());
+                    return out;
+                }
+                const QByteArray prefix = arg.name + '[' + QByteArray::number(r) + "][";
+                for (qsizetype k = 0; k < values.size(); ++k)
+                    addParam(prefix + arg.fields.at(k) + ']', QByteArray::number(values.at(k).toInt()));
+            }
+            continue;
+        }
         const QByteArray text = valueText(arg.kind, arguments.at(i));
         if (arg.inPath) {
             QByteArray segment;
@@ -89,11 +114,7 @@ BuiltRequest RequestBuilder::build(const QByteArray &baseUrl, const Operation &o
         }
         if (text.isNull())
             continue;
-        if (!params.isEmpty())
-            params += '&';
-        params += arg.name.toPercentEncoding();
-        params += '=';
-        params += text.toPercentEncoding();
+        addParam(arg.name, text);
     }
 
     QByteArray url = baseUrl + path;

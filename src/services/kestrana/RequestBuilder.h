@@ -18,6 +18,9 @@ namespace services {
 // - An int is its decimal text; a real with no fraction has no decimal point
 //   (12.0 -> "12"), any other real its shortest round-trip text; an object is its
 //   compact JSON text.
+// - A list of records (a QVariantList of QVariantLists, each holding the integer
+//   fields in table order) becomes one parameter per field and record,
+//   "name[i][field]", i counting from 0; an empty list sends nothing.
 // - A path parameter becomes exactly one path segment: everything but the
 //   unreserved characters is encoded. "." and ".." cannot be kept as one segment
 //   (the URL layer turns %2E back into a dot and resolves dot segments), and an

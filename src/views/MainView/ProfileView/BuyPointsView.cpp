@@ -171,6 +171,15 @@ void BuyPointsView::verify(const StoreTransaction &transaction)
             [this, id](const Ref<Response> &response) {
                 if (!m_verifying.remove(id))
                     return;
+                // An acceptance counts only for the transaction asked about: one naming
+                // another (or none) credits nothing here, so nothing is finished or claimed.
+                if (response && response->isSuccess() && response->transaction_id() != id) {
+                    qCInfo(lcBuyPoints) << "receipt check answered for another transaction";
+                    reloadWhenThrough();
+                    PopUpComponent::showDialog(Messages::somethingWentWrong);
+                    log(QStringLiteral("BuyPointsView verifyReceipt fail"));
+                    return;
+                }
                 if (response && response->isSuccess()) {
                     m_finishing.insert(id);
                     if (m_store)

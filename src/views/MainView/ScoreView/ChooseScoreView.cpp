@@ -6,7 +6,6 @@
 #include "LocalizedStrings.h"
 #include "Member.h"
 #include "Messages.h"
-#include "NetworkGuard.h"
 #include "PopUpComponent.h"
 #include "PredictEventCountDialog.h"
 #include "PredictionEventGroup.h"
@@ -15,13 +14,8 @@
 #include "ViewStack.h"
 #include "services/kestrana/Kestrana.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QUrl>
 
 Q_LOGGING_CATEGORY(lcPrediction, "kestrana.prediction", QtWarningMsg)
 
@@ -43,6 +37,21 @@ std::optional<QString> codeOf(const QJsonObject &answer)
         return QString::number(code.toDouble(), 'g', 17);
     return std::nullopt;
 }
+
+// The code of the form's answer; none unless it is a JSON object carrying one.
+std::optional<QString> codeOf(const QVariant &answer)
+{
+    if (answer.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return codeOf(QJsonObject::fromVariantMap(answer.toMap()));
+}
+
+void logTo(Shell *shell, const QString &text)
+{
+    qCDebug(lcPrediction) << text;
+    if (shell)
+        shell->log(text);
+}
 } // namespace
 
 ChooseScoreView::ChooseScoreView(QObject *parent)
@@ -54,12 +63,6 @@ ChooseScoreView::ChooseScoreView(QObject *parent)
 
 ChooseScoreView::~ChooseScoreView()
 {
-    if (m_submitReply) {
-        // The form has gone out; only its answer is dropped.
-        m_submitReply->disconnect(this);
-        m_submitReply->abort();
-        m_submitReply->deleteLater();
-    }
     closeProgress();
 }
 
@@ -219,6 +222,12 @@ void ChooseScoreView::loadFault(const QString &what)
 
 // ---------------------------------------------------------------------------
 // Editing
+
+bool ChooseScoreView::holdsUnsentInput() const
+{
+    const auto open = [](const ModalDialog *d) { return d && d->isOpen(); };
+    return m_isDirty || open(BetDialog::dialog()) || open(PredictEventCountDialog::dialog());
+}
 
 void ChooseScoreView::setDirty()
 {
@@ -387,32 +396,6 @@ void ChooseScoreView::backButton_clickHandler()
 // ---------------------------------------------------------------------------
 // Submission
 
-QByteArray ChooseScoreView::predictionForm(
-    const QString &token, const Prediction &prediction, const QMap<int, Ref<EventPrediction>> &eventPredictions)
-{
-    QByteArray body;
-    auto add = [&body](const QString &name, const QString &value) {
-        if (!body.isEmpty())
-            body += '&';
-        body += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
-    };
-    add(QStringLiteral("token"), token);
-    add(QStringLiteral("home_team_score"), QString::number(prediction.home_team_score()));
-    add(QStringLiteral("visiting_team_score"), QString::number(prediction.visiting_team_score()));
-    add(QStringLiteral("match_id"), QString::number(prediction.match_id()));
-    add(QStringLiteral("wager"), QString::number(prediction.wager()));
-    int i = 0;
-    for (const Ref<EventPrediction> &e : eventPredictions) {
-        if (!e)
-            continue;
-        const QString prefix = QStringLiteral("event_predictions[%1]").arg(i++);
-        add(prefix + QStringLiteral("[event_prediction_type_id]"), QString::number(e->event_prediction_type_id()));
-        add(prefix + QStringLiteral("[count]"), QString::number(e->count()));
-        add(prefix + QStringLiteral("[wager]"), QString::number(e->wager()));
-    }
-    return body;
-}
-
 QString ChooseScoreView::closingTimeText(const QString &matchDatetime, const QTimeZone &zone)
 {
     QDateTime kickoff = QDateTime::fromString(matchDatetime, Qt::ISODateWithMs);
@@ -440,63 +423,62 @@ void ChooseScoreView::submitBtn_clickHandler()
         return;
     m_submitting = true;
     m_dialog = ProgressDialog::showDialog(submittingMessage);
-    sendPredictionForm();
+    sendPrediction();
 }
 
-void ChooseScoreView::sendPredictionForm()
+void ChooseScoreView::sendPrediction()
 {
-    Config *config = session();
-    // The same base and mode as every other call: the form is sent beside the
-    // server interface, not through it.
-    const QUrl url(api()->baseUrl() + QStringLiteral("predictions"));
-    // The token travels in the body: never over plain HTTP outside the local mode.
-    if (!url.isValid() || (url.scheme() != QLatin1String("https") && !api()->localMode())) {
-        qCWarning(lcPrediction) << "the prediction form was not sent: the server address is not secure";
-        submitFault();
-        return;
-    }
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    // The rules of every other call: no redirect, no cookie, the idle time-out, the
-    // overall deadline and the answer-size limit.
-    NetworkGuard::prepare(request, api()->transferTimeout());
-    const QByteArray body = predictionForm(
-        config->apiToken(), *m_prediction, m_eventPredictionsDict.value_or(QMap<int, Ref<EventPrediction>>()));
-    QNetworkReply *reply = api()->networkAccessManager()->post(request, body);
-    NetworkGuard::watch(reply, api()->callDeadline(), api()->answerSizeLimit());
-    m_submitReply = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { predictionAnswered(reply); });
+    services::Kestrana *server = api();
+    const QPointer<Config> config = session();
+    Shell *shell = app();
+    const QList<Ref<EventPrediction>> events
+        = m_eventPredictionsDict ? m_eventPredictionsDict->values() : QList<Ref<EventPrediction>>();
+    const services::CallRef call = server->submitPrediction(config->apiToken(), m_prediction->home_team_score(),
+        m_prediction->visiting_team_score(), m_prediction->match_id(), m_prediction->wager(), events);
+
+    // The submission outlives the screen: once the server has taken the stakes the
+    // member's stars are read again, whether or not this screen is still there.
+    // The shell owns the server interface, so both are alive while it is.
+    auto profile = QSharedPointer<services::CallRef>::create();
+    call->onResult(server, [server, config, shell, profile](const QVariant &answer) {
+        if (codeOf(answer) != QLatin1String("0") || !config)
+            return;
+        logTo(shell, QStringLiteral("ChooseScoreView submitSuccess"));
+        if (shell)
+            shell->passCheckPoint(QStringLiteral("PREDICTION_SUBMITTED"));
+        *profile = server->getProfile(config->apiToken());
+        (*profile)->onResult(server, [config](const Ref<Member> &member) {
+            if (member && config)
+                config->setMe(member);
+        });
+    });
+    // Handlers run in the order attached: the profile call exists by now.
+    call->onResult(this, [this, profile](const QVariant &answer) { predictionAnswered(answer, *profile); })
+        ->onFault(this, [this](const services::Fault &fault) {
+            qCInfo(lcPrediction).noquote() << "the prediction form failed:" << fault.message;
+            submitFault();
+        });
 }
 
-void ChooseScoreView::predictionAnswered(QNetworkReply *reply)
+void ChooseScoreView::predictionAnswered(const QVariant &result, const services::CallRef &profile)
 {
-    reply->deleteLater();
-    if (m_submitReply == reply)
-        m_submitReply = nullptr;
-    if (reply->error() != QNetworkReply::NoError) {
-        qCInfo(lcPrediction) << "the prediction form failed:" << reply->error();
-        submitFault();
-        return;
-    }
-    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
-    const QJsonObject answer = doc.object();
-    const std::optional<QString> code = doc.isObject() ? codeOf(answer) : std::nullopt;
+    const std::optional<QString> code = codeOf(result);
     if (!code) {
         qCInfo(lcPrediction) << "the prediction form's answer carries no code";
         submitFault();
         return;
     }
     if (*code == QLatin1String("0")) {
-        log(QStringLiteral("ChooseScoreView submitSuccess"));
-        if (Shell *app = View::app())
-            app->passCheckPoint(QStringLiteral("PREDICTION_SUBMITTED"));
         // The busy dialog stays until the profile is in and the screen goes.
-        reloadProfile();
+        if (profile)
+            profile->onResult(this, [this] { submissionDone(); })->onFault(this, [this] { submissionDone(); });
+        else
+            submissionDone();
         return;
     }
     closeProgress();
     m_submitting = false;
-    QString message = answer.value(QStringLiteral("message")).toString();
+    QString message = QJsonObject::fromVariantMap(result.toMap()).value(QStringLiteral("message")).toString();
     if (*code == QLatin1String("-2")) {
         const QString closing = m_match ? closingTimeText(m_match->match_datetime()) : QString();
         if (!closing.isNull())
@@ -511,21 +493,6 @@ void ChooseScoreView::submitFault()
     m_submitting = false;
     PopUpComponent::showDialog(faultMessage);
     log(QStringLiteral("ChooseScoreView submitFail"));
-}
-
-// The member's stars have moved on the server: read the profile again. A fault
-// still ends the submission, which the server has accepted by then.
-void ChooseScoreView::reloadProfile()
-{
-    api()
-        ->getProfile(session()->apiToken())
-        ->onResult(this,
-            [this](const Ref<Member> &member) {
-                if (member)
-                    session()->setMe(member);
-                submissionDone();
-            })
-        ->onFault(this, [this] { submissionDone(); });
 }
 
 void ChooseScoreView::submissionDone()
@@ -545,7 +512,5 @@ void ChooseScoreView::closeProgress()
 
 void ChooseScoreView::log(const QString &text)
 {
-    qCDebug(lcPrediction) << text;
-    if (Shell *app = View::app())
-        app->log(text);
+    logTo(View::app(), text);
 }

@@ -9,6 +9,7 @@
 #include "PredictionEventGroup.h"
 #include "ValueObject.h"
 #include "View.h"
+#include "services/kestrana/Call.h"
 
 #include <QList>
 #include <QLoggingCategory>
@@ -21,14 +22,13 @@
 Q_DECLARE_LOGGING_CATEGORY(lcPrediction)
 
 class ProgressDialog;
-class QNetworkReply;
 
 // The prediction game for one open match: the final score (0 to 10 a side) with
 // a stake of stars, and a count (or minute) with a stake for each event kind.
 // Every stake change is checked against the member's stars here; nothing reaches
 // the server before the submit button sends the whole prediction in one form.
 // After an accepted submission the member's profile is read again and the
-// screen pops.
+// screen pops; the submission and that reload go on if the screen goes first.
 class ChooseScoreView : public View
 {
     Q_OBJECT
@@ -70,10 +70,6 @@ public:
     static QString refusalMessage(qint64 newStake, qint64 remainder);
     static QString acceptanceMessage(qint64 remainder);
 
-    // The prediction form's body: the score prediction, then one triple per event
-    // prediction, every name and value percent-encoded.
-    static QByteArray predictionForm(
-        const QString &token, const Prediction &prediction, const QMap<int, Ref<EventPrediction>> &eventPredictions);
     // When predictions close (kick-off less five minutes) as the refusal shows it:
     // "Sun Dec 27 14:58:00" in that zone; null when the kick-off cannot be read.
     static QString closingTimeText(const QString &matchDatetime, const QTimeZone &zone = QTimeZone::systemTimeZone());
@@ -93,6 +89,8 @@ public:
     qint64 points() const { return m_points; }
     qint64 pointsOnBet() const { return m_pointsOnBet; }
     bool isDirty() const { return m_isDirty; }
+    // Changes not submitted, or a stake or count being typed in its dialog.
+    bool holdsUnsentInput() const override;
     bool submitting() const { return m_submitting; }
 
     QList<PredictionEventGroup *> eventRows() const { return m_rows; }
@@ -144,10 +142,9 @@ private:
 
     // Applies the stake rule; true when the stake was accepted.
     bool applyStake(qint64 oldStake, qint64 newStake);
-    void sendPredictionForm();
-    void predictionAnswered(QNetworkReply *reply);
+    void sendPrediction();
+    void predictionAnswered(const QVariant &answer, const services::CallRef &profile);
     void submitFault();
-    void reloadProfile();
     void submissionDone();
     void closeProgress();
     void log(const QString &text);
@@ -166,5 +163,4 @@ private:
     QList<PredictionEventGroup *> m_rows;
     QPointer<ProgressDialog> m_dialog;
     bool m_submitting = false;
-    QPointer<QNetworkReply> m_submitReply;
 };

@@ -5,7 +5,6 @@
 #include "Helpers.h"
 #include "Member.h"
 #include "MobileParameter.h"
-#include "NotificationsManager.h"
 #include "Platform.h"
 #include "PopUpComponent.h"
 #include "Screens.h"
@@ -20,9 +19,6 @@
 Q_LOGGING_CATEGORY(lcMatchList, "kestrana.matchlist", QtWarningMsg)
 
 namespace {
-QPointer<KestranaEventDispatcher> g_notificationSource;
-bool g_notificationSourceSet = false;
-
 const QString kViewAfter = QStringLiteral("viewAfter");
 const QString kViewAfterParams = QStringLiteral("viewAfterParams");
 
@@ -51,19 +47,6 @@ FeaturedMatchView::~FeaturedMatchView()
     stopRefresh();
 }
 
-KestranaEventDispatcher *FeaturedMatchView::notificationSource()
-{
-    if (g_notificationSourceSet)
-        return g_notificationSource;
-    return NotificationsManager::getInstance();
-}
-
-void FeaturedMatchView::setNotificationSource(KestranaEventDispatcher *source)
-{
-    g_notificationSource = source;
-    g_notificationSourceSet = source != nullptr;
-}
-
 QString FeaturedMatchView::myFormatter(int points)
 {
     return Helpers::formatPoints(points);
@@ -83,7 +66,7 @@ void FeaturedMatchView::onActivate()
 
     getMatches();
 
-    if (KestranaEventDispatcher *source = notificationSource()) {
+    if (KestranaEventDispatcher *source = pushEvents()) {
         m_listeningTo = source;
         connect(source, &KestranaEventDispatcher::kestranaEvent, this, &FeaturedMatchView::onPushEvent,
             Qt::UniqueConnection);

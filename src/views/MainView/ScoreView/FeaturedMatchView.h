@@ -89,11 +89,6 @@ public:
     Q_INVOKABLE void onPropertyChange(qreal contentY);
     Q_INVOKABLE void matchesList_mouseUpHandler(qreal contentY);
 
-    // Where the push events come from: the push manager, unless a test put
-    // another source in its place (nullptr restores the push manager).
-    static KestranaEventDispatcher *notificationSource();
-    static void setNotificationSource(KestranaEventDispatcher *source);
-
 public Q_SLOTS:
     void onPushEvent(const KestranaEvent &event);
 

@@ -3,7 +3,6 @@
 #include "Away.h"
 #include "Config.h"
 #include "Event_predictions.h"
-#include "FeaturedMatchView.h"
 #include "Home.h"
 #include "LocalizedStrings.h"
 #include "MatchComment.h"
@@ -191,8 +190,9 @@ void ScoreStatsView::eventsResult(const ValueObjectListRef &list)
     mergeEvents(*m_matchEvents, list);
     if (currentState() == QLatin1String("matchMonitor"))
         setNotices(false, m_matchEvents->isEmpty());
-    // Never armed under a cover: the next activation's follow-up arms it again.
-    if (!m_refreshIntervalId && isActive())
+    // Also under a cover: an answer is applied like any other, and only the next
+    // deactivation stops what it arms.
+    if (!m_refreshIntervalId)
         armRefresh();
 }
 
@@ -215,9 +215,7 @@ void ScoreStatsView::stopRefresh()
 
 void ScoreStatsView::addListeners()
 {
-    if (!isActive())
-        return;
-    KestranaEventDispatcher *source = FeaturedMatchView::notificationSource();
+    KestranaEventDispatcher *source = pushEvents();
     if (!source)
         return;
     m_listeningTo = source;

@@ -222,12 +222,17 @@ DefaultViewSkin {
             anchors.fill: parent
             visible: root.view.currentState === "matchMonitor"
             model: root.view.matchEvents
-            spacing: 2
+            // No row is selected until one is tapped.
+            currentIndex: -1
             boundsBehavior: Flickable.DragOverBounds
             delegate: ScoreStatsMatchInforRow {
                 id: eventRow
                 width: matchMonitorList.width
-                onTapped: root.view.matchMonitorList_clickHandler(eventRow.index)
+                selected: eventRow.ListView.isCurrentItem
+                onTapped: {
+                    matchMonitorList.currentIndex = eventRow.index
+                    root.view.matchMonitorList_clickHandler(eventRow.index)
+                }
             }
             onContentYChanged: root.view.onPropertyChange(contentY - originY)
             onDraggingChanged: if (!dragging) root.view.matchMonitorList_mouseUpHandler(contentY - originY)
@@ -285,7 +290,6 @@ DefaultViewSkin {
             anchors.fill: parent
             visible: root.view.currentState === "predictionResult"
             model: root.view.predictionResults
-            spacing: 2
             delegate: PredictionResultRow {
                 width: predictionResultList.width
             }

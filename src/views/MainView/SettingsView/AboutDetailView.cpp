@@ -2,7 +2,6 @@
 
 #include "AboutItem.h"
 #include "AboutPages.h"
-#include "AboutView.h"
 #include "Helpers.h"
 #include "LocalizedStrings.h"
 #include "Shell.h"
@@ -10,14 +9,14 @@
 
 AboutDetailView::AboutDetailView(QObject *parent)
     : View(parent)
-    , m_version(AboutView::applicationVersion())
+    , m_version(AboutPages::applicationVersion())
 {
     connect(LocalizedStrings::instance(), &LocalizedStrings::revisionChanged, this, &AboutDetailView::followLanguage);
 }
 
 void AboutDetailView::followLanguage()
 {
-    const std::optional<AboutPages::Topic> topic = AboutPages::topic(AboutView::textLocale(), m_tag);
+    const std::optional<AboutPages::Topic> topic = AboutPages::topic(AboutPages::textLocale(), m_tag);
     if (!topic)
         return;
     m_titleText = topic->heading.toUpper();
@@ -58,5 +57,5 @@ void AboutDetailView::backClicked()
 
 void AboutDetailView::linkActivated(const QString &link)
 {
-    AboutView::openLink(link);
+    AboutPages::openLink(link);
 }

@@ -1,5 +1,17 @@
 #include "AboutPages.h"
 
+#include "Helpers.h"
+#include "LocalizedStrings.h"
+#include "Platform.h"
+#include "UrlOpener.h"
+
+#include <QCoreApplication>
+#include <QUrl>
+
+#ifndef KESTRANA_VERSION
+#define KESTRANA_VERSION ""
+#endif
+
 namespace AboutPages {
 
 namespace {
@@ -112,6 +124,25 @@ QString page(const QString &locale, const QString &tag)
 {
     const std::optional<Topic> t = topic(locale, tag);
     return t ? t->html : QString();
+}
+
+QString applicationVersion()
+{
+    const QString declared = QCoreApplication::applicationVersion();
+    return declared.isEmpty() ? QStringLiteral(KESTRANA_VERSION) : declared;
+}
+
+QString textLocale()
+{
+    return LocalizedStrings::localeChain().value(0);
+}
+
+void openLink(const QString &link)
+{
+    if (!Helpers::isPageLink(link))
+        return;
+    if (UrlOpener *opener = Platform::instance()->urlOpener())
+        opener->openUrl(QUrl(link, QUrl::StrictMode));
 }
 
 } // namespace AboutPages

@@ -25,4 +25,11 @@ std::optional<Topic> topic(const QString &locale, const QString &tag);
 // The page of that tag, or empty for a tag outside the eleven.
 QString page(const QString &locale, const QString &tag);
 
+// The version the application declares.
+QString applicationVersion();
+// The language the About texts are shown in: the first of the strings' locales.
+QString textLocale();
+// Opens a link of an About text: web pages, e-mail and telephone only.
+void openLink(const QString &link);
+
 } // namespace AboutPages

@@ -4,18 +4,13 @@
 #include "AboutPages.h"
 #include "Helpers.h"
 #include "LocalizedStrings.h"
-#include "Platform.h"
 #include "Screens.h"
 #include "Shell.h"
-#include "UrlOpener.h"
 #include "ViewStack.h"
 
-#include <QCoreApplication>
-#include <QUrl>
-
-#ifndef KESTRANA_VERSION
-#define KESTRANA_VERSION ""
-#endif
+using AboutPages::applicationVersion;
+using AboutPages::openLink;
+using AboutPages::textLocale;
 
 AboutView::AboutView(QObject *parent)
     : View(parent)
@@ -42,17 +37,6 @@ void AboutView::followLanguage()
         m_introText = Helpers::reduceAboutHtml(AboutPages::introduction(m_locale));
         emit introChanged();
     }
-}
-
-QString AboutView::applicationVersion()
-{
-    const QString declared = QCoreApplication::applicationVersion();
-    return declared.isEmpty() ? QStringLiteral(KESTRANA_VERSION) : declared;
-}
-
-QString AboutView::textLocale()
-{
-    return LocalizedStrings::localeChain().value(0);
 }
 
 QList<QObject *> AboutView::itemObjects() const
@@ -84,14 +68,6 @@ void AboutView::onAboutItemClicked(AboutItem *aboutItem)
     navigator()->pushView(detail,
         QVariantMap { { QStringLiteral("aboutItem"), QVariant::fromValue<QObject *>(aboutItem) },
             { QStringLiteral("htmlText"), page } });
-}
-
-void AboutView::openLink(const QString &link)
-{
-    if (!Helpers::isPageLink(link))
-        return;
-    if (UrlOpener *opener = Platform::instance()->urlOpener())
-        opener->openUrl(QUrl(link, QUrl::StrictMode));
 }
 
 void AboutView::linkActivated(const QString &link)

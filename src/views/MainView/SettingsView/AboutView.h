@@ -40,12 +40,6 @@ public:
     // A link of the introduction.
     Q_INVOKABLE void linkActivated(const QString &link);
 
-    // The version the application declares.
-    static QString applicationVersion();
-    // The language the About texts are shown in: the first of the strings' locales.
-    static QString textLocale();
-    // Opens a link of an About text: web pages, e-mail and telephone only.
-    static void openLink(const QString &link);
 
 Q_SIGNALS:
     void introChanged();

@@ -72,6 +72,13 @@ void EditProfileView::setMe(const Ref<Member> &member)
     emit meChanged();
 }
 
+bool EditProfileView::holdsUnsentInput() const
+{
+    const QString none;
+    return m_firstName != (m_me ? m_me->first_name() : none) || m_lastName != (m_me ? m_me->last_name() : none)
+        || m_location != (m_me ? m_me->location() : none);
+}
+
 void EditProfileView::setFirstName(const QString &text)
 {
     if (m_firstName == text)

@@ -36,6 +36,8 @@ public:
     QString location() const { return m_location; }
     void setLocation(const QString &text);
     bool fromGroupVisible() const { return m_fromGroupVisible; }
+    // A field that differs from the member's stored value.
+    bool holdsUnsentInput() const override;
 
     Q_INVOKABLE void save();
     Q_INVOKABLE void cancel();

@@ -29,6 +29,7 @@ public:
 
     // Empty or white space only.
     static bool isBlank(const QString &text);
+    bool holdsUnsentInput() const override { return !m_subject.isEmpty() || !m_message.isEmpty(); }
 
     Q_INVOKABLE void submit();
     Q_INVOKABLE void backPressed();

@@ -100,23 +100,32 @@ void InviteFriendsView::friendsArrived(const GraphResult &result)
     m_nextOffset = m_offset + PAGE_SIZE;
     bool added = !m_answered;
     m_answered = true;
+    bool broughtNew = false;
     for (const QVariant &row : result.data.toList()) {
+        if (m_friends.size() >= m_friendsLimit)
+            break;
         FacebookFriend *f = FacebookFriend::fromRow(row.toMap(), this);
-        // A friend without a usable id could not be invited.
-        if (f->facebookId().isEmpty()) {
+        // A friend without a usable id could not be invited; one listed already stays listed once.
+        if (f->facebookId().isEmpty() || m_uids.contains(f->uid())) {
             delete f;
             continue;
         }
+        m_uids.insert(f->uid());
         m_friends.append(f);
         added = true;
+        broughtNew = true;
     }
+    // A server that keeps answering (the same page again, or pages without end)
+    // does not grow the list for ever.
+    if (!broughtNew || m_friends.size() >= m_friendsLimit)
+        m_listEnded = true;
     if (added)
         emit facebookFriendsChanged();
 }
 
 void InviteFriendsView::contentScrolled(double contentY, double contentHeight, double visibleHeight)
 {
-    if (!m_watchingEnd || m_isLoadingList || m_requestOut || m_friends.isEmpty())
+    if (!m_watchingEnd || m_isLoadingList || m_requestOut || m_listEnded || m_friends.isEmpty())
         return;
     const double end = contentHeight - visibleHeight;
     if (end < 0 || contentY < end - kEndTolerance)

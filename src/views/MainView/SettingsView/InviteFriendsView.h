@@ -5,6 +5,7 @@
 #include "View.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class FacebookFriend;
@@ -12,7 +13,7 @@ struct GraphResult;
 
 // The member's social-network friends who do not play yet, 15 at a time, each
 // with an invite button. A further page is asked for when the list is scrolled
-// to its very end.
+// to its very end, until a page brings nobody new or the list is full.
 class InviteFriendsView : public View
 {
     Q_OBJECT
@@ -32,6 +33,12 @@ public:
     static inline const QString INVITATION_TEXT
         = QStringLiteral("Join me predicting soccer scores and get prizes on Kestrana!");
     static QString friendsQuery(int offset);
+    // The most friends listed: the social network's own limit of friends.
+    static constexpr int defaultFriendsLimit = 5000;
+    void setFriendsLimit(int limit) { m_friendsLimit = limit > 0 ? limit : defaultFriendsLimit; }
+    int friendsLimit() const { return m_friendsLimit; }
+    // No further page is asked for at the end of the list.
+    bool listEnded() const { return m_listEnded; }
 
     QList<FacebookFriend *> facebookFriends() const { return m_friends; }
     QList<QObject *> friendObjects() const;
@@ -74,4 +81,7 @@ private:
     bool m_watchingEnd = false;
     bool m_requestOut = false;
     bool m_answered = false;
+    bool m_listEnded = false;
+    int m_friendsLimit = defaultFriendsLimit;
+    QSet<QString> m_uids;
 };
