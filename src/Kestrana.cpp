@@ -145,10 +145,7 @@ class GuardedNetworkFactory : public QQmlNetworkAccessManagerFactory
 {
 public:
     // Called on the picture loader's thread.
-    QNetworkAccessManager *create(QObject *parent) override
-    {
-        return NetworkGuard::makeManager(parent, limits());
-    }
+    QNetworkAccessManager *create(QObject *parent) override { return NetworkGuard::makeManager(parent, limits()); }
     NetworkGuard::Limits limits() const
     {
         QMutexLocker lock(&m_mutex);

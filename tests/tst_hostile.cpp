@@ -13,9 +13,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QQmlComponent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QtTest>
 
@@ -238,8 +238,9 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         const qint64 growth = peakMemoryGrowthMb([&] {
-            social.graphCall(QStringLiteral("/fql"), { { QStringLiteral("q"), QStringLiteral("SELECT uid FROM user") } },
-                nullptr, [&](const GraphResult &r) {
+            social.graphCall(QStringLiteral("/fql"),
+                { { QStringLiteral("q"), QStringLiteral("SELECT uid FROM user") } }, nullptr,
+                [&](const GraphResult &r) {
                     ++answers;
                     result = r;
                 });

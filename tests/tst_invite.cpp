@@ -428,8 +428,8 @@ void TestInvite::redirectedPictureShowsTheInitial()
     const QString pictureUrl = QStringLiteral("http://127.0.0.1:%1/pictures/ada.png").arg(hostile.port());
     const QJsonArray rows { QJsonObject { { QStringLiteral("uid"), 100004000000011LL },
         { QStringLiteral("name"), QStringLiteral("Ada") }, { QStringLiteral("pic_square"), pictureUrl } } };
-    hostile.answerPathWith(
-        "/__social/fql", QJsonDocument(QJsonObject { { QStringLiteral("data"), rows } }).toJson(QJsonDocument::Compact));
+    hostile.answerPathWith("/__social/fql",
+        QJsonDocument(QJsonObject { { QStringLiteral("data"), rows } }).toJson(QJsonDocument::Compact));
     hostile.playRedirect(302, localPicture.url().toEncoded());
 
     TestEnvironment env;

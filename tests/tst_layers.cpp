@@ -131,14 +131,14 @@ void TestLayers::includesRunOnlyDownwards()
 // member or by deriving from one; the guard alone does.
 void TestLayers::networkManagersComeFromTheGuard()
 {
-    static const QRegularExpression comments(QStringLiteral("//[^\n]*|/\\*.*?\\*/"),
-        QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression making(QStringLiteral(
-        "new\\s+QNetworkAccessManager\\b"
-        "|make_(unique|shared)\\s*<\\s*QNetworkAccessManager\\s*>"
-        "|(public|protected|private)\\s+QNetworkAccessManager\\b"
-        "|\\bQNetworkAccessManager\\s*(\\(|\\{)"
-        "|\\bQNetworkAccessManager\\s+[A-Za-z_]\\w*\\s*(;|\\(|\\{|=)"));
+    static const QRegularExpression comments(
+        QStringLiteral("//[^\n]*|/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression making(
+        QStringLiteral("new\\s+QNetworkAccessManager\\b"
+                       "|make_(unique|shared)\\s*<\\s*QNetworkAccessManager\\s*>"
+                       "|(public|protected|private)\\s+QNetworkAccessManager\\b"
+                       "|\\bQNetworkAccessManager\\s*(\\(|\\{)"
+                       "|\\bQNetworkAccessManager\\s+[A-Za-z_]\\w*\\s*(;|\\(|\\{|=)"));
     const QString guard = QStringLiteral("platform/NetworkGuard.cpp");
     QStringList found;
     bool guardMakesOne = false;

@@ -12,11 +12,11 @@
 #include "PlatformLog.h"
 
 #include <QDesktopServices>
-#include <QProcess>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -436,7 +436,7 @@ void TestPlatform::secureStore_keyBeingWrittenIsNotReplaced()
         QVERIFY(looked >= 0);
         QVERIFY(::inotify_add_watch(looked, keyPath.constData(), IN_CLOSE_NOWRITE) >= 0);
         std::thread writer([&] {
-            struct pollfd wait { looked, POLLIN, 0 };
+            struct pollfd wait = { looked, POLLIN, 0 };
             (void)::poll(&wait, 1, 10000);
             (void)!::write(fd, theirs.constData(), size_t(theirs.size()));
             ::close(fd);

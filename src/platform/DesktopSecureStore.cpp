@@ -204,7 +204,8 @@ void DesktopSecureStore::dropItemsOfOtherKeys()
     const QStringList files = dir.entryList({ QStringLiteral("*.item") }, QDir::Files | QDir::Hidden);
     for (const QString &f : files) {
         QFile file(dir.filePath(f));
-        if (file.size() <= maxItemFileSize && file.open(QIODevice::ReadOnly) && sealedWith(file.readAll(), m_key.data()))
+        if (file.size() <= maxItemFileSize && file.open(QIODevice::ReadOnly)
+            && sealedWith(file.readAll(), m_key.data()))
             continue;
         file.close();
         dir.remove(f);
@@ -230,7 +231,7 @@ bool DesktopSecureStore::ensureKey()
     }
 
     const QByteArray path = QFile::encodeName(keyFilePath());
-    struct stat seen {};
+    struct stat seen = {};
     KeyRead state = readKeyFileWhenWritten(path, m_key.data(), m_key.size(), &seen);
     if (state == KeyRead::Missing) {
         adoptKeyBesideItems();
@@ -248,7 +249,7 @@ bool DesktopSecureStore::ensureKey()
     if (state == KeyRead::Wrong) {
         // Others may have read it, or it is not ours: nothing sealed with it can be trusted any more.
         qCWarning(lcPlatform) << "secure store: key file unusable (readable by others or not ours); starting afresh";
-        struct stat now {};
+        struct stat now = {};
         // Only the file judged: one that another process has put in its place since is kept.
         if (::lstat(path.constData(), &now) == 0 && now.st_dev == seen.st_dev && now.st_ino == seen.st_ino)
             ::unlink(path.constData());

@@ -69,8 +69,7 @@ protected:
         QNetworkRequest request(original);
         prepare(request, m_limits->idleTimeoutMs);
         // Asked about every redirect, and refusing each: the transfer ends as aborted.
-        request.setAttribute(
-            QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
         QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, data);
         connect(reply, &QNetworkReply::redirected, reply, [reply] { reply->abort(); });
         watch(reply, m_limits->deadlineMs, m_limits->sizeLimit);
