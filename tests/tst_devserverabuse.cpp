@@ -292,6 +292,34 @@ private slots:
         QTRY_COMPARE(server->connectionCount(), 0);
     }
 
+    // Bodies still arriving are held whole by the server: together they stay within a
+    // budget, and a body that would go beyond it is refused before it is read.
+    void bodiesArrivingAreBounded()
+    {
+        devserver::ConnectionLimits limits;
+        limits.bodyLimit = 64 * 1024;
+        limits.bodyBudget = 100 * 1024;
+        auto server = start(false, limits);
+        QVERIFY(server);
+        const QByteArray head = "POST /api/v1/member_feedbacks HTTP/1.1\r\nHost: x\r\nContent-Type: "
+                                "application/x-www-form-urlencoded\r\nContent-Length: 60000\r\n\r\n";
+        Raw first;
+        first.open(server->port(), head + "subject=x");
+        QTRY_COMPARE(server->connectionCount(), 1);
+        Raw second;
+        second.open(server->port(), head + "subject=y");
+        QTRY_VERIFY(second.closed);
+        QCOMPARE(second.status(), 503);
+        QVERIFY(first.connected());
+        // The first body whole, its share is given back.
+        first.socket->write(QByteArray(60000 - 9, 'a'));
+        QTRY_COMPARE(first.answers(), 1);
+        Raw third;
+        third.open(server->port(), head + QByteArray(60000, 'a'));
+        QTRY_COMPARE(third.answers(), 1);
+        QVERIFY(third.status() != 503);
+    }
+
     // Nor is an answer the client stopped reading.
     void clientThatStopsReadingIsClosed()
     {

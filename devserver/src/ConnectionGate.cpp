@@ -90,11 +90,19 @@ ConnectionGate::~ConnectionGate()
 // A closed connection no longer counts, even while the HTTP layer still holds its socket.
 void ConnectionGate::leave()
 {
+    releaseBody();
     if (m_server)
         m_server->m_gates.remove(this);
     m_server = nullptr;
     m_idle.stop();
     m_headDeadline.stop();
+}
+
+void ConnectionGate::releaseBody()
+{
+    if (m_server)
+        m_server->m_bodiesArriving -= m_bodyCharged;
+    m_bodyCharged = 0;
 }
 
 void ConnectionGate::close()
@@ -117,8 +125,10 @@ void ConnectionGate::onReadyRead()
             const qsizetype skip = qsizetype(qMin<qint64>(m_bodyLeft, data.size() - at));
             m_bodyLeft -= skip;
             at += skip;
-            if (m_bodyLeft == 0)
+            if (m_bodyLeft == 0) {
+                releaseBody();
                 ++m_unanswered;
+            }
             continue;
         }
         if (m_head.isEmpty())
@@ -197,6 +207,15 @@ bool ConnectionGate::readHead(const QByteArray &head)
     if (length > m_bodyLimit) {
         refuse(413, "Payload Too Large");
         return false;
+    }
+    // The HTTP layer holds a body whole until it has arrived: many at once would add up.
+    if (length > 0 && m_server) {
+        if (m_server->m_bodiesArriving + length > m_server->m_limits.bodyBudget) {
+            refuse(503, "Service Unavailable");
+            return false;
+        }
+        m_server->m_bodiesArriving += length;
+        m_bodyCharged = length;
     }
     // HTTP/1.0 keeps a connection only when asked to.
     const bool http10 = lines.constFirst().trimmed().endsWith("HTTP/1.0");

@@ -16,6 +16,7 @@ struct ConnectionLimits
     int idleTimeoutMs = 5000; // a connection that sends nothing this long is closed
     int headDeadlineMs = 10000; // from a request head's first byte to its end (408 after)
     int maxConnections = 1024; // when full, the connection idle the longest makes room
+    qint64 bodyBudget = 128 * 1024 * 1024; // bytes of bodies being received at once, all connections (503 beyond)
 };
 
 class ConnectionGate;
@@ -49,6 +50,7 @@ private:
     QTimer m_resume;
     QSet<ConnectionGate *> m_gates;
     quint64 m_tick = 0; // orders the moments connections fell idle
+    qint64 m_bodiesArriving = 0; // declared bytes of the bodies being received
 };
 
 class ConnectionGate : public QObject
@@ -72,6 +74,7 @@ private:
     void refuse(int status, const QByteArray &reason);
     bool readHead(const QByteArray &head);
     bool requestUnderway() const { return !m_head.isEmpty() || m_bodyLeft > 0; }
+    void releaseBody();
 
     QTcpSocket *m_socket;
     GatedTcpServer *m_server;
@@ -80,6 +83,7 @@ private:
     QTimer m_headDeadline;
     QByteArray m_head;
     qint64 m_bodyLeft = 0;
+    qint64 m_bodyCharged = 0; // of the server's body budget, until the body is whole
     int m_unanswered = 0; // requests read whole, their answers not yet written
     quint64 m_idleSince = 0;
     bool m_writeStalled = false; // an answer was waiting to leave at the last idle timeout
