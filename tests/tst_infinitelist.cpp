@@ -35,6 +35,8 @@ private Q_SLOTS:
     void overScrollPastTheEnd_data();
     void overScrollPastTheEnd();
     void noSecondLoadWhileLoading();
+    void oneLoadPerDrag_data();
+    void oneLoadPerDrag();
     void emptyRowsStartNothing();
     void isLoadingNotifiesOnlyRealChanges();
     void pullDownWithHostCallback_data();
@@ -102,11 +104,58 @@ void TestInfiniteList::noSecondLoadWhileLoading()
     group.mouseUp();
     QCOMPARE(calls, 1);
 
-    // Once the host has cleared it, the next over-scroll asks again.
+    // Once the host has cleared it, the next drag's over-scroll asks again.
     group.setIsLoading(false);
     QVERIFY(!group.indicatorVisible());
+    group.dragStarted(300, 650, 300);
     group.scrollPositionChanged(420, 650, 300);
     QCOMPARE(calls, 2);
+}
+
+void TestInfiniteList::oneLoadPerDrag_data()
+{
+    QTest::addColumn<double>("contentHeight");
+    QTest::addColumn<double>("nextDragStartsAt");
+    QTest::addColumn<int>("calls");
+    // 650 px of rows in a 300 px list end at 350; a page brings nothing, so the end stays.
+    QTest::newRow("no new drag") << 650.0 << -1.0 << 1;
+    QTest::newRow("new drag at the end") << 650.0 << 350.0 << 2;
+    QTest::newRow("new drag inside the rows") << 650.0 << 100.0 << 2;
+    QTest::newRow("new drag within a pixel of the end") << 650.0 << 350.5 << 2;
+    QTest::newRow("new drag taking hold past the end") << 650.0 << 380.0 << 1;
+    // Rows shorter than the list end at their own height.
+    QTest::newRow("short rows, new drag at rest") << 130.0 << 0.0 << 2;
+    QTest::newRow("short rows, new drag past the end") << 130.0 << 150.0 << 1;
+}
+
+// However long a drag past the end goes on, and also after the host's answer has
+// come, it asks once; only a new drag that starts inside the rows asks again.
+void TestInfiniteList::oneLoadPerDrag()
+{
+    QFETCH(double, contentHeight);
+    QFETCH(double, nextDragStartsAt);
+    QFETCH(int, calls);
+    const ValueObjectListRef list = rows(2);
+    InfiniteListGroup group;
+    group.setDataProvider(list.data());
+    group.created(300, 48);
+    int asked = 0;
+    // A host whose answer (with nothing new) comes at once.
+    group.setLoadCallback([&] {
+        ++asked;
+        group.setIsLoading(false);
+    });
+    const double end = contentHeight > 300 ? contentHeight - 300 : contentHeight;
+    group.dragStarted(end, contentHeight, 300);
+    for (double past : { 61.0, 80.0, 120.0, 70.0, 100.0, 61.0 })
+        group.scrollPositionChanged(end + past, contentHeight, 300);
+    QCOMPARE(asked, 1);
+    if (nextDragStartsAt >= 0) {
+        group.dragStarted(nextDragStartsAt, contentHeight, 300);
+        for (double past : { 61.0, 90.0, 75.0 })
+            group.scrollPositionChanged(end + past, contentHeight, 300);
+    }
+    QCOMPARE(asked, calls);
 }
 
 void TestInfiniteList::emptyRowsStartNothing()
@@ -262,6 +311,7 @@ void TestInfiniteList::loadingIsSetBeforeTheCallback()
     QVERIFY(!group.isLoading());
     QVERIFY(!group.indicatorVisible());
     // And the next gesture asks again.
+    group.dragStarted(350, 650, 300);
     group.scrollPositionChanged(421, 650, 300);
     QCOMPARE(loadingWhenCalled.size(), 2);
 }

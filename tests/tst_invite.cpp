@@ -83,10 +83,11 @@ InviteFriendsView *openInvite(TestEnvironment &env, Kestrana *app)
     return qobject_cast<InviteFriendsView *>(app->mainNav()->activeView());
 }
 
-// The list as the look reports it: 70 px rows in a 400 px list, scrolled to its end.
+// The list as the look reports it: 70 px rows in a 400 px list, dragged from its top to its end.
 void scrollToEnd(InviteFriendsView *view, double short_ = 0)
 {
     const double height = 70.0 * view->facebookFriends().size();
+    view->dragStarted(0, height, 400);
     view->contentScrolled(height - 400 - short_, height, 400);
 }
 
@@ -145,6 +146,7 @@ private slots:
     void endOfList_data();
     void endOfList();
     void failedFirstPageLeavesTheListEmpty();
+    void oneQueryPerDrag();
     void nobodyToInvite();
     void friendIdsStayExact_data();
     void friendIdsStayExact();
@@ -250,6 +252,29 @@ void TestInvite::endOfList()
         QTRY_COMPARE(view->facebookFriends().size(), 30);
     else
         QTRY_VERIFY(env.server().requestsFor(kGraphRoute).isEmpty());
+}
+
+// A drag that stays at the end after its page has come asks nothing more; the
+// next drag that starts inside the list asks for the next page.
+void TestInvite::oneQueryPerDrag()
+{
+    TestEnvironment env;
+    Kestrana *app = env.app();
+    InviteFriendsView *view = openInvite(env, app);
+    QVERIFY(view);
+    QTRY_COMPARE(view->facebookFriends().size(), 15);
+    env.server().clearLog();
+    view->dragStarted(0, 70.0 * 15, 400);
+    view->contentScrolled(70.0 * 15 - 400, 70.0 * 15, 400);
+    QTRY_COMPARE(view->facebookFriends().size(), 30);
+    QTRY_VERIFY(!view->isLoadingList());
+    // The same drag reaches the new end and moves about there.
+    for (double back : { 0.0, 0.6, 0.0, 0.3, 0.0 })
+        view->contentScrolled(70.0 * 30 - 400 - back, 70.0 * 30, 400);
+    QVERIFY(!view->isLoadingList());
+    QCOMPARE(offsetsAsked(env), QStringList { "15" });
+    scrollToEnd(view);
+    QTRY_COMPARE(offsetsAsked(env), QStringList({ "15", "30" }));
 }
 
 void TestInvite::failedFirstPageLeavesTheListEmpty()

@@ -52,6 +52,7 @@ VADTeamStatsListView *openList(TestEnvironment &env, Kestrana *app)
 void overScroll(VADTeamStatsListView *view)
 {
     const int held = view->matches() ? view->matches()->count() : 0;
+    view->matchReportList()->dragStarted(0, rowHeight * held, 0);
     view->matchReportList()->scrollPositionChanged(rowHeight * held + 61, rowHeight * held, 0);
 }
 

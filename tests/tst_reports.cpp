@@ -47,9 +47,10 @@ MatchReportListView *openList(TestEnvironment &env, Kestrana *app, bool waitForA
     return view;
 }
 
-// The drag pushes the rows more than 60 px past their end.
+// A new drag pushes the rows more than 60 px past their end.
 void overScroll(MatchReportListView *view)
 {
+    view->matchReportList()->dragStarted(0, 65 * view->reports()->count(), 0);
     view->matchReportList()->scrollPositionChanged(
         65 * view->reports()->count() + 61, 65 * view->reports()->count(), 0);
 }
@@ -104,6 +105,7 @@ private Q_SLOTS:
     void shareButtons();
     void backControlsPopTheReport();
     void scrollingPastTheEndInTheLookLoads();
+    void oneRequestPerDragPastTheEnd();
     void pullingTheEmptyListInTheLookAsksAgain();
     void aHostileReportShowsInTheLook_data();
     void aHostileReportShowsInTheLook();
@@ -649,6 +651,66 @@ void TestReports::aHostileReportShowsInTheLook()
     QVERIFY(detail->formattedText().size() <= 8 * Helpers::pageLengthLimit);
     QVERIFY(area->property("text").toString().endsWith(detail->formattedText()));
     QTRY_VERIFY(!app->mainNav()->transitionRunning());
+}
+
+// Through the look, as a member drags: a drag past the end of the rows sends one
+// request, also when it goes on after the answer has come; after a page that
+// brought nothing, the next drag that starts inside the rows asks once more.
+void TestReports::oneRequestPerDragPastTheEnd()
+{
+    TestEnvironment env;
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
+    app->start();
+    MatchReportListView *view = openList(env, app);
+    QVERIFY(view);
+    QTRY_VERIFY(!app->mainNav()->transitionRunning() && !app->sideMenuOpen());
+    QQuickItem *list = nullptr;
+    QTRY_VERIFY((list = findItem(window->contentItem(), QStringLiteral("theList"))));
+    const auto sent = [&] { return int(env.server().requestsFor(route).size()); };
+    const auto still = [list] { return !list->property("moving").toBool() && !list->property("dragging").toBool(); };
+
+    // From the list at its end, a drag up by 200 px; held past the end, it goes on
+    // moving to and fro after the answer has been taken in.
+    const auto drag = [&] {
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_VERIFY(still());
+        QVERIFY(looks::waitUntilStill(window));
+        QPoint at = list->mapToScene(QPointF(list->width() / 2, list->height() - 40)).toPoint();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+        for (int i = 0; i < 10; ++i) {
+            at.ry() -= 20;
+            QTest::mouseMove(window, at, 16);
+        }
+        QVERIFY(env.drainNetwork());
+        for (int i = 0; i < 12; ++i) {
+            at.ry() += i % 2 ? -10 : 10;
+            QTest::mouseMove(window, at, 16);
+            QVERIFY(env.drainNetwork());
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at, 16);
+        QTRY_VERIFY(still());
+        QVERIFY(env.drainNetwork());
+    };
+
+    QCOMPARE(sent(), 1);
+    drag();
+    QCOMPARE(sent(), 2);
+    QCOMPARE(view->reports()->count(), 20);
+    drag();
+    QCOMPARE(sent(), 3);
+    QCOMPARE(view->reports()->count(), 23);
+    // The 23 are all: this page brings nothing.
+    drag();
+    QCOMPARE(sent(), 4);
+    QCOMPARE(view->reports()->count(), 23);
+    drag();
+    QCOMPARE(sent(), 5);
+    QCOMPARE(
+        offsetAndLimit(env.server().requestsFor(route).last()), qMakePair(QStringLiteral("23"), QStringLiteral("10")));
+    QVERIFY(!view->matchReportList()->isLoading());
 }
 
 QTEST_MAIN(TestReports)

@@ -136,17 +136,16 @@ void InfiniteListGroup::scrollPositionChanged(double position, double contentHei
         return;
     }
 
-    double end = contentHeight - visibleHeight;
-    if (end < 0)
-        end = contentHeight;
+    const double end = endOf(contentHeight, visibleHeight);
     if (position > end + PULL_HEIGHT) {
-        if (!m_isLoading && m_loadCallback) {
+        if (!m_isLoading && m_loadCallback && m_nextPage.mayAsk()) {
             qCDebug(lcInfiniteList) << "next page at" << position << "past" << end;
             // Loading before the call: a host whose answer or fault comes at once
             // clears it again, and nothing sets it afterwards.
             setLoadText(loadingText);
             setIndicator(true, m_initialY);
             setIsLoading(true);
+            m_nextPage.asked();
             m_loadCallback();
         }
     } else if (m_isLoading) {
@@ -154,6 +153,18 @@ void InfiniteListGroup::scrollPositionChanged(double position, double contentHei
     } else {
         setIndicator(false, m_indicatorY);
     }
+}
+
+double InfiniteListGroup::endOf(double contentHeight, double visibleHeight)
+{
+    // Rows shorter than the list end at their own height.
+    const double end = contentHeight - visibleHeight;
+    return end < 0 ? contentHeight : end;
+}
+
+void InfiniteListGroup::dragStarted(double position, double contentHeight, double visibleHeight)
+{
+    m_nextPage.dragStarted(position, endOf(contentHeight, visibleHeight));
 }
 
 void InfiniteListGroup::rowClicked(int index)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OncePerDrag.h"
+
 #include <QAbstractItemModel>
 #include <QLoggingCategory>
 #include <QObject>
@@ -31,7 +33,7 @@ private:
 };
 
 // A list that pages: pushing its rows more than PULL_HEIGHT past their end asks
-// the host for the next page while the drag is still going on. The widget only
+// the host for the next page while the drag is still going on, once per drag. The widget only
 // detects the gesture and shows the indicator; the host loads and clears
 // isLoading when its answer or fault has arrived. Its look
 // (components/InfiniteListGroup.qml) reports the inner list's geometry here.
@@ -101,6 +103,8 @@ public:
     Q_INVOKABLE void contentHeightChanged(double listHeight, double indicatorHeight);
     // position: the vertical scroll position, negative above the top.
     Q_INVOKABLE void scrollPositionChanged(double position, double contentHeight, double visibleHeight);
+    // The member takes hold of the rows (or they start moving) at that position.
+    Q_INVOKABLE void dragStarted(double position, double contentHeight, double visibleHeight);
     // A tap on a row.
     Q_INVOKABLE void rowClicked(int index);
     // Any mouse-up in the application.
@@ -125,6 +129,7 @@ private:
     void setIndicator(bool visible, double y);
     void setLoadText(const QString &text);
     void setArrowRotation(int rotation);
+    static double endOf(double contentHeight, double visibleHeight);
 
     QPointer<QAbstractItemModel> m_dataProvider;
     QPointer<QQmlComponent> m_itemRenderer;
@@ -135,6 +140,7 @@ private:
     bool m_isLoading = false;
     bool m_isInReleasePosition = false;
     bool m_isInPullDownReleasePosition = false;
+    OncePerDrag m_nextPage;
     int m_selectedIndex = -1;
     QString m_loadText = loadingText;
     bool m_indicatorVisible = false;

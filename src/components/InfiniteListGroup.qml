@@ -23,6 +23,8 @@ Item {
         boundsBehavior: Flickable.DragAndOvershootBounds
         spacing: root.group.theListLayout ? root.group.theListLayout.gap : 0
         onContentYChanged: root.group.scrollPositionChanged(contentY - originY, contentHeight, height)
+        onMovementStarted: root.group.dragStarted(contentY - originY, contentHeight, height)
+        onDraggingChanged: if (dragging) root.group.dragStarted(contentY - originY, contentHeight, height)
         onContentHeightChanged: root.group.contentHeightChanged(height, loadingGroup.height)
         Component.onCompleted: root.group.created(height, loadingGroup.height)
 

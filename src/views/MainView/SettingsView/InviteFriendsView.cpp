@@ -125,13 +125,20 @@ void InviteFriendsView::friendsArrived(const GraphResult &result)
 
 void InviteFriendsView::contentScrolled(double contentY, double contentHeight, double visibleHeight)
 {
-    if (!m_watchingEnd || m_isLoadingList || m_requestOut || m_listEnded || m_friends.isEmpty())
+    if (!m_watchingEnd || m_isLoadingList || m_requestOut || m_listEnded || m_friends.isEmpty()
+        || !m_nextPage.mayAsk())
         return;
     const double end = contentHeight - visibleHeight;
     if (end < 0 || contentY < end - kEndTolerance)
         return;
     setLoadingList(true);
+    m_nextPage.asked();
     loadNext();
+}
+
+void InviteFriendsView::dragStarted(double contentY, double contentHeight, double visibleHeight)
+{
+    m_nextPage.dragStarted(contentY, contentHeight - visibleHeight);
 }
 
 void InviteFriendsView::onInvite(FacebookFriend *facebookFriend)

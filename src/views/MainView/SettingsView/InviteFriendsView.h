@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Helpers.h"
+#include "OncePerDrag.h"
 
 #include "View.h"
 
@@ -53,6 +54,8 @@ public:
     Q_INVOKABLE void onInvite(FacebookFriend *facebookFriend);
     // The list's scroll position changed; at its very end the next page is asked for.
     Q_INVOKABLE void contentScrolled(double contentY, double contentHeight, double visibleHeight);
+    // The member takes hold of the list (or it starts moving) at that position.
+    Q_INVOKABLE void dragStarted(double contentY, double contentHeight, double visibleHeight);
     Q_INVOKABLE void backPressed();
 
     void fetchFacebookFriends();
@@ -84,4 +87,5 @@ private:
     bool m_listEnded = false;
     int m_friendsLimit = defaultFriendsLimit;
     QSet<QString> m_uids;
+    OncePerDrag m_nextPage;
 };

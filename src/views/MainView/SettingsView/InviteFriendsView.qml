@@ -75,6 +75,8 @@ KestranaViewSkin {
             model: root.view.facebookFriends
             boundsBehavior: Flickable.StopAtBounds
             onContentYChanged: root.view.contentScrolled(contentY - originY, contentHeight, height)
+            onMovementStarted: root.view.dragStarted(contentY - originY, contentHeight, height)
+            onDraggingChanged: if (dragging) root.view.dragStarted(contentY - originY, contentHeight, height)
             delegate: FacebookFriendsListItemRenderer {
                 required property var modelData
                 width: ListView.view.width
