@@ -1,15 +1,25 @@
-// Idle cost of the match list: the real list of 380 matches in the application's
-// window, at rest and after a scroll, beside a bare list of the same rows whose
-// countdowns one 1 s timer drives. The bare list (baseline/bare_match_list.qml)
-// draws the same picture from plain QML: the same background, header, greeting,
-// fonts, crest files and row layout, with no screen, model, renderer or network
-// behind it, so the ratio is what the application's own work costs. Each runs in
-// a process of its own and reports the CPU time (all threads) it spent over the
-// measured span; the figures are the ratios of the two. The application is set up
-// as main() sets it up (fonts, the engine's network and image rules).
+// Idle cost of the match list at three sizes: the real list of 380, 5,000 and
+// 20,000 matches in the application's window, beside a bare list of the same
+// rows whose countdowns one 1 s timer drives. The bare list
+// (baseline/bare_match_list.qml) draws the same picture from plain QML: the same
+// background, header, greeting, fonts, crest files and row layout, with no screen,
+// model, renderer or network behind it, so the ratio is what the application's
+// own work costs. The rows are the development server's generated league of that
+// size, which this program serves from a process of its own, so the server's work
+// is in neither figure.
 //
-//   bench_idle [--idle_seconds=S]   (60 by default; a --benchmark_min_time=T
-//                                    given alone sets the span to T seconds)
+// For each size and each side, in a process of its own (the application set up as
+// main() sets it up: fonts, the engine's network and image rules):
+// - at rest: the CPU time (all threads) over the span, which holds the list's two
+//   30 s refreshes at 60 s, and the frames drawn;
+// - after a scroll (380 only): the same after flicking through the list;
+// - refresh gap: the longest gap between two frames while the window draws
+//   continuously and the list refreshes (the bare list: over as long a time);
+// - memory: resident and peak resident size at the end.
+//
+//   bench_idle [--idle_seconds=S] [--sizes=380,5000,20000]
+//              (60 s by default; a --benchmark_min_time=T given alone sets the
+//               span to T seconds)
 //
 // Run it under xvfb-run for figures that mean something; without a display it
 // uses the offscreen platform.
@@ -22,31 +32,33 @@
 #include "Theme.h"
 #include "ViewStack.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <vector>
 
 namespace {
-
-constexpr int kMatches = 380;
 
 QQuickItem *findList(QQuickWindow *window)
 {
@@ -63,6 +75,22 @@ double cpuMs()
         + usage.ru_stime.tv_usec / 1e3;
 }
 
+// Resident and peak resident size in kB.
+std::pair<long, long> memoryKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    long rss = 0, peak = 0;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                rss = line.mid(6).trimmed().split(' ').value(0).toLong();
+            else if (line.startsWith("VmHWM:"))
+                peak = line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    return { rss, peak };
+}
+
 void spin(int ms)
 {
     QEventLoop loop;
@@ -70,12 +98,84 @@ void spin(int ms)
     loop.exec();
 }
 
-int g_frames = 0;
-
-void countFrames(QQuickWindow *window)
+// Spins until the condition holds or the time is up.
+bool spinUntil(const std::function<bool()> &done, int timeoutMs)
 {
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] { ++g_frames; });
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > timeoutMs)
+            return false;
+        spin(10);
+    }
+    return true;
 }
+
+// Frames as the render thread swaps them: a count, and while asked for, their
+// times, with the window kept drawing.
+class FrameWatch
+{
+public:
+    explicit FrameWatch(QQuickWindow *window)
+        : m_window(window)
+    {
+        m_clock.start();
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [this] {
+                QMutexLocker lock(&m_lock);
+                ++m_frames;
+                if (m_timing)
+                    m_times.push_back(m_clock.nsecsElapsed());
+            },
+            Qt::DirectConnection);
+        // Another frame as soon as the last one is out, while timing: a frame can
+        // only be late when the window's own thread is busy.
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] {
+            if (m_timing)
+                m_window->update();
+        });
+    }
+
+    int frames()
+    {
+        QMutexLocker lock(&m_lock);
+        return m_frames;
+    }
+    void startTiming()
+    {
+        {
+            QMutexLocker lock(&m_lock);
+            m_times.clear();
+            m_timing = true;
+        }
+        m_window->update();
+    }
+    qint64 now() const { return m_clock.nsecsElapsed(); }
+    // The longest gap, in ms, between frames from `from` on, the gap from `from`
+    // to the first frame included.
+    double stopTiming(qint64 from)
+    {
+        QMutexLocker lock(&m_lock);
+        m_timing = false;
+        qint64 longest = 0, last = from;
+        for (qint64 t : m_times) {
+            if (t < from)
+                continue;
+            longest = std::max(longest, t - last);
+            last = t;
+        }
+        return longest / 1e6;
+    }
+
+private:
+    QQuickWindow *m_window;
+    QElapsedTimer m_clock;
+    QMutex m_lock;
+    int m_frames = 0;
+    bool m_timing = false;
+    std::vector<qint64> m_times;
+};
 
 struct Span
 {
@@ -84,17 +184,12 @@ struct Span
 };
 
 // Runs the event loop for the span: the CPU milliseconds it took and the frames drawn.
-Span measure(int ms)
+Span measure(FrameWatch &watch, int ms)
 {
     const double before = cpuMs();
-    const int frames = g_frames;
+    const int frames = watch.frames();
     spin(ms);
-    return { cpuMs() - before, g_frames - frames };
-}
-
-void report(const Span &rest, const Span &scrolled)
-{
-    std::printf("rest %.1f %d\nscroll %.1f %d\n", rest.cpuMs, rest.frames, scrolled.cpuMs, scrolled.frames);
+    return { cpuMs() - before, watch.frames() - frames };
 }
 
 // Scrolls the list down in steps, as a member flicking through it, then back a little.
@@ -108,54 +203,31 @@ void scroll(QQuickItem *list)
     spin(1000);
 }
 
-QByteArray matchesJson(const QString &base)
+struct ChildArgs
 {
-    static const char *clubs[][2] = { { "Arsenal", "ars" }, { "Aston Villa", "avl" }, { "Chelsea", "che" },
-        { "Everton", "eve" }, { "Liverpool", "liv" }, { "Manchester City", "mci" }, { "Manchester United", "mun" },
-        { "Newcastle United", "new" }, { "Tottenham Hotspur", "tot" }, { "West Ham United", "whu" } };
-    QJsonArray list;
-    for (int i = 0; i < kMatches; ++i) {
-        const auto &home = clubs[i % 10];
-        const auto &away = clubs[(i * 3 + 1) % 10 == i % 10 ? (i + 5) % 10 : (i * 3 + 1) % 10];
-        const bool played = i % 19 == 7;
-        const bool live = i % 23 == 5;
-        auto team = [&](const char *const club[2]) {
-            return QJsonObject { { QStringLiteral("name"), QString::fromLatin1(club[0]) },
-                { QStringLiteral("picture_thumb"),
-                    base + QStringLiteral("images/teams/") + QString::fromLatin1(club[1])
-                        + QStringLiteral("_thumb.png") } };
-        };
-        list.append(QJsonObject {
-            { QStringLiteral("id"), 5000 + i },
-            { QStringLiteral("state"),
-                played     ? QStringLiteral("finished")
-                    : live ? QStringLiteral("in-progress")
-                           : QStringLiteral("open") },
-            { QStringLiteral("seconds_to_kickoff"), played || live ? 0.0 : 3600.0 + i * 1800.0 + 0.4 },
-            { QStringLiteral("is_within_24_hours"), i < 40 },
-            { QStringLiteral("match_datetime"),
-                QStringLiteral("2027-01-%1T15:00:00Z").arg(1 + i % 28, 2, 10, QLatin1Char('0')) },
-            { QStringLiteral("home_team_score"), played || live ? i % 4 : 0 },
-            { QStringLiteral("visiting_team_score"), played || live ? i % 3 : 0 },
-            { QStringLiteral("home_team"), team(home) },
-            { QStringLiteral("visiting_team"), team(away) },
-        });
-    }
-    return QJsonDocument(list).toJson(QJsonDocument::Compact);
+    QString which;
+    int rows = 380;
+    int spanMs = 60000;
+    bool scroll = false;
+    QString host;
+    QString token;
+    QString clubs;
+};
+
+void report(const Span &rest, const Span &scrolled, int refreshes, double gapMs)
+{
+    const auto [rss, peak] = memoryKb();
+    std::printf("rest %.1f %d\nscroll %.1f %d\nrefreshes %d\ngap %.1f\nmemory %ld %ld\n", rest.cpuMs, rest.frames,
+        scrolled.cpuMs, scrolled.frames, refreshes, gapMs, rss, peak);
 }
 
-int runApp(int spanMs)
+int runApp(const ChildArgs &a)
 {
     useQuietLogging();
-    devserver::DevServer server;
-    if (!server.listen(0))
-        return 2;
-    server.setForcedBody(QStringLiteral("GET matches"), matchesJson(server.baseUrl().toString()));
-    server.setForcedBody(QStringLiteral("GET predictions"), "[]");
     Config *config = Config::getInstance();
     config->setLocalMode(true);
-    config->setBaseUrlLocal(server.host());
-    config->setApiToken(server.issueTokenForTests());
+    config->setBaseUrlLocal(a.host);
+    config->setApiToken(a.token);
 
     Kestrana shell(nullptr);
     QQmlApplicationEngine engine;
@@ -165,38 +237,62 @@ int runApp(int spanMs)
         = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (!window)
         return 2;
+    FrameWatch watch(window);
     shell.start();
     shell.mainNav()->replaceView(&FeaturedMatchView::staticMetaObject, QVariantMap(), {}, ViewTransition::immediate());
 
-    QElapsedTimer waited;
-    waited.start();
+    FeaturedMatchView *view = nullptr;
     QQuickItem *list = nullptr;
-    for (;;) {
-        spin(50);
-        auto *view = qobject_cast<FeaturedMatchView *>(shell.mainNav()->activeView());
-        list = findList(window);
-        if (view && list && view->matches()->count() == kMatches && !view->isFetching())
-            break;
-        if (waited.elapsed() > 20000) {
-            std::fprintf(stderr, "bench_idle: the list did not fill (screen %s, list %s, %d matches)\n",
-                view ? "shown" : "missing", list ? "found" : "missing", view ? int(view->matches()->count()) : 0);
-            return 3;
-        }
+    const bool filled = spinUntil(
+        [&] {
+            view = qobject_cast<FeaturedMatchView *>(shell.mainNav()->activeView());
+            list = findList(window);
+            return view && list && view->matches()->count() == a.rows && !view->isFetching();
+        },
+        120000);
+    if (!filled) {
+        std::fprintf(stderr, "bench_idle: the list did not fill (screen %s, list %s, %d matches)\n",
+            view ? "shown" : "missing", list ? "found" : "missing", view ? int(view->matches()->count()) : 0);
+        return 3;
     }
-    countFrames(window);
+    int refreshes = 0;
+    QObject::connect(view, &FeaturedMatchView::matchesChanged, view, [&refreshes] { ++refreshes; });
     spin(2000); // badges and fonts in place
-    const Span rest = measure(spanMs);
-    scroll(list);
-    report(rest, measure(spanMs));
+    const Span rest = measure(watch, a.spanMs);
+    const int restRefreshes = refreshes;
+    Span scrolled;
+    if (a.scroll) {
+        scroll(list);
+        scrolled = measure(watch, a.spanMs);
+    }
+
+    // A refresh as the timer sends it, while the window draws without a pause.
+    double gap = 0;
+    for (int i = 0; i < 2; ++i) {
+        watch.startTiming();
+        spin(300);
+        const qint64 from = watch.now();
+        const int before = refreshes;
+        view->getMatches();
+        spinUntil([&] { return refreshes > before && !view->isFetching(); }, 120000);
+        spin(300);
+        gap = std::max(gap, watch.stopTiming(from));
+    }
+    report(rest, scrolled, restRefreshes, gap);
     return 0;
 }
 
-int runBare(int spanMs)
+int runBare(const ChildArgs &a)
 {
     Theme::loadFonts();
     QQmlApplicationEngine engine;
-    engine.setInitialProperties({ { QStringLiteral("crestFolder"),
-        QUrl::fromLocalFile(QStringLiteral(KESTRANA_DEVSERVER_DATA_DIR "/images/teams/")).toString() } });
+    QVariantMap properties { { QStringLiteral("crestFolder"),
+                                 QUrl::fromLocalFile(QStringLiteral(KESTRANA_DEVSERVER_DATA_DIR "/images/teams/"))
+                                     .toString() },
+        { QStringLiteral("rows"), a.rows } };
+    if (!a.clubs.isEmpty())
+        properties.insert(QStringLiteral("clubs"), QJsonDocument::fromJson(a.clubs.toUtf8()).toVariant());
+    engine.setInitialProperties(properties);
     engine.load(QUrl::fromLocalFile(QStringLiteral(KESTRANA_BENCH_BASELINE_DIR "/bare_match_list.qml")));
     auto *window
         = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
@@ -205,47 +301,66 @@ int runBare(int spanMs)
     auto *list = findList(window);
     if (!list)
         return 2;
-    countFrames(window);
+    FrameWatch watch(window);
     spin(2000);
-    const Span rest = measure(spanMs);
-    scroll(list);
-    report(rest, measure(spanMs));
+    const Span rest = measure(watch, a.spanMs);
+    Span scrolled;
+    if (a.scroll) {
+        scroll(list);
+        scrolled = measure(watch, a.spanMs);
+    }
+    watch.startTiming();
+    spin(300);
+    const qint64 from = watch.now();
+    spin(1000);
+    report(rest, scrolled, 0, watch.stopTiming(from));
     return 0;
 }
 
 struct Figures
 {
-    double rest = -1, scroll = -1;
-    int restFrames = 0, scrollFrames = 0;
+    bool ok = false;
+    double rest = 0, scroll = 0, gap = 0;
+    int restFrames = 0, scrollFrames = 0, refreshes = 0;
+    long rssKb = 0, peakKb = 0;
 };
 
-Figures runChild(const char *self, const char *which, int spanMs)
+// Runs one side in a process of its own while this process's event loop serves it.
+Figures runChild(const QString &self, const QStringList &args)
 {
-    int out[2];
-    if (pipe(out) != 0)
-        return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        const std::string child = std::string("--child=") + which;
-        const std::string span = "--span_ms=" + std::to_string(spanMs);
-        execl(self, self, child.c_str(), span.c_str(), static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    char buf[256];
-    ssize_t n;
-    while ((n = read(out[0], buf, sizeof buf)) > 0)
-        text.append(buf, size_t(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QEventLoop loop;
+    QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&child, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
     Figures f;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        std::sscanf(text.c_str(), "rest %lf %d\nscroll %lf %d", &f.rest, &f.restFrames, &f.scroll, &f.scrollFrames);
+    child.start(self, args);
+    if (!child.waitForStarted(10000))
+        return f;
+    loop.exec();
+    const QByteArray text = child.readAllStandardOutput();
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return f;
+    f.ok = std::sscanf(text.constData(), "rest %lf %d\nscroll %lf %d\nrefreshes %d\ngap %lf\nmemory %ld %ld", &f.rest,
+               &f.restFrames, &f.scroll, &f.scrollFrames, &f.refreshes, &f.gap, &f.rssKb, &f.peakKb)
+        == 8;
     return f;
+}
+
+// The development server's clubs in its order, as the bare list names them.
+QString clubsJson()
+{
+    QFile file(QStringLiteral(KESTRANA_DEVSERVER_DATA_DIR "/teams.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QJsonArray clubs;
+    for (const QJsonValue &team : QJsonDocument::fromJson(file.readAll()).array()) {
+        const QString thumb = team[QStringLiteral("picture_thumb")].toString();
+        QString prefix = thumb.section(QLatin1Char('/'), -1);
+        prefix.chop(int(qstrlen("_thumb.png")));
+        clubs.append(QJsonArray { team[QStringLiteral("name")].toString(), prefix });
+    }
+    return QString::fromUtf8(QJsonDocument(clubs).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -253,41 +368,92 @@ Figures runChild(const char *self, const char *which, int spanMs)
 int main(int argc, char **argv)
 {
     double seconds = -1, minTime = -1;
-    const char *child = nullptr;
-    int spanMs = 0;
+    ChildArgs child;
+    QList<int> sizes { 380, 5000, 20000 };
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--idle_seconds=", 15) == 0)
-            seconds = std::atof(argv[i] + 15);
-        else if (std::strncmp(argv[i], "--benchmark_min_time=", 21) == 0)
-            minTime = std::atof(argv[i] + 21);
-        else if (std::strncmp(argv[i], "--child=", 8) == 0)
-            child = argv[i] + 8;
-        else if (std::strncmp(argv[i], "--span_ms=", 10) == 0)
-            spanMs = std::atoi(argv[i] + 10);
+        const char *arg = argv[i];
+        auto value = [arg](const char *name) -> const char * {
+            const size_t n = std::strlen(name);
+            return std::strncmp(arg, name, n) == 0 ? arg + n : nullptr;
+        };
+        if (const char *v = value("--idle_seconds="))
+            seconds = std::atof(v);
+        else if (const char *v = value("--benchmark_min_time="))
+            minTime = std::atof(v);
+        else if (const char *v = value("--child="))
+            child.which = QString::fromLocal8Bit(v);
+        else if (const char *v = value("--span_ms="))
+            child.spanMs = std::atoi(v);
+        else if (const char *v = value("--rows="))
+            child.rows = std::atoi(v);
+        else if (const char *v = value("--host="))
+            child.host = QString::fromLocal8Bit(v);
+        else if (const char *v = value("--token="))
+            child.token = QString::fromLocal8Bit(v);
+        else if (const char *v = value("--clubs="))
+            child.clubs = QString::fromUtf8(v);
+        else if (std::strcmp(arg, "--scroll") == 0)
+            child.scroll = true;
+        else if (const char *v = value("--sizes=")) {
+            sizes.clear();
+            for (const QByteArray &n : QByteArray(v).split(','))
+                if (n.toInt() > 0)
+                    sizes.append(n.toInt());
+        }
     }
-    if (child) {
+    if (!child.which.isEmpty()) {
         QGuiApplication app(argc, argv);
-        return std::strcmp(child, "app") == 0 ? runApp(spanMs) : runBare(spanMs);
+        return child.which == QLatin1String("app") ? runApp(child) : runBare(child);
     }
 
     if (seconds < 0)
         seconds = minTime >= 0 ? minTime : 60;
-    spanMs = std::max(10, int(seconds * 1000));
+    const int spanMs = std::max(10, int(seconds * 1000));
     const ChildHome home;
+    QCoreApplication app(argc, argv);
+    const QString self = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath();
+    const QString clubs = clubsJson();
 
-    const std::string self = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString();
-    const Figures app = runChild(self.c_str(), "app", spanMs);
-    const Figures bare = runChild(self.c_str(), "bare", spanMs);
-    if (app.rest < 0 || bare.rest < 0) {
-        std::fprintf(stderr, "bench_idle: a run did not finish\n");
+    useQuietLogging();
+    devserver::DevServer server;
+    if (!server.listen(0)) {
+        std::fprintf(stderr, "bench_idle: the development server did not start\n");
         return 1;
     }
-    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    std::printf("idle over %.1f s (CPU ms, all threads)\n", spanMs / 1000.0);
-    std::printf("%-14s %10s %10s %8s %14s\n", "", "match list", "bare list", "ratio", "frames (list/bare)");
-    std::printf("%-14s %10.1f %10.1f %8.2f %8d/%d\n", "at rest", app.rest, bare.rest, ratio(app.rest, bare.rest),
-        app.restFrames, bare.restFrames);
-    std::printf("%-14s %10.1f %10.1f %8.2f %8d/%d\n", "after scroll", app.scroll, bare.scroll,
-        ratio(app.scroll, bare.scroll), app.scrollFrames, bare.scrollFrames);
-    return 0;
+    const QString token = server.issueTokenForTests();
+
+    std::printf("idle over %.1f s a phase (CPU ms, all threads); refresh gap: the longest frame gap in ms\n",
+        spanMs / 1000.0);
+    std::printf("%-22s %10s %10s %7s %9s %15s\n", "", "match list", "bare list", "ratio", "frames", "refreshes");
+    int failed = 0;
+    for (int rows : sizes) {
+        server.generateMatches(rows);
+        const QStringList common { QStringLiteral("--rows=%1").arg(rows), QStringLiteral("--span_ms=%1").arg(spanMs) };
+        QStringList extra;
+        if (rows == sizes.first())
+            extra << QStringLiteral("--scroll");
+        const Figures list = runChild(self,
+            common + extra
+                + QStringList { QStringLiteral("--child=app"), QStringLiteral("--host=") + server.host(),
+                    QStringLiteral("--token=") + token });
+        const Figures bare = runChild(
+            self, common + extra + QStringList { QStringLiteral("--child=bare"), QStringLiteral("--clubs=") + clubs });
+        if (!list.ok || !bare.ok) {
+            std::fprintf(stderr, "bench_idle: a run of %d rows did not finish\n", rows);
+            ++failed;
+            continue;
+        }
+        auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+        const std::string label = std::to_string(rows) + " rows";
+        std::printf("%-22s %10.1f %10.1f %7.2f %4d/%-4d %8d\n", (label + " at rest").c_str(), list.rest, bare.rest,
+            ratio(list.rest, bare.rest), list.restFrames, bare.restFrames, list.refreshes);
+        if (!extra.isEmpty())
+            std::printf("%-22s %10.1f %10.1f %7.2f %4d/%-4d\n", (label + " after scroll").c_str(), list.scroll,
+                bare.scroll, ratio(list.scroll, bare.scroll), list.scrollFrames, bare.scrollFrames);
+        std::printf("%-22s %10.1f %10.1f\n", (label + " refresh gap").c_str(), list.gap, bare.gap);
+        std::printf("%-22s %10.1f %10.1f %7s (peak %.1f / %.1f MB)\n", (label + " memory MB").c_str(),
+            list.rssKb / 1024.0, bare.rssKb / 1024.0, "", list.peakKb / 1024.0, bare.peakKb / 1024.0);
+        std::fflush(stdout);
+    }
+    return failed ? 1 : 0;
 }

@@ -1,10 +1,16 @@
-// Start-up: from process start to the first frame of the login screen, beside a
-// bare Qt Quick window of the same size from QML (a program of its own,
-// bench/baseline/bare_window), run in turns so that drift hits both alike. Peak
-// memory is the child's ru_maxrss.
+// Start-up: from process start to the first frame of the login screen, beside two
+// bare Qt Quick programs (bench/baseline/bare_window): one showing the login
+// screen's first picture and texts from plain QML (--login), one an empty window of
+// the same size, run in turns so that drift hits all alike. Each program reports
+// its first frame from the render thread as it is swapped. Peak memory is the
+// child's ru_maxrss.
+//
+// Two cases: a warm start, with the shader caches filled by an earlier run, and a
+// first launch, each run with empty caches (Mesa's shader cache and the
+// programs' own cache folder) in a fresh temporary folder.
 //
 // The application binary is found beside the build's src/ folder or named by
-// KESTRANA_APP, the baseline beside this program or named by KESTRANA_BARE.
+// KESTRANA_APP, the baselines beside this program or named by KESTRANA_BARE.
 // Without a display the runs use the offscreen platform; under xvfb-run they use
 // Mesa.
 #include "ChildHome.h"
@@ -50,10 +56,41 @@ struct Run
     bool ok = false;
 };
 
-Run runOnce(const Mode &mode)
+// The environment with these variables set anew.
+std::vector<std::string> environmentWith(const std::vector<std::pair<std::string, std::string>> &set)
+{
+    std::vector<std::string> env;
+    for (char **e = environ; *e; ++e) {
+        const std::string entry(*e);
+        bool replaced = false;
+        for (const auto &[name, value] : set)
+            replaced = replaced || entry.compare(0, name.size() + 1, name + "=") == 0;
+        if (!replaced)
+            env.push_back(entry);
+    }
+    for (const auto &[name, value] : set)
+        env.push_back(name + "=" + value);
+    return env;
+}
+
+Run runOnce(const Mode &mode, bool firstLaunch)
 {
     const std::string &program = *mode.program;
     const std::vector<std::string> &args = mode.args;
+    // A first launch finds no cache of its own: none of Mesa's shaders, none of
+    // the programs' pipelines.
+    QTemporaryDir caches;
+    std::vector<std::pair<std::string, std::string>> set;
+    if (firstLaunch) {
+        const std::string root = caches.path().toStdString();
+        set = { { "MESA_SHADER_CACHE_DIR", root + "/mesa" }, { "XDG_CACHE_HOME", root + "/cache" } };
+    }
+    std::vector<std::string> env = environmentWith(set);
+    std::vector<char *> envp;
+    for (std::string &e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
     int out[2];
     if (pipe(out) != 0)
         return {};
@@ -71,7 +108,7 @@ Run runOnce(const Mode &mode)
 
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
@@ -108,24 +145,26 @@ double median(std::vector<double> v)
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-void BM_Startup(benchmark::State &state)
+void BM_Startup(benchmark::State &state, bool firstLaunch)
 {
     const std::vector<Mode> modes {
         { &g_app, { "--first-frame-exit", "--local" } },
+        { &g_bare, { "--first-frame-exit", "--login" } },
         { &g_bare, { "--first-frame-exit" } },
     };
-    // Warm the page cache and the settings folder once.
+    const size_t count = modes.size();
+    // Warm the page cache, the settings folder and (for a warm start) the shader caches once.
     for (const auto &m : modes)
-        runOnce(m);
+        runOnce(m, firstLaunch);
 
-    std::vector<double> ms[2];
-    long peak[2] = { 0, 0 };
-    int turn = 0;
+    std::vector<std::vector<double>> ms(count);
+    std::vector<long> peak(count, 0);
+    size_t turn = 0;
     for (auto _ : state) {
         double appMs = 0;
-        for (int k = 0; k < 2; ++k) {
-            const int i = (turn + k) % 2;
-            const Run r = runOnce(modes[size_t(i)]);
+        for (size_t k = 0; k < count; ++k) {
+            const size_t i = (turn + k) % count;
+            const Run r = runOnce(modes[i], firstLaunch);
             if (!r.ok) {
                 state.SkipWithError("a run did not reach its first frame");
                 return;
@@ -138,15 +177,18 @@ void BM_Startup(benchmark::State &state)
         ++turn;
         state.SetIterationTime(appMs / 1000.0);
     }
-    const double app = median(ms[0]), bare = median(ms[1]);
+    const double app = median(ms[0]), login = median(ms[1]), window = median(ms[2]);
     state.counters["app_ms"] = app;
-    state.counters["bare_ms"] = bare;
-    state.counters["ratio"] = bare > 0 ? app / bare : 0;
+    state.counters["bare_login_ms"] = login;
+    state.counters["bare_window_ms"] = window;
+    state.counters["ratio_login"] = login > 0 ? app / login : 0;
+    state.counters["ratio_window"] = window > 0 ? app / window : 0;
     state.counters["app_peak_kb"] = double(peak[0]);
-    state.counters["bare_peak_kb"] = double(peak[1]);
-    state.counters["extra_peak_mb"] = double(peak[0] - peak[1]) / 1024.0;
+    state.counters["extra_peak_mb_login"] = double(peak[0] - peak[1]) / 1024.0;
+    state.counters["extra_peak_mb_window"] = double(peak[0] - peak[2]) / 1024.0;
 }
-BENCHMARK(BM_Startup)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Startup, warm, false)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Startup, first_launch, true)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

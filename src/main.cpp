@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <exception>
@@ -47,7 +46,9 @@ private:
 };
 
 // --first-frame-exit: print the milliseconds to the first frame shown, then quit
-// (the start-up benchmark runs the program this way).
+// (the start-up benchmark runs the program this way). The time is taken on the
+// render thread as the frame is swapped: a queued signal would reach this thread
+// only once it is done with what follows the first frame.
 void exitOnFirstFrame(QQuickWindow *window, const QElapsedTimer &clock)
 {
     QObject::connect(
@@ -55,9 +56,9 @@ void exitOnFirstFrame(QQuickWindow *window, const QElapsedTimer &clock)
         [&clock]() {
             std::printf("first-frame %.3f\n", clock.nsecsElapsed() / 1e6);
             std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         },
-        Qt::SingleShotConnection);
+        Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
 }
 
 } // namespace

@@ -135,6 +135,7 @@ private slots:
     void overlappingAnswersApplyInArrivalOrder();
     void pushManagerEventsReachTheList();
     void refreshUpdatesRowsInPlace();
+    void refreshAnnouncesOnlyWhatChanged();
 
     // Faults
     void faultLeavesNoSpinner_data();
@@ -441,6 +442,63 @@ void TestMatchList::refreshUpdatesRowsInPlace()
     QCOMPARE(v->matches()->value(0), before.at(0));
     QCOMPARE(inserted.count(), 0);
     QCOMPARE(busy.count(), 0);
+}
+
+void TestMatchList::refreshAnnouncesOnlyWhatChanged()
+{
+    MatchListFixture f;
+    FeaturedMatchView *v = f.open();
+    QTRY_VERIFY(f.settled(v));
+    QTRY_COMPARE(f.predictionRequests(), 1);
+    QTRY_VERIFY(f.settled(v));
+    const QList<ValueObjectRef> rows = v->matches()->items();
+    QVERIFY(rows.size() > 3);
+    auto find = [&rows](int id) {
+        for (const ValueObjectRef &item : rows) {
+            if (item.objectCast<Match>()->id() == id)
+                return item.objectCast<Match>();
+        }
+        return Ref<Match>();
+    };
+    const Ref<Match> staked = find(devserver::DevServer::kOpenMatchId);
+    QVERIFY(staked && staked->prediction());
+    const Ref<Prediction> stake = staked->prediction();
+    // Every record's announcements, and those of the records it holds.
+    QHash<int, int> announced;
+    for (const ValueObjectRef &item : rows) {
+        const Ref<Match> match = item.objectCast<Match>();
+        const int id = match->id();
+        QList<ValueObject *> watched { match.data(), match->home_team().data(), match->visiting_team().data(),
+            match->gameweek().data(), match->prediction().data() };
+        for (ValueObject *o : watched) {
+            if (o)
+                QObject::connect(o, &ValueObject::changed, v, [&announced, id] { ++announced[id]; });
+        }
+    }
+    auto refresh = [&] {
+        const int predictions = f.predictionRequests();
+        v->getMatches();
+        QTRY_COMPARE(f.predictionRequests(), predictions + 1);
+        QTRY_VERIFY(f.settled(v));
+    };
+
+    // The same list again, its counts running out at the same moments: nothing to say.
+    refresh();
+    QCOMPARE(v->matches()->items(), rows);
+    QVERIFY2(announced.isEmpty(), qPrintable(QStringLiteral("announced: %1").arg(announced.keys().size())));
+    QCOMPARE(staked->prediction(), stake);
+
+    // One match under way and another's kick-off moved: those two, and no other.
+    const int started = devserver::DevServer::kOpenFreeMatchId;
+    QVERIFY(f.env.server().setMatchState(started, QStringLiteral("in-progress")));
+    QVERIFY(f.env.server().setMatchKickoff(
+        staked->id(), f.env.server().matchKickoff(staked->id()).addSecs(600)));
+    const double count = staked->seconds_to_kickoff();
+    refresh();
+    QCOMPARE(v->matches()->items(), rows);
+    QCOMPARE(QSet<int>(announced.keyBegin(), announced.keyEnd()), (QSet<int> { started, staked->id() }));
+    QCOMPARE(find(started)->state(), QStringLiteral("in-progress"));
+    QVERIFY(staked->seconds_to_kickoff() > count + 590);
 }
 
 void TestMatchList::overlappingAnswersApplyInArrivalOrder()

@@ -13,6 +13,7 @@
 #include "Result.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -690,6 +691,55 @@ private slots:
     // ---- Delivery ----
 
     // The second call's answer comes first; the shared handler sees them in arrival order.
+    // A long answer is decoded beside the window's thread: the transfer's end
+    // leaves the call pending, and the records arrive whole, owned by the thread
+    // that asked, the records they hold included. A short one completes at once.
+    void longAnswerIsDecodedAside_data()
+    {
+        QTest::addColumn<int>("matches");
+        QTest::addColumn<bool>("aside");
+        QTest::newRow("short") << 20 << false;
+        QTest::newRow("long") << 2000 << true;
+    }
+
+    void longAnswerIsDecodedAside()
+    {
+        QFETCH(int, matches);
+        QFETCH(bool, aside);
+        m_server.generateMatches(matches);
+        QObject watch;
+        CallRef call;
+        int transfers = 0;
+        bool pendingAfterTransfer = false;
+        connect(m_api->networkAccessManager(), &QNetworkAccessManager::finished, &watch, [&](QNetworkReply *reply) {
+            if (!reply->url().path().endsWith(QLatin1String("/matches")))
+                return;
+            ++transfers;
+            // Runs after whatever the transfer's end did at once, before anything queued later.
+            QMetaObject::invokeMethod(
+                &watch, [&] { pendingAfterTransfer = !call->isFinished(); }, Qt::QueuedConnection);
+        });
+        call = m_api->getMatches(devserver::DevServer::kLeagueId, m_token, -1);
+        const Outcome o = finish(call);
+        QCOMPARE(o.results, 1);
+        QCOMPARE(transfers, 1);
+        QCOMPARE(pendingAfterTransfer, aside);
+        const ValueObjectListRef list = o.call->list();
+        QVERIFY(list);
+        QCOMPARE(list->count(), matches);
+        QCOMPARE(list->thread(), QThread::currentThread());
+        for (const ValueObjectRef &item : list->items()) {
+            const Ref<Match> match = item.objectCast<Match>();
+            QVERIFY(match && match->home_team() && match->visiting_team() && match->gameweek());
+            QCOMPARE(match->thread(), QThread::currentThread());
+            QCOMPARE(match->home_team()->thread(), QThread::currentThread());
+            QCOMPARE(match->visiting_team()->thread(), QThread::currentThread());
+            QCOMPARE(match->gameweek()->thread(), QThread::currentThread());
+        }
+        QCOMPARE(list->valueAs<Match>(0)->id(), devserver::DevServer::kGeneratedMatchId);
+        QCOMPARE(list->valueAs<Match>(matches - 1)->id(), devserver::DevServer::kGeneratedMatchId + matches - 1);
+    }
+
     void overlappingCallsCompleteInArrivalOrder()
     {
         const QString route = QStringLiteral("GET matches");

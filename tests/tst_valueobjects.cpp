@@ -21,10 +21,12 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -202,6 +204,157 @@ class TestValueObjects : public QObject
 
 private Q_SLOTS:
     // ---- type description -------------------------------------------------
+    // Whether an update would change anything, as the change rule sees it,
+    // through nested records and lists; an update that changes nothing says nothing.
+    void sameAsAgreesWithUpdate_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QByteArray>("held");
+        QTest::addColumn<QByteArray>("incoming");
+        QTest::addColumn<bool>("same");
+        const QByteArray match = R"({"id":3,"state":"open","seconds_to_kickoff":10.5,"is_within_24_hours":true,)"
+                                 R"("home_team":{"name":"Arsenal","id":1}})";
+        QTest::newRow("equal") << QByteArray("Match") << match << match << true;
+        QTest::newRow("int") << QByteArray("Match") << match << QByteArray(match).replace(R"("id":3)", R"("id":4)")
+                             << false;
+        QTest::newRow("text") << QByteArray("Match") << match
+                              << QByteArray(match).replace(R"("open")", R"("finished")") << false;
+        QTest::newRow("empty text is not absent")
+            << QByteArray("Match") << QByteArray(R"({"state":""})") << QByteArray(R"({})") << false;
+        QTest::newRow("bool") << QByteArray("Match") << match << QByteArray(match).replace("true", "false") << false;
+        QTest::newRow("real within tolerance")
+            << QByteArray("Match") << match << QByteArray(match).replace("10.5", "10.50005") << true;
+        QTest::newRow("real moved") << QByteArray("Match") << match << QByteArray(match).replace("10.5", "10.6")
+                                    << false;
+        QTest::newRow("nested record changed")
+            << QByteArray("Match") << match << QByteArray(match).replace("Arsenal", "Chelsea") << false;
+        QTest::newRow("nested record gone")
+            << QByteArray("Match") << match << QByteArray(match).replace(R"(,"home_team":{"name":"Arsenal","id":1})", "")
+            << false;
+        const QByteArray list = R"({"code":0,"vad_match":[{"game_id":"a"},{"game_id":"b"}]})";
+        QTest::newRow("list equal") << QByteArray("PreviousMatchesResponse") << list << list << true;
+        QTest::newRow("list element changed")
+            << QByteArray("PreviousMatchesResponse") << list << QByteArray(list).replace(R"("b")", R"("c")") << false;
+        QTest::newRow("list shorter") << QByteArray("PreviousMatchesResponse") << list
+                                      << QByteArray(list).replace(R"(,{"game_id":"b"})", "") << false;
+    }
+
+    void sameAsAgreesWithUpdate()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(QByteArray, held);
+        QFETCH(QByteArray, incoming);
+        QFETCH(bool, same);
+        const QMetaObject *mo
+            = type == "Match" ? &Match::staticMetaObject : &PreviousMatchesResponse::staticMetaObject;
+        const ValueObjectRef a = ValueObjectDecoder::decodeRecord(mo, held);
+        const ValueObjectRef b = ValueObjectDecoder::decodeRecord(mo, incoming);
+        QVERIFY(a && b);
+        QCOMPARE(a->sameAs(*b), same);
+        QCOMPARE(b->sameAs(*a), same);
+        QSignalSpy changed(a.data(), &ValueObject::changed);
+        QList<QSignalSpy *> nested;
+        if (auto m = a.objectCast<Match>(); m && m->home_team())
+            nested.append(new QSignalSpy(m->home_team().data(), &ValueObject::changed));
+        a->updateFrom(*b);
+        const int announced = int(changed.count()) + (nested.isEmpty() ? 0 : int(nested.first()->count()));
+        qDeleteAll(nested);
+        QCOMPARE(announced == 0, same);
+        QVERIFY(a->sameAs(*b));
+    }
+
+    // A list given its new rows says only what changed: the rows that went, the
+    // ones that arrived and the ones that moved, never a reset; a row that holds
+    // the same record is left alone.
+    void listAssignAnnouncesOnlyChanges_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("inserted");
+        QTest::addColumn<int>("moved");
+        QTest::newRow("same") << "abcd"
+                              << "abcd" << 0 << 0 << 0;
+        QTest::newRow("first fill") << ""
+                                    << "abc" << 0 << 1 << 0;
+        QTest::newRow("one gone") << "abcd"
+                                  << "abd" << 1 << 0 << 0;
+        QTest::newRow("a run gone") << "abcdef"
+                                    << "af" << 1 << 0 << 0;
+        QTest::newRow("two apart gone") << "abcde"
+                                        << "bd" << 3 << 0 << 0;
+        QTest::newRow("new in the middle") << "abd"
+                                           << "abxyd" << 0 << 1 << 0;
+        QTest::newRow("new at both ends") << "bc"
+                                          << "xbcy" << 0 << 2 << 0;
+        QTest::newRow("one moved up") << "abcd"
+                                      << "dabc" << 0 << 0 << 1;
+        QTest::newRow("swapped, one gone, one new") << "abcd"
+                                                    << "bxad" << 1 << 1 << 1;
+        QTest::newRow("all gone") << "abc"
+                                  << "" << 1 << 0 << 0;
+    }
+
+    void listAssignAnnouncesOnlyChanges()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, removed);
+        QFETCH(int, inserted);
+        QFETCH(int, moved);
+        QHash<QChar, ValueObjectRef> records;
+        auto rows = [&records](const QString &names) {
+            QList<ValueObjectRef> list;
+            for (QChar c : names) {
+                if (!records.contains(c)) {
+                    auto r = ValueObject::create<Response>();
+                    r->set_code(QString(c));
+                    records.insert(c, r);
+                }
+                list.append(records.value(c));
+            }
+            return list;
+        };
+        const ValueObjectListRef list = ValueObjectList::create(&Response::staticMetaObject);
+        list->append(rows(before));
+        QSignalSpy removedSpy(list.data(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy insertedSpy(list.data(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy movedSpy(list.data(), &QAbstractItemModel::rowsMoved);
+        QSignalSpy resetSpy(list.data(), &QAbstractItemModel::modelReset);
+        QSignalSpy content(list.data(), &ValueObjectList::contentChanged);
+        list->assign(rows(after));
+        QCOMPARE(list->items(), rows(after));
+        QCOMPARE(int(removedSpy.count()), removed);
+        QCOMPARE(int(insertedSpy.count()), inserted);
+        QCOMPARE(int(movedSpy.count()), moved);
+        QCOMPARE(resetSpy.count(), 0);
+        QCOMPARE(content.isEmpty(), before == after);
+    }
+
+    // Records made on a worker thread, with the records they hold, are handed
+    // over whole to the thread that uses them.
+    void recordsMadeElsewhereMoveWhole()
+    {
+        ValueObjectRef made;
+        QThread *main = QThread::currentThread();
+        std::unique_ptr<QThread> worker(QThread::create([&made, main] {
+            made = ValueObjectDecoder::decodeRecord(&PreviousMatchesResponse::staticMetaObject,
+                R"({"vad_match":[{"game_id":"a","home":{"goals":1}},{"game_id":"b"}]})");
+            made->moveTreeToThread(main);
+        }));
+        worker->start();
+        QVERIFY(worker->wait(10000));
+        const auto response = made.objectCast<PreviousMatchesResponse>();
+        QVERIFY(response && response->vad_match() && response->vad_match()->count() == 2);
+        QCOMPARE(response->thread(), main);
+        QCOMPARE(response->vad_match()->thread(), main);
+        for (const ValueObjectRef &item : response->vad_match()->items())
+            QCOMPARE(item->thread(), main);
+        const auto first = response->vad_match()->valueAs<Vad_match>(0);
+        QVERIFY(first->home());
+        QCOMPARE(first->home()->thread(), main);
+    }
+
     void everyTypeIsKnown()
     {
         QStringList expected, known;

@@ -9,9 +9,11 @@ import QtQuick.Window
 Window {
     id: window
 
-    // Set by the benchmark: the folder of the crest pictures.
+    // Set by the benchmark: the folder of the crest pictures, the number of rows
+    // and the clubs in the development server's order, [name, crest file prefix].
     property string crestFolder: ""
-    readonly property var clubs: [
+    property int rows: 380
+    property var clubs: [
         ["Arsenal", "ars"], ["Aston Villa", "avl"], ["Chelsea", "che"], ["Everton", "eve"],
         ["Liverpool", "liv"], ["Manchester City", "mci"], ["Manchester United", "mun"],
         ["Newcastle United", "new"], ["Tottenham Hotspur", "tot"], ["West Ham United", "whu"]
@@ -19,7 +21,9 @@ Window {
     readonly property double started: Date.now()
     property int elapsed: 0
 
-    function awayClub(i) { return (i * 3 + 1) % 10 === i % 10 ? (i + 5) % 10 : (i * 3 + 1) % 10 }
+    // The pairing the development server's generated league uses.
+    function homeClub(i) { return i % clubs.length }
+    function awayClub(i) { return (i % clubs.length + 1 + Math.floor(i / clubs.length) % (clubs.length - 1)) % clubs.length }
     function pad(n) { return n < 10 ? "0" + n : "" + n }
 
     width: 320
@@ -88,13 +92,13 @@ Window {
         ListView {
             objectName: "matchesList"
             anchors.fill: parent
-            model: 380
+            model: window.rows
             spacing: 2
             delegate: Item {
                 id: row
                 required property int index
                 readonly property bool played: index % 19 === 7
-                readonly property bool live: index % 23 === 5
+                readonly property bool live: !played && index % 23 === 5
                 readonly property bool open: !played && !live
                 readonly property int secsLeft: open ? Math.max(0, 3600 + index * 1800 - window.elapsed) : 0
 
@@ -152,7 +156,7 @@ Window {
                     id: home
                     x: 6
                     anchors.verticalCenter: parent.verticalCenter
-                    club: row.index % 10
+                    club: window.homeClub(row.index)
                 }
                 Side {
                     id: away

@@ -534,6 +534,11 @@ bool DevServer::setMatchKickoff(int matchId, const QDateTime &kickoff)
     return m_state->setMatchKickoff(matchId, kickoff);
 }
 
+void DevServer::generateMatches(int count)
+{
+    m_state->generateMatches(kLeagueId, kGeneratedMatchId, count);
+}
+
 QString DevServer::matchState(int matchId) const
 {
     const auto m = m_state->match(matchId);
@@ -880,7 +885,7 @@ void DevServer::answerTestHook(const std::shared_ptr<Pending> &pending)
     static const QSet<QString> reading { QStringLiteral("log"), QStringLiteral("member") };
     static const QSet<QString> changing { QStringLiteral("reset"), QStringLiteral("delay"), QStringLiteral("status"),
         QStringLiteral("body"), QStringLiteral("noanswer"), QStringLiteral("clearlog"), QStringLiteral("match_state"),
-        QStringLiteral("live_next"), QStringLiteral("push_event") };
+        QStringLiteral("live_next"), QStringLiteral("push_event"), QStringLiteral("matches") };
     if (!reading.contains(name) && !changing.contains(name)) {
         sendJson(pending, 404, QStringLiteral("404"), QStringLiteral("there is no such test hook"));
         return;
@@ -927,6 +932,9 @@ void DevServer::answerTestHook(const std::shared_ptr<Pending> &pending)
             setNoAnswer(route, number(QStringLiteral("on"), 1) != 0);
             ok();
         }
+    } else if (name == QLatin1String("matches")) {
+        generateMatches(number(QStringLiteral("count"), 0));
+        ok();
     } else if (name == QLatin1String("clearlog")) {
         clearLog();
         ok();

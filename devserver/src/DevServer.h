@@ -124,6 +124,9 @@ public:
     bool setMatchState(int matchId, const QString &state); // "finished" settles the match's stakes
     bool setMatchScore(int matchId, int home, int visiting);
     bool setMatchKickoff(int matchId, const QDateTime &kickoff);
+    // The league's matches become `count` made-up ones in one gameweek (ids from
+    // kGeneratedMatchId), to look at the list at any size.
+    void generateMatches(int count);
     QString matchState(int matchId) const;
     QDateTime matchKickoff(int matchId) const;
     int pushMatchEvent(int matchId, int kind, const QString &comments, int minute = 0, int teamId = 0, int playerId = 0,
@@ -154,6 +157,7 @@ public:
     static constexpr int kOpenMatchId = 206; // open, two hours ahead, with the member's stakes
     static constexpr int kOpenFreeMatchId = 207; // open, no prediction yet
     static constexpr int kPostponedMatchId = 208;
+    static constexpr int kGeneratedMatchId = 100000;
 
 signals:
     void requestLogged(const devserver::LoggedRequest &request);

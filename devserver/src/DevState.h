@@ -163,6 +163,7 @@ public:
     bool setMatchState(int matchId, const QString &state);
     bool setMatchScore(int matchId, int home, int visiting);
     bool setMatchKickoff(int matchId, const QDateTime &kickoff);
+    void generateMatches(int leagueId, int firstId, int count);
     std::optional<Match> match(int matchId) const;
     int pushMatchEvent(
         int matchId, int kind, const QString &comments, int minute, int teamId = 0, int playerId = 0, int targetId = 0);

@@ -135,6 +135,35 @@ ApiReply DevState::getMatches(const Args &a)
     return json(list);
 }
 
+void DevState::generateMatches(int leagueId, int firstId, int count)
+{
+    m_matches.removeIf([leagueId](const Match &m) { return m.leagueId == leagueId; });
+    if (m_teamOrder.size() < 2)
+        return;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const int teams = int(m_teamOrder.size());
+    m_matches.reserve(m_matches.size() + count);
+    for (int i = 0; i < count; ++i) {
+        // Every 19th played, every 23rd under way, the others open; each team meets
+        // the others in turn.
+        const bool played = i % 19 == 7;
+        const bool live = !played && i % 23 == 5;
+        Match m;
+        m.id = firstId + i;
+        m.leagueId = leagueId;
+        m.homeTeamId = m_teamOrder.at(i % teams);
+        m.visitingTeamId = m_teamOrder.at((i % teams + 1 + (i / teams) % (teams - 1)) % teams);
+        // Kick-offs in the order of the rows, which the list keeps.
+        m.kickoff = now.addSecs(3600 + qint64(i) * 1800);
+        m.state = played ? str("finished") : live ? str("in-progress") : str("open");
+        m.homeScore = played || live ? i % 4 : 0;
+        m.visitingScore = played || live ? i % 3 : 0;
+        m.gameweekNumber = 1;
+        m.gameweekState = str("open");
+        m_matches.append(m);
+    }
+}
+
 ApiReply DevState::getMatch(const Args &a)
 {
     const auto id = parseInt(a.path(str("match_id")));

@@ -2,8 +2,11 @@
 
 #include <QHash>
 #include <QMetaMethod>
+#include <QMutex>
+#include <QThread>
 #include <QMetaProperty>
 #include <QQmlEngine>
+#include <QSet>
 
 #include <unordered_map>
 
@@ -86,12 +89,20 @@ static TypeInfo buildTypeInfo(const QMetaObject *type)
 
 const TypeInfo &ValueObject::describe(const QMetaObject *type)
 {
-    // Everything runs on the one thread of the event loop, so a plain cache will do;
-    // its nodes stay where they are, so the references handed out stay valid.
+    // Answers may be decoded on a worker thread: the shared cache is guarded, and
+    // each thread keeps its own index of it so the common look-up takes no lock.
+    // The shared nodes stay where they are, so the references handed out stay valid.
+    thread_local std::unordered_map<const QMetaObject *, const TypeInfo *> seen;
+    const auto known = seen.find(type);
+    if (known != seen.end())
+        return *known->second;
+    static QMutex lock;
     static std::unordered_map<const QMetaObject *, TypeInfo> cache;
+    QMutexLocker locker(&lock);
     auto it = cache.find(type);
     if (it == cache.end())
         it = cache.emplace(type, buildTypeInfo(type)).first;
+    seen.emplace(type, &it->second);
     return it->second;
 }
 
@@ -216,22 +227,142 @@ QString ValueObject::setFieldValue(QStringView name, const QVariant &value)
     return m_lastError;
 }
 
+namespace {
+// Reads and writes go straight to the class that declares the field, with the
+// field's own type, as the decoder writes them.
+template <class T> T readField(const ValueObject *source, const FieldInfo &f)
+{
+    T value {};
+    void *argv[] = { &value, nullptr };
+    if (f.declaringType && f.declaringType->d.static_metacall)
+        f.declaringType->d.static_metacall(const_cast<ValueObject *>(source), QMetaObject::ReadProperty, f.localIndex, argv);
+    else
+        QMetaObject::metacall(const_cast<ValueObject *>(source), QMetaObject::ReadProperty, f.propertyIndex, argv);
+    return value;
+}
+
+template <class T> void writeField(ValueObject *target, const FieldInfo &f, T value)
+{
+    int status = -1;
+    int flags = 0;
+    void *argv[] = { &value, nullptr, &status, &flags };
+    if (f.declaringType && f.declaringType->d.static_metacall)
+        f.declaringType->d.static_metacall(target, QMetaObject::WriteProperty, f.localIndex, argv);
+    else
+        QMetaObject::metacall(target, QMetaObject::WriteProperty, f.propertyIndex, argv);
+}
+
+template <class T> void takeField(ValueObject *target, const ValueObject &source, const FieldInfo &f)
+{
+    writeField<T>(target, f, readField<T>(&source, f));
+}
+
+ValueObjectList *listIn(const QVariant &value)
+{
+    return qobject_cast<ValueObjectList *>(value.value<QObject *>());
+}
+} // namespace
+
 void ValueObject::updateFrom(const ValueObject &other)
 {
     if (&other == this || other.metaObject() != metaObject())
         return;
     for (const FieldInfo &f : typeInfo().fields) {
-        const QMetaProperty property = metaObject()->property(f.propertyIndex);
-        const QVariant incoming = property.read(&other);
-        if (f.kind == FieldInfo::Record) {
-            auto *held = qobject_cast<ValueObject *>(property.read(this).value<QObject *>());
-            auto *fresh = qobject_cast<ValueObject *>(incoming.value<QObject *>());
-            if (held && fresh && held->metaObject() == fresh->metaObject()) {
+        switch (f.kind) {
+        case FieldInfo::Int:
+            takeField<int>(this, other, f);
+            break;
+        case FieldInfo::Text:
+            takeField<QString>(this, other, f);
+            break;
+        case FieldInfo::Boolean:
+            takeField<bool>(this, other, f);
+            break;
+        case FieldInfo::Real:
+            takeField<double>(this, other, f);
+            break;
+        case FieldInfo::Object:
+        case FieldInfo::List:
+            // Held by reference: an equal one in its place would still be announced.
+            if (!sameField(other, f))
+                takeField<QVariant>(this, other, f);
+            break;
+        case FieldInfo::Record: {
+            auto *held = static_cast<ValueObject *>(readField<QObject *>(this, f));
+            auto *fresh = static_cast<ValueObject *>(readField<QObject *>(&other, f));
+            if (held && fresh && held->metaObject() == fresh->metaObject())
                 held->updateFrom(*fresh);
-                continue;
-            }
+            else
+                writeField<QObject *>(this, f, fresh);
+            break;
         }
-        property.write(this, incoming);
+        }
+    }
+}
+
+bool ValueObject::sameField(const ValueObject &other, const FieldInfo &f) const
+{
+    switch (f.kind) {
+    case FieldInfo::Int:
+        return readField<int>(this, f) == readField<int>(&other, f);
+    case FieldInfo::Text:
+        return textEquals(readField<QString>(this, f), readField<QString>(&other, f));
+    case FieldInfo::Boolean:
+        return readField<bool>(this, f) == readField<bool>(&other, f);
+    case FieldInfo::Real:
+        return !realChanged(readField<double>(this, f), readField<double>(&other, f));
+    case FieldInfo::Object:
+        return readField<QVariant>(this, f) == readField<QVariant>(&other, f);
+    case FieldInfo::Record: {
+        auto *a = static_cast<const ValueObject *>(readField<QObject *>(this, f));
+        auto *b = static_cast<const ValueObject *>(readField<QObject *>(&other, f));
+        return a == b || (a && b && a->sameAs(*b));
+    }
+    case FieldInfo::List: {
+        const ValueObjectList *a = listIn(readField<QVariant>(this, f));
+        const ValueObjectList *b = listIn(readField<QVariant>(&other, f));
+        if (a == b)
+            return true;
+        if (!a || !b || a->count() != b->count())
+            return false;
+        for (int i = 0; i < a->count(); ++i) {
+            const ValueObject *x = a->items().at(i).data();
+            const ValueObject *y = b->items().at(i).data();
+            if (x != y && (!x || !y || !x->sameAs(*y)))
+                return false;
+        }
+        return true;
+    }
+    }
+    return false;
+}
+
+bool ValueObject::sameAs(const ValueObject &other) const
+{
+    if (&other == this)
+        return true;
+    if (other.metaObject() != metaObject())
+        return false;
+    for (const FieldInfo &f : typeInfo().fields) {
+        if (!sameField(other, f))
+            return false;
+    }
+    return true;
+}
+
+void ValueObject::moveTreeToThread(QThread *thread)
+{
+    if (this->thread() == thread)
+        return;
+    moveToThread(thread);
+    for (const FieldInfo &f : typeInfo().fields) {
+        if (f.kind == FieldInfo::Record) {
+            if (auto *child = static_cast<ValueObject *>(readField<QObject *>(this, f)))
+                child->moveTreeToThread(thread);
+        } else if (f.kind == FieldInfo::List) {
+            if (ValueObjectList *list = listIn(readField<QVariant>(this, f)))
+                list->moveTreeToThread(thread);
+        }
     }
 }
 
@@ -331,6 +462,79 @@ void ValueObjectList::clear()
     endResetModel();
     Q_EMIT countChanged();
     Q_EMIT contentChanged();
+}
+
+void ValueObjectList::assign(const QList<ValueObjectRef> &wanted)
+{
+    if (m_items == wanted)
+        return;
+    if (m_items.isEmpty()) {
+        append(wanted);
+        return;
+    }
+    QSet<const ValueObject *> keep;
+    keep.reserve(wanted.size());
+    for (const ValueObjectRef &item : wanted)
+        keep.insert(item.data());
+    QSet<const ValueObject *> held;
+    held.reserve(m_items.size());
+    // Rows that go, a run at a time.
+    for (qsizetype i = m_items.size() - 1; i >= 0;) {
+        if (keep.contains(m_items.at(i).data())) {
+            held.insert(m_items.at(i).data());
+            --i;
+            continue;
+        }
+        const qsizetype last = i;
+        while (i >= 0 && !keep.contains(m_items.at(i).data()))
+            --i;
+        beginRemoveRows({}, int(i + 1), int(last));
+        m_items.remove(i + 1, last - i);
+        endRemoveRows();
+    }
+    // New rows, a run at a time, where the kept rows keep their order; rows that
+    // moved are taken out and put back where they belong.
+    qsizetype at = 0;
+    for (qsizetype k = 0; k < wanted.size();) {
+        if (at < m_items.size() && m_items.at(at) == wanted.at(k)) {
+            ++at;
+            ++k;
+            continue;
+        }
+        if (!held.contains(wanted.at(k).data())) {
+            qsizetype end = k;
+            while (end < wanted.size() && !held.contains(wanted.at(end).data()))
+                ++end;
+            beginInsertRows({}, int(at), int(at + (end - k) - 1));
+            m_items.insert(at, end - k, ValueObjectRef());
+            for (qsizetype j = k; j < end; ++j)
+                m_items[at + j - k] = wanted.at(j);
+            endInsertRows();
+            at += end - k;
+            k = end;
+            continue;
+        }
+        const qsizetype from = m_items.indexOf(wanted.at(k), at);
+        if (from > at) {
+            beginMoveRows({}, int(from), int(from), {}, int(at));
+            m_items.move(from, at);
+            endMoveRows();
+        }
+        ++at;
+        ++k;
+    }
+    Q_EMIT countChanged();
+    Q_EMIT contentChanged();
+}
+
+void ValueObjectList::moveTreeToThread(QThread *thread)
+{
+    if (this->thread() != thread)
+        moveToThread(thread);
+    for (const ValueObjectRef &item : std::as_const(m_items)) {
+        if (item)
+            item->moveTreeToThread(thread);
+    }
 }
 
 ValueObject *ValueObjectList::at(int i) const

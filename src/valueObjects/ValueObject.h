@@ -74,6 +74,13 @@ public:
     void insert(int i, const ValueObjectRef &item);
     void removeAt(int i);
     void clear();
+    // Makes the rows these records, in this order, announcing only what changed:
+    // rows that go, rows that arrive and rows that moved; a row that holds the
+    // same record stays as it is.
+    void assign(const QList<ValueObjectRef> &wanted);
+    // The list and every record in it now belong to that thread (called on the
+    // thread they were made on).
+    void moveTreeToThread(QThread *thread);
     void reserve(int n) { m_items.reserve(n); }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -122,6 +129,12 @@ public:
     // so only real changes notify; a nested record held on both sides is updated
     // in place rather than replaced, so whoever shows it keeps it.
     void updateFrom(const ValueObject &other);
+    // Whether updateFrom would change nothing: every field equal under the change
+    // rule, nested records and lists compared by their contents.
+    bool sameAs(const ValueObject &other) const;
+    // The record and the records it holds now belong to that thread (called on
+    // the thread they were made on).
+    void moveTreeToThread(QThread *thread);
 
     // On-demand required checks: one message per absent text, object, record or
     // list field, in declared order ("first_name is required").
@@ -183,6 +196,7 @@ protected:
 
 private:
     friend class ValueObjectDecoder;
+    bool sameField(const ValueObject &other, const FieldInfo &f) const;
     QString m_lastError;
     // Set while the decoder fills a record it has just created: nobody can listen
     // yet, so no notification is sent.

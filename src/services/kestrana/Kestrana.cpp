@@ -36,6 +36,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThread>
+#include <QThreadPool>
 #include <QXmlStreamReader>
 
 Q_LOGGING_CATEGORY(lcServices, "kestrana.services", QtInfoMsg)
@@ -242,6 +243,92 @@ QString transportDetail(QNetworkReply::NetworkError error)
     }
 }
 
+// A large answer is decoded on a worker, so the window keeps drawing meanwhile.
+constexpr qsizetype kDecodeAsideBytes = 64 * 1024;
+
+// The decoded result of one answer, as the call completes with it.
+struct Decoded
+{
+    ValueObjectRef record;
+    ValueObjectListRef list;
+    ValueObjectDecoder::Error error;
+};
+
+Decoded decodeJson(const Operation &operation, const QByteArray &body, qsizetype valueLimit)
+{
+    Decoded d;
+    if (operation.answerIsList)
+        d.list = ValueObjectDecoder::decodeList(operation.answerType, body, &d.error, valueLimit);
+    else
+        d.record = ValueObjectDecoder::decodeRecord(operation.answerType, body, &d.error, valueLimit);
+    return d;
+}
+
+void completeJson(Call *call, const Operation &operation, const Decoded &d)
+{
+    if (d.list && !d.error.isError()) {
+        call->succeed({}, d.list, QVariant::fromValue(d.list));
+        return;
+    }
+    if (d.record && !d.error.isError()) {
+        call->succeed(d.record, {}, QVariant::fromValue(d.record));
+        return;
+    }
+    qCDebug(lcServices).noquote() << operation.name << "answer not decoded:" << d.error.message;
+    qCInfo(lcServices).noquote() << operation.name << "failed:" << Fault::make(Fault::BadAnswer).message;
+    call->fail(Fault::make(Fault::BadAnswer));
+}
+
+// One worker, so answers are decoded, and their calls complete, in the order
+// they arrived; while one is out, the smaller ones queue behind it.
+struct DecodeLane
+{
+    QPointer<QThreadPool> pool;
+    int pending = 0;
+};
+
+DecodeLane &decodeLane()
+{
+    static DecodeLane lane;
+    return lane;
+}
+
+// Decodes on the worker when the answer is large (or others are being decoded
+// there): the records are made there and handed over whole to the call's thread.
+bool decodeAside(Call *call, const Operation &operation, const QByteArray &body, qsizetype valueLimit)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return false;
+    DecodeLane &lane = decodeLane();
+    if (body.size() < kDecodeAsideBytes && lane.pending == 0)
+        return false;
+    if (!lane.pool) {
+        lane.pool = new QThreadPool(app);
+        lane.pool->setMaxThreadCount(1);
+    }
+    ++lane.pending;
+    QThread *home = call->thread();
+    lane.pool->start([keep = call->sharedFromThis(), o = &operation, body, home, valueLimit]() mutable {
+        Decoded d = decodeJson(*o, body, valueLimit);
+        if (d.list)
+            d.list->moveTreeToThread(home);
+        if (d.record)
+            d.record->moveTreeToThread(home);
+        // Nothing of the result or the call stays behind on this thread.
+        Call *target = keep.data();
+        QMetaObject::invokeMethod(
+            target,
+            [keep = std::move(keep), o, d = std::move(d)] {
+                --decodeLane().pending;
+                if (!keep->isFinished())
+                    completeJson(keep.data(), *o, d);
+            },
+            Qt::QueuedConnection);
+    });
+    return true;
+}
+
 } // namespace
 
 const QList<Operation> &Kestrana::operations()
@@ -407,19 +494,10 @@ void Kestrana::complete(Call *call, const Operation &operation, QNetworkReply *r
         return;
     }
     case Operation::Decoding::Json:
-        if (operation.answerIsList) {
-            const ValueObjectListRef list
-                = ValueObjectDecoder::decodeList(operation.answerType, body, &decodeError, valueLimit);
-            if (!list || decodeError.isError())
-                break;
-            call->succeed({}, list, QVariant::fromValue(list));
-        } else {
-            const ValueObjectRef record
-                = ValueObjectDecoder::decodeRecord(operation.answerType, body, &decodeError, valueLimit);
-            if (!record || decodeError.isError())
-                break;
-            call->succeed(record, {}, QVariant::fromValue(record));
-        }
+        // The transfer is done with: its end no longer concerns the call.
+        QObject::disconnect(reply, &QObject::destroyed, call, nullptr);
+        if (!decodeAside(call, operation, body, valueLimit))
+            completeJson(call, operation, decodeJson(operation, body, valueLimit));
         return;
     }
     qCDebug(lcServices).noquote() << operation.name << "answer not decoded:" << decodeError.message;

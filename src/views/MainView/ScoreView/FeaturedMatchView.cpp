@@ -194,52 +194,81 @@ void FeaturedMatchView::resultHandler(const ValueObjectListRef &list)
 void FeaturedMatchView::mergeMatches(const ValueObjectListRef &list)
 {
     const qint64 arrived = SecondClock::now();
+    const double buffer = session()->matchStartSecondsBuffer();
     // The held record of each id, the first of its id, as the predictions go.
     QHash<int, Ref<Match>> held;
+    held.reserve(m_matches->count());
     for (const ValueObjectRef &item : m_matches->items()) {
         const Ref<Match> match = item.objectCast<Match>();
         if (match && !held.contains(match->id()))
             held.insert(match->id(), match);
     }
     // The answer in its order, each match that was shown already kept as the
-    // same record, updated in place, so its row stays as it is.
+    // same record, so its row stays as it is; a record is touched only when
+    // something it shows changed.
     QList<ValueObjectRef> wanted;
+    m_matchById.clear();
     if (list) {
         wanted.reserve(list->count());
+        m_matchById.reserve(list->count());
         for (const ValueObjectRef &item : list->items()) {
             const Ref<Match> fresh = item.objectCast<Match>();
             if (!fresh)
                 continue;
             const Ref<Match> kept = held.take(fresh->id());
+            const Ref<Match> shown = kept ? kept : fresh;
+            if (!m_matchById.contains(shown->id()))
+                m_matchById.insert(shown->id(), shown);
+            wanted.append(shown);
             if (!kept) {
                 fresh->setReceivedAtMs(arrived);
-                wanted.append(fresh);
                 continue;
             }
             // The prediction is attached by the client; the next predictions
             // answer replaces it.
             if (!fresh->prediction())
                 fresh->set_prediction(kept->prediction());
+            // A count that still runs out at the same second is the same count.
+            const bool sameKickoff = kept->isReceivedAtSet()
+                && qAbs((arrived + qint64(fresh->seconds_to_kickoff() * 1000))
+                       - (kept->receivedAtMs() + qint64(kept->seconds_to_kickoff() * 1000)))
+                    < 1000;
+            if (sameKickoff)
+                fresh->set_seconds_to_kickoff(kept->seconds_to_kickoff());
+            // A count that runs out elsewhere starts again from the latest value,
+            // even when the server gave the very same number.
+            const bool recount = !sameKickoff && fresh->seconds_to_kickoff() + buffer > 0;
+            if (!recount && kept->sameAs(*fresh))
+                continue;
             kept->updateFrom(*fresh);
-            kept->setReceivedAtMs(arrived);
-            wanted.append(kept);
+            if (!sameKickoff)
+                kept->setReceivedAtMs(arrived);
         }
     }
-    // Rows of matches no longer listed go; the others move only where the order changed.
-    for (int i = m_matches->count() - 1; i >= 0; --i) {
-        if (!wanted.contains(m_matches->value(i)))
-            m_matches->removeAt(i);
-    }
-    for (int i = 0; i < wanted.size(); ++i) {
-        if (m_matches->value(i) == wanted.at(i))
-            continue;
-        const int at = m_matches->items().indexOf(wanted.at(i), i);
-        if (at >= 0)
-            m_matches->removeAt(at);
-        m_matches->insert(i, wanted.at(i));
-    }
-    while (m_matches->count() > wanted.size())
-        m_matches->removeAt(m_matches->count() - 1);
+    m_matches->assign(wanted);
+    if (list)
+        dropSpent(list);
+}
+
+void FeaturedMatchView::dropSpent(const ValueObjectListRef &list)
+{
+    // The answer's records that were not taken go a slice at a time, so a long
+    // list does not hold up the window while it is freed; this screen is the
+    // answer's only reader.
+    const bool idle = m_spent.isEmpty();
+    m_spent.append(list->items());
+    list->clear();
+    if (idle && !m_spent.isEmpty())
+        QMetaObject::invokeMethod(this, &FeaturedMatchView::releaseSpent, Qt::QueuedConnection);
+}
+
+void FeaturedMatchView::releaseSpent()
+{
+    constexpr qsizetype slice = 1000;
+    const qsizetype n = std::min(m_spent.size(), slice);
+    m_spent.remove(m_spent.size() - n, n);
+    if (!m_spent.isEmpty())
+        QMetaObject::invokeMethod(this, &FeaturedMatchView::releaseSpent, Qt::QueuedConnection);
 }
 
 void FeaturedMatchView::setMatchIds(const QString &ids)
@@ -294,13 +323,14 @@ void FeaturedMatchView::getPredictionsResult_resultHandler(const ValueObjectList
 
 void FeaturedMatchView::attachPredictionToMatch(const Ref<Prediction> &prediction)
 {
-    for (const ValueObjectRef &item : m_matches->items()) {
-        const Ref<Match> match = item.objectCast<Match>();
-        if (match && match->id() == prediction->match_id()) {
-            match->set_prediction(prediction);
-            return;
-        }
-    }
+    const Ref<Match> match = m_matchById.value(prediction->match_id());
+    if (!match)
+        return;
+    // The same prediction again leaves the row alone.
+    const Ref<Prediction> held = match->prediction();
+    if (held && held->sameAs(*prediction))
+        return;
+    match->set_prediction(prediction);
 }
 
 void FeaturedMatchView::faultHandler(const QString &fetch)

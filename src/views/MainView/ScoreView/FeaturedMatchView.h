@@ -9,6 +9,7 @@
 #include "ValueObject.h"
 #include "View.h"
 
+#include <QHash>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -112,6 +113,8 @@ private:
     void track(const services::CallRef &call, void (FeaturedMatchView::*onList)(const ValueObjectListRef &),
         const QString &fetch);
     void mergeMatches(const ValueObjectListRef &list);
+    void dropSpent(const ValueObjectListRef &list);
+    void releaseSpent();
     void setMatchIds(const QString &ids);
     void onMatchStartedNotification();
     void onMatchEndedNotification();
@@ -122,6 +125,10 @@ private:
 
     QPointer<KestranaEventDispatcher> m_listeningTo;
     ValueObjectListRef m_matches;
+    // The first listed match of each id, where predictions attach.
+    QHash<int, Ref<Match>> m_matchById;
+    // An answer's records left to free.
+    QList<ValueObjectRef> m_spent;
     QString m_matchIds;
     int m_fetching = 0;
     QString m_currentPoints;
