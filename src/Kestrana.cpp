@@ -292,8 +292,6 @@ void Kestrana::pushMainNavTo(
         m_mainNav->replaceView(viewClass, data, context, m_replaceTransition);
     } else {
         m_hideSideMenu->play(0);
-        if (View *shown = m_mainNav->activeView())
-            shown->onChosenAgain();
     }
 }
 

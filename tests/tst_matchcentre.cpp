@@ -169,6 +169,8 @@ private slots:
     void statisticsTwoTapsShowEachGroupOnce();
     void shorterAwayListGivesEmptyAwayValues();
     void resultsSumTheAwards();
+    void awardSumsStayInTheIntegerRange_data();
+    void awardSumsStayInTheIntegerRange();
     void resultsWithoutPredictionShowTheMessage();
     void eventsRefreshKeepsTheRowsItShares();
     void eventTapOpensDetailOrTrivia_data();
@@ -690,6 +692,46 @@ void TestMatchCentre::resultsSumTheAwards()
                 QStringLiteral("Corners: 9\nBET: 10"),
                 QStringLiteral("TRIVIA: Who won in 1993?\nSTARS OBTAINED: 20") }));
     }
+}
+
+// Sums of large server numbers are made without overflow and held to the
+// 32-bit range the records carry.
+void TestMatchCentre::awardSumsStayInTheIntegerRange_data()
+{
+    QTest::addColumn<QString>("points");
+    QTest::addColumn<QString>("awards");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("beyond the largest") << "2147483647"
+                                        << "2147483647,5"
+                                        << "2147483647";
+    QTest::newRow("beyond the smallest") << "-2147483648"
+                                         << "-2147483648,-1"
+                                         << "-2147483648";
+    QTest::newRow("back in range") << "2147483647"
+                                   << "2147483647,-2147483648,-100"
+                                   << "2147483546";
+}
+
+void TestMatchCentre::awardSumsStayInTheIntegerRange()
+{
+    QFETCH(QString, points);
+    QFETCH(QString, awards);
+    QFETCH(QString, shown);
+    QStringList members;
+    for (const QString &award : awards.split(QLatin1Char(',')))
+        members << QStringLiteral(R"({"points_obtained":%1})").arg(award);
+    CentreFixture f;
+    f.env.server().setForcedBody(kResults,
+        QStringLiteral(R"({"prediction":{"home_team_score":1,"visiting_team_score":0,"wager":5,"is_processed":1,)"
+                       R"("points_obtained":%1,"member_points":[%2]}})")
+            .arg(points, members.join(QLatin1Char(',')))
+            .toUtf8());
+    ScoreStatsView *v = f.openMatch(DevServer::kFinishedMatchId);
+    QTRY_VERIFY(v->match());
+    v->matchmonitor_on_clickHandler();
+    QTRY_COMPARE(v->predictionResults()->count(), 1);
+    QCOMPARE(PredictionResultItemRenderer::messageFor(v->predictionResults()->items().first().data()),
+        QStringLiteral("SCORE PREDICTION: 1 - 0\nBET: 5\nSTARS OBTAINED: ") + shown);
 }
 
 void TestMatchCentre::resultsWithoutPredictionShowTheMessage()

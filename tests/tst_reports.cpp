@@ -12,7 +12,10 @@
 #include "MatchReport.h"
 #include "MatchReportDetailedView.h"
 #include "MatchReportListView.h"
+#include "MenuItem.h"
 #include "PopUpComponent.h"
+#include "SideMenuEffect.h"
+#include "SideMenuView.h"
 #include "TestEnvironment.h"
 #include "ViewStack.h"
 
@@ -91,7 +94,8 @@ private Q_SLOTS:
     void listLivesOnUnderAReport();
     void anEmptyFirstPageIsAskedForAgain_data();
     void anEmptyFirstPageIsAskedForAgain();
-    void choosingUpdatesAgainReloads();
+    void choosingUpdatesAgainOnlyClosesTheMenu_data();
+    void choosingUpdatesAgainOnlyClosesTheMenu();
     void preview_data();
     void preview();
     void sanitizedText_data();
@@ -269,25 +273,65 @@ void TestReports::anEmptyFirstPageIsAskedForAgain()
     QCOMPARE(env.server().requestsFor(route).size(), 1);
 }
 
-// UPDATES chosen in the side menu while the list is shown loads it afresh.
-void TestReports::choosingUpdatesAgainReloads()
+// Through the window: UPDATES chosen in the side menu while the list is shown
+// only closes the menu; the same screen keeps its rows and asks for nothing, also
+// when its first page failed (that list asks again on a pull or a new activation).
+void TestReports::choosingUpdatesAgainOnlyClosesTheMenu_data()
 {
+    QTest::addColumn<bool>("firstPageFailed");
+    QTest::newRow("two pages held") << false;
+    QTest::newRow("first page failed") << true;
+}
+
+void TestReports::choosingUpdatesAgainOnlyClosesTheMenu()
+{
+    QFETCH(bool, firstPageFailed);
     TestEnvironment env;
-    Kestrana *app = env.app();
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
+    app->start();
+    env.signIn(); // the menu opens for a member only
+    if (firstPageFailed)
+        env.server().setForcedStatus(route, 500);
     MatchReportListView *view = openList(env, app);
     QVERIFY(view);
-    overScroll(view);
-    QTRY_COMPARE(view->reports()->count(), 20);
-    QTRY_VERIFY(!app->sideMenuOpen());
+    if (firstPageFailed) {
+        PopUpComponent::closeDialog();
+        env.server().reset();
+    } else {
+        overScroll(view);
+        QTRY_COMPARE(view->reports()->count(), 20);
+    }
+    const int rows = view->reports()->count();
+    const qsizetype sent = env.server().requestsFor(route).size();
+    QPointer<MatchReportListView> alive(view);
+    QTRY_VERIFY(!app->sideMenuOpen() && !app->mainNav()->transitionRunning());
 
-    app->pushMainNavTo(QStringLiteral("MatchReportListView"));
+    QQuickItem *menuButton = findItem(window->contentItem(), QStringLiteral("sideMenuButton"));
+    QVERIFY(menuButton);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, looks::centreOf(menuButton));
+    QTRY_VERIFY(app->sideMenuOpen() && !app->showSideMenuEffect()->isPlaying());
+    QVERIFY(looks::waitUntilStill(window));
+    QQuickItem *menuList = findItem(window->contentItem(), QStringLiteral("menuList"));
+    QVERIFY(menuList);
+    const int updatesRow = 1;
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+        menuList->mapToScene(QPointF(menuList->width() / 3, updatesRow * 50 + 25)).toPoint());
+    auto *menu = qobject_cast<SideMenuView *>(app->menuNav()->activeView());
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->menuItems().at(updatesRow)->selected());
+    QTRY_VERIFY(!app->sideMenuOpen());
+    QVERIFY(env.drainNetwork());
+
+    QVERIFY(alive);
     QCOMPARE(app->mainNav()->activeView(), view);
-    QVERIFY(view->matchReportList()->isLoading());
-    QTRY_VERIFY(!view->matchReportList()->isLoading());
-    QCOMPARE(view->reports()->count(), 10);
-    const auto sent = env.server().requestsFor(route);
-    QCOMPARE(sent.size(), 3);
-    QCOMPARE(offsetAndLimit(sent.last()), qMakePair(QStringLiteral("0"), QStringLiteral("10")));
+    QCOMPARE(app->mainNav()->length(), 1);
+    QVERIFY(!view->matchReportList()->isLoading());
+    QCOMPARE(view->reports()->count(), rows);
+    QCOMPARE(env.server().requestsFor(route).size(), sent);
+    QVERIFY(saveShot(window, QStringLiteral("reports-chosen-again")));
 }
 
 void TestReports::preview_data()

@@ -311,6 +311,7 @@ void TestTrivia::changedAnswerIsTheOneHeld()
     QCOMPARE(env.server().requestsFor(answerRoute).size(), 2);
 }
 
+// A tap while an answer is out sends nothing, but is logged like every tap.
 void TestTrivia::secondTapWhileSubmittingSendsNothing()
 {
     TestEnvironment env;
@@ -322,6 +323,8 @@ void TestTrivia::secondTapWhileSubmittingSendsNothing()
     QCOMPARE(env.server().heldRequestCount(), 1);
     QCOMPARE(env.server().requestsFor(answerRoute).size(), 1);
     QVERIFY(submittingShown());
+    // Every tap is logged, the one that sends nothing too.
+    QCOMPARE(env.events().count(QStringLiteral("TriviaDetailView submitAnswer")), 2);
 }
 
 // A second trivia push replaces the screen while its answer is out: the busy

@@ -77,8 +77,6 @@ public:
     // The application shell; nullptr outside its view stacks (a bare test).
     Shell *app() const { return m_dependencies.shell; }
 
-    // Run when the member chooses this screen again while it is shown.
-    virtual void onChosenAgain() { }
     // True while the screen holds input the member has typed or chosen and not
     // sent: nothing from outside (a push) may replace it then.
     virtual bool holdsUnsentInput() const { return false; }

@@ -43,11 +43,6 @@ void MatchReportListView::reload()
     getMatchReports(0, LIMIT);
 }
 
-void MatchReportListView::onChosenAgain()
-{
-    reload();
-}
-
 void MatchReportListView::getMatchReports(int offset, int limit)
 {
     m_matchReportList->setIsLoading(true);

@@ -17,7 +17,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcReports)
 // The paged list of the default league's match reports. It loads its first page
 // on its first activation, and again on a later one or a pull while it holds no
 // report, and stays alive while a report covers it, so coming back shows the rows
-// as they were left. Chosen again in the side menu, it loads afresh.
+// as they were left.
 class MatchReportListView : public View
 {
     Q_OBJECT
@@ -47,7 +47,6 @@ public:
     Q_INVOKABLE void reload();
     // The pull on a list that holds no report.
     Q_INVOKABLE void reloadIfEmpty();
-    void onChosenAgain() override;
     Q_INVOKABLE void matchReportList_clickHandler();
 
 Q_SIGNALS:

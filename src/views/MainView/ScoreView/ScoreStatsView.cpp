@@ -19,6 +19,9 @@
 #include "ViewStack.h"
 #include "services/kestrana/Kestrana.h"
 
+#include <algorithm>
+#include <limits>
+
 Q_LOGGING_CATEGORY(lcMatchCentre, "kestrana.matchcentre", QtWarningMsg)
 
 namespace {
@@ -61,17 +64,20 @@ void mergeEvents(ValueObjectList &held, const ValueObjectListRef &incoming)
         held.insert(int(i), next.at(i));
 }
 
-// Raises an entry's stars by its individual awards.
+// Raises an entry's stars by its individual awards. The server's numbers may be
+// anywhere in the 32-bit range: they are added in 64 bits and the sum is held
+// to that range.
 template <class Entry> void addAwards(Entry &entry)
 {
-    int sum = entry.points_obtained();
+    qint64 sum = entry.points_obtained();
     if (const ValueObjectListRef awards = entry.member_points()) {
         for (const ValueObjectRef &item : awards->items()) {
             if (const auto award = item.objectCast<Member_points>())
                 sum += award->points_obtained();
         }
     }
-    entry.set_points_obtained(sum);
+    entry.set_points_obtained(int(std::clamp<qint64>(
+        sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
 }
 
 bool isOne(const QVariant &value)

@@ -128,12 +128,12 @@ QStringList TriviaDetailView::answers() const
 
 void TriviaDetailView::submitAnswer(const QString &answer)
 {
+    if (Shell *application = app())
+        application->log(QStringLiteral("TriviaDetailView submitAnswer"));
     // The busy dialog covers the buttons while an answer is out; a second tap that
     // slips through sends nothing.
     if (!m_trivium || submitting())
         return;
-    if (Shell *application = app())
-        application->log(QStringLiteral("TriviaDetailView submitAnswer"));
     m_dialog = ProgressDialog::showDialog(Messages::submitting);
     createTriviaAnswer(answer);
 }
