@@ -69,6 +69,7 @@ Kestrana::Kestrana(const Clock &clock, QObject *parent)
     m_kestrana = new services::Kestrana(config->apiUrl(), config->localMode(), this);
     NotificationsManager *push = NotificationsManager::getInstance();
     push->setServerInterface(m_kestrana);
+    push->setSession(config);
     connect(push, &NotificationsManager::matchPushed, this, &Kestrana::openMatchCentre);
     connect(push, &NotificationsManager::triviaPushed, this, &Kestrana::offerTrivia);
     connect(push, &NotificationsManager::messagePushed, this,

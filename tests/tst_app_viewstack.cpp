@@ -76,6 +76,15 @@ const ViewTransition slide = ViewTransition::slide(ViewTransition::Left, ViewTra
 const ViewTransition now = ViewTransition::immediate();
 }
 
+// What a stack of these tests hands down: the session and the test's timers.
+ViewDependencies handed(const TestEnvironment &env)
+{
+    ViewDependencies dependencies;
+    dependencies.session = Config::getInstance();
+    dependencies.timers = env.timers;
+    return dependencies;
+}
+
 class TestViewStack : public QObject
 {
     Q_OBJECT
@@ -98,7 +107,7 @@ private slots:
 void TestViewStack::pushGivesDataAndActivatesWhenTheTransitionEnds()
 {
     TestEnvironment env({ .desktopSocialNetwork = true, .manualTimers = true, .server = false });
-    ViewStack stack;
+    ViewStack stack(handed(env));
     stack.setActive(true);
     QSignalSpy ends(&stack, &ViewStack::transitionEnd);
 
@@ -136,7 +145,7 @@ void TestViewStack::coveredScreenIsRebuiltFromItsDataUnlessItStaysAlive()
 {
     QFETCH(bool, keepAlive);
     TestEnvironment env({ .desktopSocialNetwork = true, .manualTimers = true, .server = false });
-    ViewStack stack;
+    ViewStack stack(handed(env));
     stack.setActive(true);
     const QMetaObject *cls = keepAlive ? &LongLivedScreen::staticMetaObject : &PlainScreen::staticMetaObject;
     QPointer<View> list
@@ -163,7 +172,7 @@ void TestViewStack::coveredScreenIsRebuiltFromItsDataUnlessItStaysAlive()
 void TestViewStack::replaceTakesOnlyTheTop()
 {
     TestEnvironment env({ .desktopSocialNetwork = true, .manualTimers = true, .server = false });
-    ViewStack stack;
+    ViewStack stack(handed(env));
     stack.setActive(true);
     stack.pushView(&LongLivedScreen::staticMetaObject, {}, {}, now);
     QPointer<View> detail = stack.pushView(&DetailScreen::staticMetaObject, {}, {}, now);
@@ -178,7 +187,7 @@ void TestViewStack::replaceTakesOnlyTheTop()
 void TestViewStack::popAllEmptiesAndDeactivates()
 {
     TestEnvironment env({ .desktopSocialNetwork = true, .manualTimers = true, .server = false });
-    ViewStack stack;
+    ViewStack stack(handed(env));
     stack.setActive(true);
     stack.pushView(&PlainScreen::staticMetaObject, {}, {}, now);
     auto *top = qobject_cast<PlainScreen *>(stack.pushView(&PlainScreen::staticMetaObject, {}, {}, now));
@@ -194,7 +203,7 @@ void TestViewStack::popAllEmptiesAndDeactivates()
 void TestViewStack::changeDuringATransitionEndsItFirst()
 {
     TestEnvironment env({ .desktopSocialNetwork = true, .manualTimers = true, .server = false });
-    ViewStack stack;
+    ViewStack stack(handed(env));
     stack.setActive(true);
     stack.pushView(&PlainScreen::staticMetaObject, {}, {}, now);
     QPointer<View> sliding = stack.pushView(&DetailScreen::staticMetaObject, {}, {}, slide);
@@ -212,7 +221,7 @@ void TestViewStack::changeDuringATransitionEndsItFirst()
 void TestViewStack::inactiveStackActivatesNothing()
 {
     TestEnvironment env({ .desktopSocialNetwork = true, .manualTimers = true, .server = false });
-    ViewStack stack;
+    ViewStack stack(handed(env));
     auto *screen = qobject_cast<PlainScreen *>(stack.pushView(&PlainScreen::staticMetaObject, {}, {}, now));
     QCOMPARE(screen->activations, 0);
     stack.setActive(true);

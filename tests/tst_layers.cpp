@@ -82,6 +82,7 @@ private slots:
     void includesRunOnlyDownwards();
     void networkManagersComeFromTheGuard();
     void screensKnowOtherScreensOnlyByClass();
+    void processWideInstancesOnlyInTheShell();
 };
 
 void TestLayers::everyFolderHasALayer()
@@ -199,6 +200,34 @@ void TestLayers::screensKnowOtherScreensOnlyByClass()
     }
     QVERIFY(screens > 0);
     QVERIFY2(reaching.isEmpty(), qPrintable(reaching.join(u'\n')));
+}
+
+// The session and the push manager are handed down from the shell: below it
+// nothing asks for the process-wide instance. Their own files define it.
+void TestLayers::processWideInstancesOnlyInTheShell()
+{
+    static const QRegularExpression comment(QStringLiteral("//[^\\n]*|/\\*.*?\\*/"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression call(QStringLiteral("\\b(Config|NotificationsManager)::getInstance\\s*\\("));
+    static const QStringList definitions { QStringLiteral("classes/Config.cpp"), QStringLiteral("classes/Config.h"),
+        QStringLiteral("classes/NotificationsManager.cpp"), QStringLiteral("classes/NotificationsManager.h") };
+    QStringList calls;
+    for (const QString &file : sourceFiles()) {
+        const Layer *layer = layerOf(file);
+        if ((layer && layer->level == layers().constLast().level) || definitions.contains(file))
+            continue;
+        QFile f(kSource + u'/' + file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll()).remove(comment);
+        for (auto m = call.globalMatch(text); m.hasNext();) {
+            const auto found = m.next();
+            calls.append(QStringLiteral("%1:%2 %3")
+                             .arg(file)
+                             .arg(text.left(found.capturedStart()).count(u'\n') + 1)
+                             .arg(found.captured(1)));
+        }
+    }
+    QVERIFY2(calls.isEmpty(), qPrintable(calls.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestLayers)

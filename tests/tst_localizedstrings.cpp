@@ -155,6 +155,8 @@ private Q_SLOTS:
         Config::setSettingsFile(m_dir->filePath("settings.ini"));
         Config::resetForTesting();
         LocalizedStrings::resetForTesting();
+        // The settings are read before any text is, as at start-up.
+        Config::getInstance();
     }
 
     void cleanup()
@@ -317,6 +319,7 @@ private Q_SLOTS:
         if (!storedLocale.isNull())
             storeLocale(storedLocale);
         Config::resetForTesting();
+        Config::getInstance();
 
         QCOMPARE(LocalizedStrings::getString("BACK"), back);
         QCOMPARE(LocalizedStrings::localeChain(), QStringList { Config::getInstance()->locale() });

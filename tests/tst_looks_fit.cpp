@@ -629,7 +629,7 @@ const QList<ScreenCase> kScreens = {
     { "time-zone",
         [](LooksFixture &f) {
             f.openRoot(QStringLiteral("SettingsView"));
-            TimezoneDialog::showDialog(f.app->kestrana());
+            TimezoneDialog::showDialog(f.app->kestrana(), Config::getInstance());
             QTRY_VERIFY(TimezoneDialog::dialog() && !TimezoneDialog::dialog()->busy());
         } },
     { "message",

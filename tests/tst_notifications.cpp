@@ -555,6 +555,7 @@ void TestNotifications::registersWithTheTokenOfThatMoment()
 
     NotificationsManager *manager = NotificationsManager::getInstance();
     manager->setServerInterface(env.api());
+    manager->setSession(Config::getInstance());
     QVERIFY(NotificationsManager::isInited());
     manager->subscribe();
     const QStringList styles { QStringLiteral("alert"), QStringLiteral("badge"), QStringLiteral("sound") };
@@ -596,6 +597,7 @@ void TestNotifications::androidBridge()
 
     NotificationsManager *manager = NotificationsManager::getInstance();
     manager->setServerInterface(env.api());
+    manager->setSession(Config::getInstance());
     QVERIFY(NotificationsManager::isInited());
     FakeExtensionContext *context = env.extensions->context(kGcm);
     QVERIFY(context);
@@ -732,6 +734,7 @@ void TestNotifications::desktopStreamEndToEnd()
 
     NotificationsManager *manager = NotificationsManager::getInstance();
     manager->setServerInterface(env.api());
+    manager->setSession(Config::getInstance());
     QVERIFY(NotificationsManager::isInited());
     EventLog log;
     manager->subscribe();
@@ -795,6 +798,7 @@ void TestNotifications::desktopStreamSurvivesTheServerGoing()
     services::Kestrana api(Config::getInstance()->apiUrl(), true);
 
     NotificationsManager::getInstance()->setServerInterface(&api);
+    NotificationsManager::getInstance()->setSession(Config::getInstance());
     NotificationsManager::getInstance()->subscribe();
     QTRY_COMPARE(own->pushStream().waitingCount(), 1);
     const QString firstToken = desktop->deviceToken();

@@ -130,7 +130,7 @@ void TestPrizes::activationLoadsPrizesAndPoints()
     PrizesView *view = openPrizes(env, 12345);
     QVERIFY(view);
     QCOMPARE(view->selectedIndex(), -1);
-    QCOMPARE(view->currentPoints(), Helpers::formatPoints(12345));
+    QCOMPARE(view->currentPoints(), Helpers::formatPoints(12345, Config::getInstance()->locale()));
     QVERIFY(loaded(view));
     const auto requests = env.server().requestsFor(kProductsRoute);
     QCOMPARE(requests.size(), 1);
@@ -226,9 +226,9 @@ void TestPrizes::successfulRedemption()
     QCOMPARE(redeem.size(), 1);
     QVERIFY(redeem.first().form.contains(qMakePair(QStringLiteral("product_id"), QString::number(first->id()))));
     // The stars shown follow the profile answer, not the redemption answer.
-    QCOMPARE(view->currentPoints(), Helpers::formatPoints(5000));
+    QCOMPARE(view->currentPoints(), Helpers::formatPoints(5000, Config::getInstance()->locale()));
     const int left = 5000 - first->points_required();
-    QTRY_COMPARE(view->currentPoints(), Helpers::formatPoints(left));
+    QTRY_COMPARE(view->currentPoints(), Helpers::formatPoints(left, Config::getInstance()->locale()));
     QCOMPARE(Config::getInstance()->me()->points_net(), left);
     const QStringList events = env.events();
     QVERIFY(events.contains(QStringLiteral("PrizesView confirm clicked")));
@@ -255,7 +255,7 @@ void TestPrizes::refusedRedemption()
     QCOMPARE(env.server().memberPointsNet(), 10);
     QVERIFY(env.drainNetwork());
     QCOMPARE(env.server().requestsFor(kProfileRoute).size(), 0);
-    QCOMPARE(view->currentPoints(), Helpers::formatPoints(10));
+    QCOMPARE(view->currentPoints(), Helpers::formatPoints(10, Config::getInstance()->locale()));
 }
 
 // The member may leave while the redemption is out: the session still takes the
@@ -277,7 +277,7 @@ void TestPrizes::leavingBeforeTheAnswerStillUpdatesTheStars()
     QTRY_COMPARE(Config::getInstance()->me()->points_net(), left);
     auto *menu = qobject_cast<SideMenuView *>(env.app()->menuNav()->activeView());
     QVERIFY(menu);
-    QCOMPARE(menu->currentPoints(), Helpers::formatPoints(left));
+    QCOMPARE(menu->currentPoints(), Helpers::formatPoints(left, Config::getInstance()->locale()));
     QVERIFY(!submittingShown());
 }
 
@@ -365,7 +365,7 @@ void TestPrizes::faults()
     for (const QString &e : env.events())
         logged = logged || e.startsWith(QStringLiteral("PrizesView fail "));
     QVERIFY(logged);
-    QCOMPARE(view->currentPoints(), Helpers::formatPoints(5000));
+    QCOMPARE(view->currentPoints(), Helpers::formatPoints(5000, Config::getInstance()->locale()));
 }
 
 // The controls of the look: the arrows act on the press, confirm on the click,
@@ -404,7 +404,7 @@ void TestPrizes::throughTheLooks()
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
         centreOf(findItem(window->contentItem(), QStringLiteral("redeemOkButton"))));
     QTRY_COMPARE(messageShown(), QStringLiteral("Product successfully redeemed"));
-    QTRY_COMPARE(view->currentPoints(), Helpers::formatPoints(5000 - view->products().first()->points_required()));
+    QTRY_COMPARE(view->currentPoints(), Helpers::formatPoints(5000 - view->products().first()->points_required(), Config::getInstance()->locale()));
     QTest::qWait(300);
     window->grabWindow().save(shotPath(QStringLiteral("prizes-redeemed")));
     qInstallMessageHandler(g_previous);

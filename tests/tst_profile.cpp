@@ -123,7 +123,7 @@ void TestProfile::activationReloadsTheProfile()
     const Ref<Member> fresh = Config::getInstance()->me();
     QVERIFY(fresh != local);
     QCOMPARE(view->member(), fresh);
-    QCOMPARE(view->currentPoints(), Helpers::formatPoints(env.server().memberPointsNet()));
+    QCOMPARE(view->currentPoints(), Helpers::formatPoints(env.server().memberPointsNet(), Config::getInstance()->locale()));
     QVERIFY(view->hasFavoriteTeam());
     QCOMPARE(view->favoriteTeamName(), fresh->favorite_team()->name());
 }
@@ -344,7 +344,7 @@ void TestProfile::leavingBeforeTheAnswerStillReloads()
         Config::getInstance()->me()->favorite_team() && Config::getInstance()->me()->favorite_team()->id() == picked);
     auto *menu = qobject_cast<SideMenuView *>(env.app()->menuNav()->activeView());
     QVERIFY(menu);
-    QCOMPARE(menu->currentPoints(), Helpers::formatPoints(1234));
+    QCOMPARE(menu->currentPoints(), Helpers::formatPoints(1234, Config::getInstance()->locale()));
 }
 
 void TestProfile::emptyTeamListSendsNothing()

@@ -40,7 +40,7 @@ int indexOfName(TimezoneDialog *d, const QString &name)
 // Opens the dialog and waits for the zones.
 TimezoneDialog *openLoaded(TestEnvironment &env)
 {
-    TimezoneDialog *d = TimezoneDialog::showDialog(env.api());
+    TimezoneDialog *d = TimezoneDialog::showDialog(env.api(), Config::getInstance());
     if (!QTest::qWaitFor([d] { return !d->busy(); }, 5000))
         return nullptr;
     return d;
@@ -265,7 +265,7 @@ void TestTimezone::failedListClosesWithTheMessage()
     TestEnvironment env;
     signIn(env, QString());
     env.server().setForcedStatus(QStringLiteral("GET member_timezones"), 500);
-    QPointer<TimezoneDialog> d = TimezoneDialog::showDialog(env.api());
+    QPointer<TimezoneDialog> d = TimezoneDialog::showDialog(env.api(), Config::getInstance());
     QVERIFY(d->busy());
     QTRY_COMPARE(messageShown(), kSomethingWentWrong);
     QVERIFY(!d->busy());
@@ -282,8 +282,8 @@ void TestTimezone::oneInstanceReused()
     TestEnvironment env;
     signIn(env, QStringLiteral("Bangkok"));
     const QString route = QStringLiteral("GET member_timezones");
-    QPointer<TimezoneDialog> first = TimezoneDialog::showDialog(env.api());
-    TimezoneDialog *again = TimezoneDialog::showDialog(env.api(), nullptr);
+    QPointer<TimezoneDialog> first = TimezoneDialog::showDialog(env.api(), Config::getInstance());
+    TimezoneDialog *again = TimezoneDialog::showDialog(env.api(), Config::getInstance(), nullptr);
     QCOMPARE(again, first.data());
     QCOMPARE(PopUpManager::instance()->openCount(), 1);
     QTRY_COMPARE(env.server().requestsFor(route).size(), 2); // loaded again
@@ -294,7 +294,7 @@ void TestTimezone::oneInstanceReused()
     QCOMPARE(TimezoneDialog::dialog(), nullptr);
     TestEnvironment::settle();
     QVERIFY(!first);
-    TimezoneDialog *fresh = TimezoneDialog::showDialog(env.api());
+    TimezoneDialog *fresh = TimezoneDialog::showDialog(env.api(), Config::getInstance());
     QVERIFY(fresh);
     QVERIFY(fresh->timezones().isEmpty()); // a new dialog starts empty
     QVERIFY(!fresh->selectedTz());
@@ -307,7 +307,7 @@ void TestTimezone::closeHandlerIsKeptNotRun()
     signIn(env, QString());
     TimezoneDialog::setDeviceOffsetSource([] { return 330; });
     int calls = 0;
-    TimezoneDialog *d = TimezoneDialog::showDialog(env.api(), [&calls] { ++calls; });
+    TimezoneDialog *d = TimezoneDialog::showDialog(env.api(), Config::getInstance(), [&calls] { ++calls; });
     QVERIFY(d->hasCloseHandler());
     QTRY_VERIFY(!d->busy());
     d->onOK();

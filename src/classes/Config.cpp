@@ -1,5 +1,7 @@
 #include "Config.h"
 
+#include "LocalizedStrings.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -215,6 +217,7 @@ void Config::initialise()
     setDefaultLeagueText(stored(kDefaultLeagueText, kDefaultLeagueTextValue).toString());
     setGoToMatches(stored(kGoToMatches, false).toBool());
     setLocale(stored(kLocale, kDefaultLocaleValue).toString());
+    LocalizedStrings::setSettingsLocale(m_locale);
 
     // A default equal to the starting value (goToMatches false) is saved too.
     if (defaultsPut) {
@@ -400,6 +403,7 @@ void Config::setLocale(const QString &locale)
     dispatchEvent(KestranaEvent(KestranaEvent::LOCALE_CHANGED, { { QStringLiteral("locale"), locale } }));
     const QString old = m_locale;
     m_locale = locale;
+    LocalizedStrings::setSettingsLocale(locale);
     Q_EMIT localeChanged();
     Q_EMIT propertyChange(kLocale, old, locale);
 }

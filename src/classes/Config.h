@@ -110,6 +110,7 @@ public:
     void setLocalMode(bool localMode);
     bool debug() const { return m_debug; }
     void setDebug(bool debug);
+    static constexpr double defaultMatchStartSecondsBuffer = 10;
     double matchStartSecondsBuffer() const { return m_matchStartSecondsBuffer; }
     // The server host in use: the development host in local mode.
     QString baseUrl() const { return m_localMode ? m_baseUrlLocal : m_baseUrl; }
@@ -197,7 +198,7 @@ private:
     bool m_isStoreVersion = true;
     bool m_localMode = false;
     bool m_debug = false;
-    double m_matchStartSecondsBuffer = 10;
+    double m_matchStartSecondsBuffer = defaultMatchStartSecondsBuffer;
     QString m_baseUrl;
     QString m_baseUrlLocal;
     QString m_uploadPath = QStringLiteral("/api/v1/members/upload_avatar");

@@ -4,7 +4,6 @@
 #include <QRegularExpression>
 #include <QTranslator>
 
-#include "Config.h"
 
 Q_LOGGING_CATEGORY(lcLocalizedStrings, "kestrana.strings")
 
@@ -60,6 +59,11 @@ void LocalizedStrings::setLocaleChain(const QStringList &chain)
     }
 }
 
+void LocalizedStrings::setSettingsLocale(const QString &locale)
+{
+    instance()->m_settingsLocale = locale;
+}
+
 QStringList LocalizedStrings::localeChain()
 {
     LocalizedStrings *self = instance();
@@ -95,7 +99,7 @@ void LocalizedStrings::ensureChain()
     if (m_chainSet)
         return;
     m_chainSet = true;
-    m_chain = QStringList { Config::getInstance()->locale() };
+    m_chain = QStringList { m_settingsLocale };
 }
 
 QTranslator *LocalizedStrings::bundle(const QString &locale)

@@ -17,8 +17,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcLocalizedStrings)
 // Texts of the user interface by key, from the string bundle "LocalizedStrings":
 // one id-based Qt translation per locale, ":/i18n/LocalizedStrings_<locale>.qm".
 //
-// The locale chain is set to [locale of Config] at the first use; the language
-// screen replaces it with setLocaleChain. A key missing from every locale of the
+// The locale chain is set to [the settings' locale] at the first use (the
+// settings report it with setSettingsLocale); the language screen replaces it
+// with setLocaleChain. A key missing from every locale of the
 // chain, or with an empty text, gives "[" + key + "]".
 //
 // In QML the texts follow the language when the binding also reads revision,
@@ -42,10 +43,12 @@ public:
     Q_INVOKABLE static QString getString(const QString &key, int revision = 0);
 
     static void setLocaleChain(const QStringList &chain);
+    // The locale the chain starts with when nobody has set one yet.
+    static void setSettingsLocale(const QString &locale);
     static QStringList localeChain();
 
     // Test hooks: forget the chain and the loaded bundles, so the next use takes
-    // the chain from Config again; and put a translator of the test's own in
+    // the chain from the settings' locale again; and put a translator of the test's own in
     // place of a locale's bundle (taking ownership; nullptr drops it again).
     static void resetForTesting();
     static void setBundleForTesting(const QString &locale, QTranslator *translator);
@@ -60,6 +63,7 @@ Q_SIGNALS:
 private:
     explicit LocalizedStrings(QObject *parent = nullptr);
     void ensureChain();
+    QString m_settingsLocale = QStringLiteral("en_US");
     QTranslator *bundle(const QString &locale);
     QString lookup(const QString &key);
 

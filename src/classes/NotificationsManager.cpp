@@ -105,7 +105,11 @@ void NotificationsManager::configureDesktopService()
     auto *desktop = qobject_cast<DesktopPushService *>(m_service.data());
     if (!desktop)
         return;
-    const Config *config = Config::getInstance();
+    const Config *config = m_session;
+    if (!config) {
+        desktop->setServerUrl(QUrl());
+        return;
+    }
     desktop->setServerUrl(config->localMode() && !config->baseUrlLocal().isEmpty()
             ? QUrl(QStringLiteral("http://") + config->baseUrlLocal() + u'/')
             : QUrl());
@@ -150,6 +154,16 @@ void NotificationsManager::setServerInterface(services::Kestrana *server)
     m_server = server;
 }
 
+void NotificationsManager::setSession(Config *session)
+{
+    m_session = session;
+    // The desktop service offers its styles only once it knows its server.
+    if (s_isInited)
+        configureDesktopService();
+    else
+        initialize();
+}
+
 void NotificationsManager::subscribe()
 {
     if (m_bridge && !m_androidAddress.isEmpty()) {
@@ -173,7 +187,7 @@ void NotificationsManager::onToken(const QString &deviceToken, int type)
         return;
     }
     // The answer and a failure are both of no consequence.
-    server->registerDeviceToken(Config::getInstance()->apiToken(), type, deviceToken);
+    server->registerDeviceToken(m_session ? m_session->apiToken() : QString(), type, deviceToken);
     qCDebug(lcPush) << "device registered, type" << type;
 }
 
@@ -289,7 +303,7 @@ void NotificationsManager::handleNotification(const Notification &notification)
         return;
     // A push is for the member it was addressed to: nothing happens while nobody
     // is signed in (after a logout the subscription stays until the next login).
-    if (!Config::getInstance()->me()) {
+    if (!m_session || !m_session->me()) {
         qCDebug(lcPush) << "push ignored: nobody is signed in";
         return;
     }

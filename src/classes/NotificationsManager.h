@@ -11,6 +11,7 @@
 #include <QVariantMap>
 #include <optional>
 
+class Config;
 class NorvaneGCM;
 class PushService;
 namespace services {
@@ -50,6 +51,9 @@ public:
 
     // Where the device's push address is registered; not owned.
     void setServerInterface(services::Kestrana *server);
+    // The session whose token registers the device and whose member pushes are
+    // for; not owned. Without one, pushes are not acted on.
+    void setSession(Config *session);
 
     void subscribe();
     void handleForegroundBackground(bool toBackground);
@@ -99,6 +103,7 @@ private:
     QStringList m_subscriptionOptions;
     QPointer<PushService> m_service;
     QPointer<services::Kestrana> m_server;
+    QPointer<Config> m_session;
     NorvaneGCM *m_bridge = nullptr;
     QList<Notification> m_notifications;
     QString m_androidAddress;

@@ -20,12 +20,13 @@ RedeemDialog *RedeemDialog::dialog()
     return g_dialog;
 }
 
-RedeemDialog *RedeemDialog::showDialog(const Ref<Product> &product, OkHandler okHandler)
+RedeemDialog *RedeemDialog::showDialog(const Ref<Product> &product, const QString &locale, OkHandler okHandler)
 {
     if (!g_dialog)
         g_dialog = new RedeemDialog(PopUpManager::instance());
     RedeemDialog *d = g_dialog;
     d->m_product = product;
+    d->m_locale = locale;
     d->m_okHandler = std::move(okHandler);
     emit d->productChanged();
     d->open();
@@ -76,5 +77,5 @@ QString RedeemDialog::pictureSource() const
 
 QString RedeemDialog::pointsText() const
 {
-    return m_product ? Helpers::formatPoints(m_product->points_required()) : QString();
+    return m_product ? Helpers::formatPoints(m_product->points_required(), m_locale) : QString();
 }

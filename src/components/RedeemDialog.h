@@ -22,7 +22,8 @@ class RedeemDialog : public ModalDialog
 public:
     using OkHandler = std::function<void()>;
 
-    static RedeemDialog *showDialog(const Ref<Product> &product, OkHandler okHandler);
+    // The points are written as that locale writes numbers.
+    static RedeemDialog *showDialog(const Ref<Product> &product, const QString &locale, OkHandler okHandler);
     static void closeDialog();
     static RedeemDialog *dialog();
 
@@ -44,5 +45,6 @@ private:
     explicit RedeemDialog(QObject *parent = nullptr);
 
     Ref<Product> m_product;
+    QString m_locale;
     OkHandler m_okHandler;
 };

@@ -28,12 +28,13 @@ TimezoneDialog *TimezoneDialog::dialog()
     return g_dialog;
 }
 
-TimezoneDialog *TimezoneDialog::showDialog(services::Kestrana *api, CloseHandler closeHandler)
+TimezoneDialog *TimezoneDialog::showDialog(services::Kestrana *api, Config *session, CloseHandler closeHandler)
 {
     if (!g_dialog)
         g_dialog = new TimezoneDialog(PopUpManager::instance());
     TimezoneDialog *d = g_dialog;
     d->m_kestrana = api;
+    d->m_session = session;
     d->m_closeHandler = std::move(closeHandler);
     d->load();
     d->open();
@@ -110,11 +111,11 @@ void TimezoneDialog::setBusy(bool busy)
 
 void TimezoneDialog::load()
 {
-    Config *config = Config::getInstance();
+    Config *config = m_session;
     setBusy(true);
     // Only the latest loading's answer is shown when the dialog is reopened while one is out.
     const quint64 load = ++m_load;
-    if (!m_kestrana) {
+    if (!m_kestrana || !config) {
         setBusy(false);
         return;
     }
@@ -155,7 +156,7 @@ void TimezoneDialog::zonesArrived(const ValueObjectListRef &list)
     m_selectedIndex = -1;
     emit timezonesChanged();
 
-    const Ref<Member> me = Config::getInstance()->me();
+    const Ref<Member> me = m_session ? m_session->me() : Ref<Member>();
     const QString memberZone = me ? me->time_zone() : QString();
     int index = -1;
     for (int i = 0; i < m_timezones.size() && index < 0; ++i) {
@@ -181,12 +182,12 @@ void TimezoneDialog::onOK()
         m_updating = false;
         PopUpComponent::showDialog(Messages::somethingWentWrongLower);
     };
-    if (!m_kestrana) {
+    if (!m_kestrana || !m_session) {
         refused();
         return;
     }
     m_updating = true;
-    m_kestrana->updateTimezone(Config::getInstance()->apiToken(), name)
+    m_kestrana->updateTimezone(m_session->apiToken(), name)
         ->onResult(this,
             [this, name, refused](const Ref<Response> &response) {
                 if (!response || !response->isSuccess()) {
@@ -194,7 +195,7 @@ void TimezoneDialog::onOK()
                     return;
                 }
                 m_updating = false;
-                if (const Ref<Member> me = Config::getInstance()->me())
+                if (const Ref<Member> me = m_session ? m_session->me() : Ref<Member>())
                     me->set_time_zone(name);
                 if (g_dialog == this)
                     closeDialog();

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 
+class Config;
 class Timezone;
 namespace services {
 class Kestrana;
@@ -31,8 +32,9 @@ public:
     using CloseHandler = std::function<void()>;
 
     // Builds the dialog when none is held (else reuses it), loads the zones through
-    // that server interface and opens it. The handler is kept but never run.
-    static TimezoneDialog *showDialog(services::Kestrana *api, CloseHandler closeHandler = {});
+    // that server interface for that session's member and opens it. The handler
+    // is kept but never run.
+    static TimezoneDialog *showDialog(services::Kestrana *api, Config *session, CloseHandler closeHandler = {});
     // Closes and forgets the dialog; the next showDialog builds a fresh one.
     static void closeDialog();
     // The held dialog, or nullptr.
@@ -76,6 +78,7 @@ private:
     void setBusy(bool busy);
 
     QPointer<services::Kestrana> m_kestrana;
+    QPointer<Config> m_session;
     CloseHandler m_closeHandler;
     QList<QSharedPointer<Timezone>> m_timezones;
     QString m_strOffset;

@@ -382,7 +382,7 @@ QString webPicture(std::initializer_list<QString> candidates)
 
 QString formatPoints(int points, const QString &locale)
 {
-    return QLocale(locale.isEmpty() ? Config::getInstance()->locale() : locale).toString(points);
+    return QLocale(locale).toString(points);
 }
 
 QString pictureSource(const QString &assetPath)

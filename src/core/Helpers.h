@@ -15,9 +15,8 @@ bool isWebAddress(const QString &text);
 // The first candidate that is a web address, else empty (no picture).
 QString webPicture(std::initializer_list<QString> candidates);
 
-// Points as the member's language writes numbers ("12,345" / "12.345"); by
-// default in the language of the settings.
-QString formatPoints(int points, const QString &locale = QString());
+// Points as the member's language writes numbers ("12,345" / "12.345").
+QString formatPoints(int points, const QString &locale);
 
 // A picture of the app's own assets, named as the server and the menus name them
 // ("assets/images/x.png"), as the look loads it ("qrc:/images/x.svg").

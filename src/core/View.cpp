@@ -44,12 +44,12 @@ void View::log(const QString &name) const
 
 Config *View::session() const
 {
-    return m_dependencies.session ? m_dependencies.session : Config::getInstance();
+    return m_dependencies.session;
 }
 
 TimerSource *View::timers() const
 {
-    return m_dependencies.timers ? m_dependencies.timers : TimerSource::instance();
+    return m_dependencies.timers;
 }
 
 View::~View() = default;
@@ -124,13 +124,13 @@ bool View::keepsAliveWhenCovered(const QMetaObject *viewClass)
     return classInfo(viewClass, "keepAliveWhenCovered") == QLatin1String("true");
 }
 
-QString View::signedInFirstName()
+QString View::signedInFirstName() const
 {
     QString name;
     if (SocialNetwork *social = Platform::instance()->socialNetwork())
         name = social->sessionUser().name.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
     if (name.isEmpty()) {
-        if (const Ref<Member> me = Config::getInstance()->me())
+        if (const Ref<Member> me = session() ? session()->me() : Ref<Member>())
             name = me->first_name();
     }
     return name.toUpper();

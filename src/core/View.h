@@ -64,8 +64,7 @@ public:
     // A server interface of the screen's own, made on first use with the same
     // base address and mode as the shared one; it and its calls go with the screen.
     services::Kestrana *ownApi();
-    // The session and settings, and the one-shot timers: the stack's, else the
-    // process-wide ones.
+    // The session and settings, and the one-shot timers, as the stack hands them.
     Config *session() const;
     TimerSource *timers() const;
     // "Now".
@@ -96,7 +95,7 @@ Q_SIGNALS:
 protected:
     // The signed-in person's first name in upper case, for headers: from the
     // social-network session, else from the member's profile.
-    static QString signedInFirstName();
+    QString signedInFirstName() const;
 
     // Analytics through the shell; nothing outside it.
     void log(const QString &name) const;

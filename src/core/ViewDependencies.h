@@ -13,7 +13,7 @@ class Kestrana;
 // What a view stack hands to every screen it creates (see View): the shell, the
 // shared server interface, the session and settings, the push events, the
 // one-shot timers and "now".
-// A member left null means the process-wide one.
+// Every member is handed by whoever makes the stack: there is no process-wide fallback.
 struct ViewDependencies
 {
     Shell *shell = nullptr;

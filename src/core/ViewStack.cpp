@@ -12,12 +12,7 @@ extern void qml_register_types_Kestrana();
 
 TimerSource *ViewStack::timerSource() const
 {
-    return m_dependencies.timers ? m_dependencies.timers : TimerSource::instance();
-}
-
-ViewStack::ViewStack(QObject *parent)
-    : QObject(parent)
-{
+    return m_dependencies.timers;
 }
 
 ViewStack::ViewStack(const ViewDependencies &dependencies, QObject *parent)

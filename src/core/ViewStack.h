@@ -30,7 +30,6 @@ class ViewStack : public QObject
     Q_PROPERTY(int length READ length NOTIFY lengthChanged)
     Q_PROPERTY(bool transitionRunning READ transitionRunning NOTIFY transitionRunningChanged)
 public:
-    explicit ViewStack(QObject *parent = nullptr);
     explicit ViewStack(const ViewDependencies &dependencies, QObject *parent = nullptr);
     ~ViewStack() override;
 

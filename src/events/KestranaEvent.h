@@ -55,10 +55,10 @@ Q_DECLARE_METATYPE(KestranaEvent)
 // A listener connects to kestranaEvent while its screen is active and filters
 // on type(); it disconnects when the screen is deactivated:
 //
-//     connect(Config::getInstance(), &KestranaEventDispatcher::kestranaEvent,
+//     connect(session, &KestranaEventDispatcher::kestranaEvent,
 //             this, &SideMenuView::onKestranaEvent, Qt::UniqueConnection);
 //     ...
-//     disconnect(Config::getInstance(), &KestranaEventDispatcher::kestranaEvent,
+//     disconnect(session, &KestranaEventDispatcher::kestranaEvent,
 //                this, &SideMenuView::onKestranaEvent);
 //
 // Use a member-function slot: Qt::UniqueConnection only refuses a second

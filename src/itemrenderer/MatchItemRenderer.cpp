@@ -84,7 +84,7 @@ void MatchItemRenderer::applyMatch(bool force)
     m_applied = { state, seconds, stamp };
     stopTimer();
 
-    const int count = clampToInt(std::floor(seconds + Config::getInstance()->matchStartSecondsBuffer()));
+    const int count = clampToInt(std::floor(seconds + m_startSecondsBuffer));
     m_kickoffMs = stamp + qint64(count) * 1000;
     const qint64 left = m_kickoffMs - SecondClock::now();
     m_seconds_to_kickoff = secondsLeft(left);
@@ -107,6 +107,15 @@ void MatchItemRenderer::applyMatch(bool force)
 bool MatchItemRenderer::textEqual(const QString &a, const QString &b)
 {
     return a.isNull() == b.isNull() && a == b;
+}
+
+void MatchItemRenderer::setStartSecondsBuffer(double seconds)
+{
+    if (m_startSecondsBuffer == seconds)
+        return;
+    m_startSecondsBuffer = seconds;
+    applyMatch(true);
+    emit startSecondsBufferChanged();
 }
 
 void MatchItemRenderer::setActive(bool active)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Config.h"
 #include "KestranaEvent.h"
 #include "Match.h"
 
@@ -24,6 +25,8 @@ class MatchItemRenderer : public KestranaEventDispatcher
     QML_ELEMENT
     Q_PROPERTY(Match *match READ matchObject WRITE setMatchObject NOTIFY matchChanged)
     Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
+    Q_PROPERTY(double startSecondsBuffer READ startSecondsBuffer WRITE setStartSecondsBuffer NOTIFY
+            startSecondsBufferChanged)
     Q_PROPERTY(QString currentState READ currentState NOTIFY currentStateChanged)
     Q_PROPERTY(int seconds_to_kickoff READ seconds_to_kickoff NOTIFY countdownChanged)
     Q_PROPERTY(int days READ days NOTIFY countdownChanged)
@@ -57,6 +60,9 @@ public:
 
     bool isActive() const { return m_active; }
     void setActive(bool active);
+    // Seconds added to the server's count before kick-off, as the list's session says.
+    double startSecondsBuffer() const { return m_startSecondsBuffer; }
+    void setStartSecondsBuffer(double seconds);
 
     QString currentState() const { return m_currentState; }
     int seconds_to_kickoff() const { return m_seconds_to_kickoff; }
@@ -92,6 +98,7 @@ public:
     // Only web addresses are shown as pictures.
 
 Q_SIGNALS:
+    void startSecondsBufferChanged();
     void matchChanged();
     void activeChanged();
     void currentStateChanged();
@@ -118,6 +125,7 @@ private:
     QString m_secs = QStringLiteral("00");
     bool m_counting = false;
     bool m_active = true;
+    double m_startSecondsBuffer = Config::defaultMatchStartSecondsBuffer;
     // The moment the count runs out, in milliseconds of SecondClock.
     qint64 m_kickoffMs = 0;
     struct Applied

@@ -10,6 +10,7 @@ Item {
     required property int index
     property bool active: true
     readonly property MatchItemRenderer renderer: renderer
+    property alias startSecondsBuffer: renderer.startSecondsBuffer
     signal tapped()
 
     height: 80

@@ -105,7 +105,9 @@ void SideMenuView::updateUI(const QString &locale)
     if (m_member)
         connect(m_member.data(), &ValueObject::changed, this, &SideMenuView::memberChanged);
     // Without a member no points are shown: never the previous member's.
-    m_currentPoints = m_member ? Helpers::formatPoints(m_member->points_net(), locale) : QString();
+    m_currentPoints = m_member
+        ? Helpers::formatPoints(m_member->points_net(), locale.isEmpty() ? session()->locale() : locale)
+        : QString();
     emit memberChanged();
 }
 

@@ -55,7 +55,7 @@ void PrizesView::onDeactivate()
 void PrizesView::updateCurrentPoints()
 {
     const Ref<Member> me = session()->me();
-    const QString points = Helpers::formatPoints(me ? me->points_net() : 0);
+    const QString points = Helpers::formatPoints(me ? me->points_net() : 0, session()->locale());
     if (points == m_currentPoints)
         return;
     m_currentPoints = points;
@@ -144,7 +144,7 @@ void PrizesView::confirm()
     select(index);
     m_selectedProduct = m_products.at(index);
     // The screen may be gone (a push can change screens) before OK is tapped.
-    RedeemDialog::showDialog(m_selectedProduct, [self = QPointer<PrizesView>(this)] {
+    RedeemDialog::showDialog(m_selectedProduct, session()->locale(), [self = QPointer<PrizesView>(this)] {
         if (self)
             self->redeem();
     });

@@ -48,7 +48,7 @@ void MyProfileView::onActivate()
     // Decided on the member held now, before the fresh profile arrives.
     const Ref<Member> me = config->me();
     if (me && me->time_zone().isNull())
-        TimezoneDialog::showDialog(api(), nullptr);
+        TimezoneDialog::showDialog(api(), session(), nullptr);
 }
 
 void MyProfileView::onDeactivate()
@@ -114,7 +114,7 @@ void MyProfileView::profileReloaded()
     if (!member)
         return;
     setMember(member);
-    const QString points = Helpers::formatPoints(member->points_net());
+    const QString points = Helpers::formatPoints(member->points_net(), session()->locale());
     if (m_currentPoints != points || m_currentPoints.isNull()) {
         m_currentPoints = points;
         emit currentPointsChanged();

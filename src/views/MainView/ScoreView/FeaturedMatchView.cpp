@@ -47,9 +47,14 @@ FeaturedMatchView::~FeaturedMatchView()
     stopRefresh();
 }
 
-QString FeaturedMatchView::myFormatter(int points)
+QString FeaturedMatchView::myFormatter(int points) const
 {
-    return Helpers::formatPoints(points);
+    return Helpers::formatPoints(points, session()->locale());
+}
+
+double FeaturedMatchView::matchStartSecondsBuffer() const
+{
+    return session()->matchStartSecondsBuffer();
 }
 
 QString FeaturedMatchView::getUserFirstName() const

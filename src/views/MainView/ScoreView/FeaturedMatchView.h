@@ -33,6 +33,7 @@ class FeaturedMatchView : public View
     QML_UNCREATABLE("screens are created by their view stack")
     Q_CLASSINFO("look", "views/MainView/ScoreView/FeaturedMatchView.qml")
     Q_CLASSINFO("keepAliveWhenCovered", "true")
+    Q_PROPERTY(double matchStartSecondsBuffer READ matchStartSecondsBuffer CONSTANT)
     Q_PROPERTY(ValueObjectList *matches READ matchesModel NOTIFY matchesChanged)
     Q_PROPERTY(QString matchIds READ matchIds NOTIFY matchIdsChanged)
     Q_PROPERTY(QString currentPoints READ currentPoints NOTIFY currentPointsChanged)
@@ -67,7 +68,9 @@ public:
     bool isFetching() const { return m_fetching > 0; }
 
     // The member's stars as the header shows them.
-    static QString myFormatter(int points);
+    QString myFormatter(int points) const;
+    // What the rows add to the server's count before kick-off.
+    double matchStartSecondsBuffer() const;
     // The signed-in social-network user's first name in upper case (the member's
     // own when the social network gives none).
     QString getUserFirstName() const;

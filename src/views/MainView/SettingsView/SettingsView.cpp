@@ -118,7 +118,7 @@ void SettingsView::runAction(const QString &tag)
     } else if (tag == QLatin1String("notification")) {
         pushToView(Screens::NotificationSettingsView);
     } else if (tag == QLatin1String("timezone")) {
-        TimezoneDialog::showDialog(api(), nullptr);
+        TimezoneDialog::showDialog(api(), session(), nullptr);
     } else if (tag == QLatin1String("language")) {
         if (navigator()) {
             if (const QMetaObject *cls = ViewStack::viewClass(Screens::LanguageView))
@@ -151,9 +151,9 @@ void SettingsView::pushToView(const QString &className)
     log(QStringLiteral("SettingsView clicked [class %1]").arg(className));
 }
 
-QUrl SettingsView::ratingUrl(const QString &platformText)
+QUrl SettingsView::ratingUrl(const QString &platformText) const
 {
-    const Config *config = Config::getInstance();
+    const Config *config = session();
     if (platformText.contains(QLatin1String("IOS"))) {
         QUrl url;
         url.setScheme(QStringLiteral("https"));

@@ -43,7 +43,7 @@ public:
     Q_INVOKABLE void pushToView(const QString &className);
 
     // The store page the rating row opens for that platform text; empty when none.
-    static QUrl ratingUrl(const QString &platformText);
+    QUrl ratingUrl(const QString &platformText) const;
 
 Q_SIGNALS:
     void itemsChanged();

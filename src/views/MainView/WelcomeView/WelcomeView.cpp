@@ -40,7 +40,7 @@ QString WelcomeView::memberName() const
 QString WelcomeView::pointsText() const
 {
     const Ref<Member> me = session()->me();
-    return me ? Helpers::formatPoints(me->points_net()) : QString();
+    return me ? Helpers::formatPoints(me->points_net(), session()->locale()) : QString();
 }
 
 void WelcomeView::onActivate()
@@ -49,7 +49,7 @@ void WelcomeView::onActivate()
     const Ref<Member> me = config->me();
     // The landing screen passes no close handler.
     if (me && me->time_zone().isNull())
-        TimezoneDialog::showDialog(api());
+        TimezoneDialog::showDialog(api(), session());
     if (Shell *app = View::app())
         app->headerImage()->setVisible(true);
     emit memberChanged();
