@@ -214,6 +214,13 @@ struct ChildArgs
     QString clubs;
 };
 
+// Time for pictures and fonts to arrive before measuring; a short run only checks
+// that everything works.
+int settleMs(const ChildArgs &a)
+{
+    return a.spanMs >= 10000 ? 2000 : 200;
+}
+
 void report(const Span &rest, const Span &scrolled, int refreshes, double gapMs)
 {
     const auto [rss, peak] = memoryKb();
@@ -257,7 +264,7 @@ int runApp(const ChildArgs &a)
     }
     int refreshes = 0;
     QObject::connect(view, &FeaturedMatchView::matchesChanged, view, [&refreshes] { ++refreshes; });
-    spin(2000); // badges and fonts in place
+    spin(settleMs(a)); // badges and fonts in place
     const Span rest = measure(watch, a.spanMs);
     const int restRefreshes = refreshes;
     Span scrolled;
@@ -268,7 +275,7 @@ int runApp(const ChildArgs &a)
 
     // A refresh as the timer sends it, while the window draws without a pause.
     double gap = 0;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < (a.spanMs >= 10000 ? 2 : 1); ++i) {
         watch.startTiming();
         spin(300);
         const qint64 from = watch.now();
@@ -302,7 +309,7 @@ int runBare(const ChildArgs &a)
     if (!list)
         return 2;
     FrameWatch watch(window);
-    spin(2000);
+    spin(settleMs(a));
     const Span rest = measure(watch, a.spanMs);
     Span scrolled;
     if (a.scroll) {

@@ -79,7 +79,7 @@ private slots:
     void locationRow_data();
     void locationRow();
     void cancelAndBackSendNothing();
-    void goalPushKeepsWhatIsTyped();
+    void typedTextOutlivesAPushAndAMessage();
 };
 
 void TestEditProfile::cleanup()
@@ -256,8 +256,9 @@ void TestEditProfile::cancelAndBackSendNothing()
 }
 
 // Through the window: the member types a new first name, a goal push arrives;
-// the editor stays with the text as typed.
-void TestEditProfile::goalPushKeepsWhatIsTyped()
+// the editor stays with the text as typed. Then a refused save: while its
+// message is up the keys do not reach the field, and once it is closed they do.
+void TestEditProfile::typedTextOutlivesAPushAndAMessage()
 {
     TestEnvironment env;
     Kestrana *app = env.app(false);
@@ -293,6 +294,23 @@ void TestEditProfile::goalPushKeepsWhatIsTyped()
     // Typing goes on in the same field.
     type("my");
     QTRY_COMPARE(view->firstName(), QStringLiteral("Sammy"));
+
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Backspace);
+    QTRY_COMPARE(view->firstName(), QString());
+    QQuickItem *save = looks::findItem(window->contentItem(), QStringLiteral("saveButton"));
+    QVERIFY(save);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, looks::centreOf(save));
+    QTRY_COMPARE(messageShown(), QStringLiteral("Please enter your first name."));
+    type("zz");
+    QCOMPARE(view->firstName(), QString());
+    QQuickItem *ok = nullptr;
+    QTRY_VERIFY((ok = looks::findItem(window->contentItem(), QStringLiteral("popUpButton"))));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, looks::centreOf(ok));
+    QTRY_VERIFY(messageShown().isEmpty());
+    QTRY_VERIFY(field->hasActiveFocus());
+    type("Kim");
+    QTRY_COMPARE(view->firstName(), QStringLiteral("Kim"));
 }
 
 QTEST_MAIN(TestEditProfile)

@@ -1202,8 +1202,12 @@ void TestPrediction::throughTheWindow()
         shot(QStringLiteral("bet-dialog"));
         tap(QStringLiteral("betOkButton"));
         QTRY_COMPARE(messageShown(), str("CANNOT.BET.0.STAR"));
+        // Keys typed while the message is up stay out of the field beneath it.
+        type(QStringLiteral("9"));
+        QCOMPARE(BetDialog::dialog()->betValue(), QString());
         tap(QStringLiteral("popUpButton"));
         QTRY_VERIFY(messageShown().isEmpty());
+        QTRY_VERIFY(item(QStringLiteral("betField")) && item(QStringLiteral("betField"))->property("input").value<QQuickItem *>()->hasActiveFocus());
         type(QStringLiteral("4-0"));
         QCOMPARE(BetDialog::dialog()->betValue(), QStringLiteral("40")); // the field takes digits only
         tap(QStringLiteral("betOkButton"));

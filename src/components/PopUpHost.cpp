@@ -6,6 +6,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickWindow>
 
 Q_LOGGING_CATEGORY(lcPopUpHost, "kestrana.popups", QtWarningMsg)
 
@@ -65,24 +66,56 @@ void PopUpHost::show(ModalDialog *dialog)
         delete item;
         return;
     }
+    QQuickItem *focusBefore = window() ? window()->activeFocusItem() : nullptr;
+    if (focusBefore == (window() ? window()->contentItem() : nullptr))
+        focusBefore = nullptr;
     layer->setParent(this);
+    layer->setFlag(QQuickItem::ItemIsFocusScope);
     layer->setParentItem(this);
     layer->setSize(size());
     auto *slot = layer->property("slot").value<QQuickItem *>();
     item->setParent(layer);
     item->setParentItem(slot ? slot : layer);
-    m_shown.insert(dialog, { layer, item });
+    m_shown.insert(dialog, { layer, item, focusBefore });
     restack();
+    // The keys go to the dialog's own field when its look asked for one, else to
+    // the layer itself: never to a field beneath the dialog.
+    layer->forceActiveFocus(Qt::PopupFocusReason);
 }
 
 void PopUpHost::hide(ModalDialog *dialog)
 {
     const Shown shown = m_shown.take(dialog);
-    if (shown.layer) {
-        shown.layer->setVisible(false);
-        shown.layer->setParentItem(nullptr);
-        // Later: the look may be running the tap handler that closed it.
-        shown.layer->deleteLater();
+    if (!shown.layer)
+        return;
+    QQuickItem *focused = window() ? window()->activeFocusItem() : nullptr;
+    const bool heldTheKeys = !focused || focused == shown.layer || shown.layer->isAncestorOf(focused)
+        || focused == window()->contentItem();
+    shown.layer->setVisible(false);
+    shown.layer->setParentItem(nullptr);
+    // Later: the look may be running the tap handler that closed it.
+    shown.layer->deleteLater();
+    if (heldTheKeys)
+        handBackFocus(shown.focusBefore);
+}
+
+void PopUpHost::handBackFocus(QQuickItem *focusBefore)
+{
+    // What had the keys before the dialog opened, unless it has gone meanwhile
+    // (a dialog beneath that closed first); then the topmost dialog still open.
+    const auto usable = [](QQuickItem *item) {
+        return item && item->window() && item->isVisible() && item->isEnabled();
+    };
+    if (usable(focusBefore)) {
+        focusBefore->forceActiveFocus(Qt::PopupFocusReason);
+        return;
+    }
+    const QList<ModalDialog *> open = PopUpManager::instance()->openDialogs();
+    for (auto it = open.crbegin(); it != open.crend(); ++it) {
+        if (QQuickItem *layer = m_shown.value(*it).layer; usable(layer)) {
+            layer->forceActiveFocus(Qt::PopupFocusReason);
+            return;
+        }
     }
 }
 

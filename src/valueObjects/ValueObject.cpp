@@ -1,12 +1,14 @@
 #include "ValueObject.h"
 
+#include "ValueObjectDecoding.h"
+
 #include <QHash>
 #include <QMetaMethod>
-#include <QMutex>
-#include <QThread>
 #include <QMetaProperty>
+#include <QMutex>
 #include <QQmlEngine>
 #include <QSet>
+#include <QThread>
 
 #include <unordered_map>
 
@@ -228,8 +230,10 @@ QString ValueObject::setFieldValue(QStringView name, const QVariant &value)
 }
 
 namespace {
-// Reads and writes go straight to the class that declares the field, with the
-// field's own type, as the decoder writes them.
+using decoding::writeField;
+
+// Reads go straight to the class that declares the field, with the field's own
+// type, as the decoder's writes do.
 template <class T> T readField(const ValueObject *source, const FieldInfo &f)
 {
     T value {};
@@ -239,17 +243,6 @@ template <class T> T readField(const ValueObject *source, const FieldInfo &f)
     else
         QMetaObject::metacall(const_cast<ValueObject *>(source), QMetaObject::ReadProperty, f.propertyIndex, argv);
     return value;
-}
-
-template <class T> void writeField(ValueObject *target, const FieldInfo &f, T value)
-{
-    int status = -1;
-    int flags = 0;
-    void *argv[] = { &value, nullptr, &status, &flags };
-    if (f.declaringType && f.declaringType->d.static_metacall)
-        f.declaringType->d.static_metacall(target, QMetaObject::WriteProperty, f.localIndex, argv);
-    else
-        QMetaObject::metacall(target, QMetaObject::WriteProperty, f.propertyIndex, argv);
 }
 
 template <class T> void takeField(ValueObject *target, const ValueObject &source, const FieldInfo &f)

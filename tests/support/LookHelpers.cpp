@@ -53,7 +53,15 @@ QQuickWindow *showAppWindow(Kestrana *app, QQmlApplicationEngine &engine)
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (!window || !QTest::qWaitForWindowExposed(window))
         return nullptr;
-    return window;
+    // As a window manager would on a desktop: typed keys reach the window only
+    // while it is the active one. An X server without one activates nothing by
+    // itself, and drops a request that comes before the window is mapped: ask again.
+    for (int attempt = 0; attempt < 10 && !window->isActive(); ++attempt) {
+        window->requestActivate();
+        if (QTest::qWaitFor([window] { return window->isActive(); }, 1000))
+            break;
+    }
+    return window->isActive() ? window : nullptr;
 }
 
 bool waitUntilStill(QQuickWindow *window, int timeoutMs)

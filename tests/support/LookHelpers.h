@@ -20,7 +20,8 @@ QQuickItem *findItem(QQuickItem *root, const QString &name);
 // The middle of an item, in the window's coordinates: where a tap lands.
 QPoint centreOf(QQuickItem *item);
 // Loads the application's window into engine, watched by app, and waits until it
-// is shown; null when it did not load as the one window or was never exposed.
+// is shown and active; null when it did not load as the one window, was never
+// exposed or never became active.
 QQuickWindow *showAppWindow(Kestrana *app, QQmlApplicationEngine &engine);
 // Waits until the window draws the same picture on consecutive frames: its
 // transitions, animations and picture loads have run. False when it never comes to

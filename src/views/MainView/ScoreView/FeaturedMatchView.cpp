@@ -16,6 +16,8 @@
 
 #include <QLocale>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcMatchList, "kestrana.matchlist", QtWarningMsg)
 
 namespace {
@@ -201,18 +203,11 @@ void FeaturedMatchView::mergeMatches(const ValueObjectListRef &list)
     const qint64 arrived = SecondClock::now();
     const double buffer = session()->matchStartSecondsBuffer();
     // The held record of each id, the first of its id, as the predictions go.
-    QHash<int, Ref<Match>> held;
-    held.reserve(m_matches->count());
-    for (const ValueObjectRef &item : m_matches->items()) {
-        const Ref<Match> match = item.objectCast<Match>();
-        if (match && !held.contains(match->id()))
-            held.insert(match->id(), match);
-    }
+    QHash<int, Ref<Match>> held = std::exchange(m_matchById, {});
     // The answer in its order, each match that was shown already kept as the
     // same record, so its row stays as it is; a record is touched only when
     // something it shows changed.
     QList<ValueObjectRef> wanted;
-    m_matchById.clear();
     if (list) {
         wanted.reserve(list->count());
         m_matchById.reserve(list->count());
