@@ -39,11 +39,6 @@ Kestrana *g_instance = nullptr;
 }
 
 Kestrana::Kestrana(QObject *parent)
-    : Kestrana(Clock(), parent)
-{
-}
-
-Kestrana::Kestrana(const Clock &clock, QObject *parent)
     : QObject(parent)
 {
     Q_ASSERT(!g_instance);
@@ -94,7 +89,7 @@ Kestrana::Kestrana(const Clock &clock, QObject *parent)
     dependencies.session = config;
     dependencies.timers = TimerSource::instance();
     dependencies.pushEvents = push;
-    dependencies.clock = clock;
+    dependencies.clock = Clock::of(dependencies.timers);
     m_mainNav = new ViewStack(dependencies, this);
     m_mainNav->pushView(&LoginView::staticMetaObject, {}, {}, ViewTransition::immediate());
     m_menuNav = new ViewStack(dependencies, this);

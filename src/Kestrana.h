@@ -67,8 +67,6 @@ public:
     // Not default-constructible on purpose: QML must take the one instance
     // through create(), never make a second.
     explicit Kestrana(QObject *parent);
-    // With the "now" the screens are handed (tests give one that moves with their timers).
-    Kestrana(const Clock &clock, QObject *parent);
     ~Kestrana() override;
 
     // The one application object, or nullptr.

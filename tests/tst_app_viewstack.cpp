@@ -3,6 +3,7 @@
 #include "Config.h"
 #include "Kestrana.h"
 #include "LoginView.h"
+#include "SecondClock.h"
 #include "TestEnvironment.h"
 #include "TimerSource.h"
 #include "View.h"
@@ -102,6 +103,7 @@ private slots:
     void screensByName_data();
     void screensByName();
     void screensAreHandedTheStacksDependencies();
+    void oneNowForScreensRowsAndTimers();
 };
 
 void TestViewStack::pushGivesDataAndActivatesWhenTheTransitionEnds()
@@ -289,6 +291,23 @@ void TestViewStack::screensAreHandedTheStacksDependencies()
     QVERIFY(login);
     QCOMPARE(login->api(), app->kestrana());
     QCOMPARE(login->app(), static_cast<Shell *>(app));
+}
+
+// The screens' clock, the countdowns' second clock and the timers are one "now":
+// stepping the manual timers moves all of them, and it is today, not 1970.
+void TestViewStack::oneNowForScreensRowsAndTimers()
+{
+    TestEnvironment env({ .manualTimers = true, .server = false });
+    const Clock clock = env.app(false)->mainNav()->dependencies().clock;
+    const qint64 start = env.timers->nowMs();
+    QVERIFY(qAbs(start - QDateTime::currentMSecsSinceEpoch()) < 60 * 1000);
+    QCOMPARE(start % 1000, 0);
+    QCOMPARE(clock.now().toMSecsSinceEpoch(), start);
+    QCOMPARE(SecondClock::now(), start);
+    env.advance(90 * 1000);
+    QCOMPARE(clock.now().toMSecsSinceEpoch(), start + 90 * 1000);
+    QCOMPARE(SecondClock::now(), start + 90 * 1000);
+    QCOMPARE(env.app(false)->menuNav()->dependencies().clock.now(), clock.now());
 }
 
 QTEST_MAIN(TestViewStack)

@@ -45,10 +45,16 @@ private:
 
 // Time moves only when the test says so. Timers due at the same moment fire in
 // the order they were started; a timer started by a firing one with delay 0 fires
-// within the same advance. Its wall clock starts at the epoch, on a whole second.
+// within the same advance. Its wall clock starts at the moment given (the epoch
+// by default); give it a whole second, as the countdowns tick on those.
 class ManualTimerSource : public TimerSource
 {
 public:
+    explicit ManualTimerSource(qint64 startMs = 0)
+        : m_now(startMs)
+    {
+    }
+
     Id start(int ms, QObject *context, std::function<void()> fn) override;
     void cancel(Id id) override;
     qint64 nowMs() const override { return m_now; }

@@ -48,7 +48,8 @@ TestEnvironment::TestEnvironment(const Options &options)
     LocalizedStrings::resetForTesting();
 
     if (options.manualTimers) {
-        m_timers = std::make_unique<ManualTimerSource>();
+        // From the current whole second: one "now" for the timers, the screens and the rows.
+        m_timers = std::make_unique<ManualTimerSource>(QDateTime::currentMSecsSinceEpoch() / 1000 * 1000);
         timers = m_timers.get();
         TimerSource::setInstance(timers);
     }
@@ -145,15 +146,7 @@ void TestEnvironment::signIn()
 Kestrana *TestEnvironment::app(bool start)
 {
     if (!m_app) {
-        if (timers) {
-            // "Now" moves with the manual timers.
-            const QDateTime start = QDateTime::currentDateTimeUtc();
-            ManualTimerSource *source = timers;
-            m_app
-                = std::make_unique<Kestrana>(Clock([start, source] { return start.addMSecs(source->now()); }), nullptr);
-        } else {
-            m_app = std::make_unique<Kestrana>(nullptr);
-        }
+        m_app = std::make_unique<Kestrana>(nullptr);
         if (start)
             m_app->start();
     }
