@@ -1,4 +1,4 @@
-// The About pages: the eleven topics and their pages in the member's language,
+// The About pages: the eleven topics and their pages, the same in every language,
 // the check-points of each visit, the kept-alive About screen, the links a page
 // may open, and the side menu's ABOUT row through the window.
 #include "AboutDetailView.h"
@@ -75,10 +75,9 @@ class TestAbout : public QObject
 private slots:
     void cleanup();
 
-    void pagesKeepToTheirForm_data();
     void pagesKeepToTheirForm();
-    void topicsInTheMembersLanguage_data();
-    void topicsInTheMembersLanguage();
+    void textsAreTheSameInEveryLanguage_data();
+    void textsAreTheSameInEveryLanguage();
     void visitPassesCheckPoints();
     void detailWithoutOrWithUnknownData_data();
     void detailWithoutOrWithUnknownData();
@@ -95,23 +94,15 @@ void TestAbout::cleanup()
     TestEnvironment::settle();
 }
 
-void TestAbout::pagesKeepToTheirForm_data()
-{
-    QTest::addColumn<QString>("locale");
-    QTest::newRow("English") << "en_US";
-    QTest::newRow("Indonesian") << "id_ID";
-}
-
 // Only the small subset; each page opens with its heading in bold.
 void TestAbout::pagesKeepToTheirForm()
 {
-    QFETCH(QString, locale);
-    const auto topics = AboutPages::topics(locale);
+    const auto topics = AboutPages::topics();
     QStringList tags;
     static const QRegularExpression tag(QStringLiteral("<\\s*/?\\s*([a-zA-Z0-9]+)"));
     static const QRegularExpression href(QStringLiteral("href=\"([^\"]*)\""));
     const QStringList allowed { "b", "u", "br", "a", "ul", "li", "style" };
-    QStringList pages { AboutPages::introduction(locale) };
+    QStringList pages { AboutPages::introduction() };
     for (const auto &t : topics) {
         tags.append(t.tag);
         pages.append(t.html);
@@ -132,38 +123,51 @@ void TestAbout::pagesKeepToTheirForm()
                 qPrintable(target));
         }
     }
-    QVERIFY(AboutPages::introduction(locale).startsWith(QLatin1String("<b>Kestrana</b>")));
+    QVERIFY(AboutPages::introduction().startsWith(QLatin1String("<b>Kestrana</b>")));
 }
 
-void TestAbout::topicsInTheMembersLanguage_data()
+// One set of texts, fixed in the app: opened in either language, and kept
+// through a change of language while the screens are shown.
+void TestAbout::textsAreTheSameInEveryLanguage_data()
 {
     QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("firstName");
-    QTest::newRow("English") << "en_US"
-                             << "WHAT IS KESTRANA?";
-    QTest::newRow("Indonesian") << "id_ID"
-                                << "APA ITU KESTRANA?";
+    QTest::addColumn<QString>("switchTo");
+    QTest::newRow("English, then Indonesian") << "en_US"
+                                              << "id_ID";
+    QTest::newRow("Indonesian, then English") << "id_ID"
+                                              << "en_US";
 }
 
-void TestAbout::topicsInTheMembersLanguage()
+void TestAbout::textsAreTheSameInEveryLanguage()
 {
     QFETCH(QString, locale);
-    QFETCH(QString, firstName);
+    QFETCH(QString, switchTo);
     TestEnvironment env;
     setLanguage(locale);
     AboutView *view = openAbout(env, env.app());
     QVERIFY(view);
     QCOMPARE(view->items().size(), 11);
-    QCOMPARE(view->items().first()->name(), firstName);
+    QCOMPARE(view->items().first()->name(), QStringLiteral("WHAT IS KESTRANA?"));
+    QCOMPARE(view->items().last()->name(), QStringLiteral("WHAT'S NEXT"));
     QVERIFY(view->introVisible());
-    QCOMPARE(view->introText(), AboutPages::introduction(locale));
+    QCOMPARE(view->introText(), AboutPages::introduction());
     QVERIFY(!view->version().isEmpty());
     view->onAboutItemClicked(topic(view, QStringLiteral("info")));
     QVERIFY(TestEnvironment::settled(env.app()->mainNav()));
     auto *detail = qobject_cast<AboutDetailView *>(env.app()->mainNav()->activeView());
     QVERIFY(detail);
-    QCOMPARE(detail->htmlText(), AboutPages::page(locale, QStringLiteral("info")));
-    QCOMPARE(detail->titleText(), topic(view, QStringLiteral("info"))->name());
+    QCOMPARE(detail->htmlText(), AboutPages::page(QStringLiteral("info")));
+    QCOMPARE(detail->titleText(), QStringLiteral("PRIVACY"));
+
+    setLanguage(switchTo);
+    TestEnvironment::settle();
+    QCOMPARE(detail->titleText(), QStringLiteral("PRIVACY"));
+    QCOMPARE(detail->htmlText(), AboutPages::page(QStringLiteral("info")));
+    detail->backClicked();
+    QVERIFY(TestEnvironment::settled(env.app()->mainNav()));
+    QCOMPARE(env.app()->mainNav()->activeView(), view);
+    QCOMPARE(view->items().first()->name(), QStringLiteral("WHAT IS KESTRANA?"));
+    QCOMPARE(view->introText(), AboutPages::introduction());
 }
 
 // About, the "adv" topic, back: the three check-points; About itself is kept alive.
@@ -196,7 +200,7 @@ void TestAbout::detailWithoutOrWithUnknownData_data()
     const QVariantMap unknown { { QStringLiteral("aboutItem"),
                                     QVariantMap { { QStringLiteral("name"), QStringLiteral("CAREERS") },
                                         { QStringLiteral("tag"), QStringLiteral("careers") } } },
-        { QStringLiteral("htmlText"), AboutPages::page(QStringLiteral("en_US"), QStringLiteral("careers")) } };
+        { QStringLiteral("htmlText"), AboutPages::page(QStringLiteral("careers")) } };
     QTest::newRow("a tag outside the eleven") << QVariant(unknown) << "CAREERS"
                                               << "VIEWED_ABOUT_careers";
 }
@@ -315,6 +319,12 @@ void TestAbout::looks()
         QTRY_VERIFY(!app->sideMenuOpen());
         QVERIFY(TestEnvironment::settled(app->mainNav()));
         QTRY_VERIFY(looks::findItem(window->contentItem(), QStringLiteral("introArea")));
+        QCOMPARE(looks::findItem(window->contentItem(), QStringLiteral("aboutHeading"))->property("text").toString(),
+            QStringLiteral("ABOUT"));
+        QVERIFY(looks::findItem(window->contentItem(), QStringLiteral("versionLine"))
+                    ->property("text")
+                    .toString()
+                    .startsWith(QLatin1String("Version ")));
         QVERIFY(looks::waitUntilStill(window));
         window->grabWindow().save(looks::shotPath(QStringLiteral("about-") + locale));
 

@@ -810,7 +810,8 @@ const QList<ScreenCase> kScreens = {
             f.push(Screens::InviteFriendsView);
             QTRY_VERIFY(!f.shownAs<InviteFriendsView>()->facebookFriends().isEmpty() && f.settled());
         } },
-    { "about", [](LooksFixture &f) { f.openRoot(Screens::AboutView); } },
+    // The About texts read the same in every language.
+    { "about", [](LooksFixture &f) { f.openRoot(Screens::AboutView); }, false },
     { "about-page",
         [](LooksFixture &f) {
             f.openRoot(Screens::AboutView);
@@ -818,7 +819,8 @@ const QList<ScreenCase> kScreens = {
             QVERIFY(about && !about->items().isEmpty());
             about->onAboutItemClicked(about->items().first());
             QTRY_VERIFY(f.active()->inherits("AboutDetailView") && f.settled());
-        } },
+        },
+        false },
     { "select-league",
         [](LooksFixture &f) {
             f.openRoot(Screens::SettingsView);

@@ -244,6 +244,13 @@ void TestPredictEvents::throughTheWindow()
                      ->property("text")
                      .toString(),
             QStringLiteral("14"));
+        // The row names read the same in every language.
+        const QStringList names { "CORNER KICK", "YELLOW CARD", "RED CARD", "PENALTY KICK", "SHOT" };
+        for (int i = 0; i < names.size(); ++i) {
+            QQuickItem *name = looks::findItem(window->contentItem(), QStringLiteral("predictionEventName_%1").arg(i));
+            QVERIFY(name);
+            QCOMPARE(name->property("text").toString(), names.at(i));
+        }
         QVERIFY(looks::waitUntilStill(window));
         window->grabWindow().save(looks::shotPath(
             QStringLiteral("predict-events-%1-%2x%3").arg(locale).arg(size.width()).arg(size.height())));

@@ -219,6 +219,8 @@ private slots:
     void lateMatchIsRefusedByTheServer();
 
     // Through the window
+    void leaveQuestionIsTheSameInEveryLanguage_data();
+    void leaveQuestionIsTheSameInEveryLanguage();
     void throughTheWindow_data();
     void throughTheWindow();
 };
@@ -1081,6 +1083,33 @@ void TestPrediction::lateMatchIsRefusedByTheServer()
 
 // ---------------------------------------------------------------------------
 // Through the window
+
+void TestPrediction::leaveQuestionIsTheSameInEveryLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("en_US") << "en_US";
+    QTest::newRow("id_ID") << "id_ID";
+}
+
+// Through the window: the leave question reads the same in every language.
+void TestPrediction::leaveQuestionIsTheSameInEveryLanguage()
+{
+    QFETCH(QString, locale);
+    TestEnvironment env;
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
+    app->start();
+    LocalizedStrings::setLocaleChain({ locale });
+    Config::getInstance()->setLocale(locale);
+    ConfirmDialog::showDialog(QStringLiteral("Leave?"), {});
+    QQuickItem *label = nullptr;
+    QTRY_VERIFY((label = looks::findItem(window->contentItem(), QStringLiteral("confirmLabel"))));
+    QCOMPARE(label->property("text").toString(),
+        QStringLiteral("Are you sure you want to leave this screen without submitting predictions?"));
+    ConfirmDialog::closeDialog();
+}
 
 void TestPrediction::throughTheWindow_data()
 {

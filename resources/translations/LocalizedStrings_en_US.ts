@@ -7,10 +7,6 @@
         <source>About</source>
         <translation>About</translation>
     </message>
-    <message id="ABOUT.VERSION">
-        <source>Version</source>
-        <translation>Version</translation>
-    </message>
     <message id="BACK">
         <source>Back</source>
         <translation>Back</translation>
@@ -58,26 +54,6 @@
     <message id="COUNT">
         <source>Count</source>
         <translation>Count</translation>
-    </message>
-    <message id="COUNT.CORNER.KICK">
-        <source>CORNER KICK</source>
-        <translation>CORNER KICK</translation>
-    </message>
-    <message id="COUNT.PENALTY.KICK">
-        <source>PENALTY KICK</source>
-        <translation>PENALTY KICK</translation>
-    </message>
-    <message id="COUNT.RED.CARD">
-        <source>RED CARD</source>
-        <translation>RED CARD</translation>
-    </message>
-    <message id="COUNT.SHOT">
-        <source>SHOT</source>
-        <translation>SHOT</translation>
-    </message>
-    <message id="COUNT.YELLOW.CARD">
-        <source>YELLOW CARD</source>
-        <translation>YELLOW CARD</translation>
     </message>
     <message id="DAYS.SHORT">
         <source>D</source>
@@ -158,10 +134,6 @@
     <message id="LAST.NAME">
         <source>Last name</source>
         <translation>Last name</translation>
-    </message>
-    <message id="LEAVE.WITHOUT.SUBMITTING">
-        <source>Are you sure you want to leave this screen without submitting predictions?</source>
-        <translation>Are you sure you want to leave this screen without submitting predictions?</translation>
     </message>
     <message id="LEFT.IN.STOCK">
         <source>left</source>

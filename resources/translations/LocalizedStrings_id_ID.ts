@@ -7,10 +7,6 @@
         <source>About</source>
         <translation>Tentang</translation>
     </message>
-    <message id="ABOUT.VERSION">
-        <source>Version</source>
-        <translation>Versi</translation>
-    </message>
     <message id="BACK">
         <source>Back</source>
         <translation>Kembali</translation>
@@ -58,26 +54,6 @@
     <message id="COUNT">
         <source>Count</source>
         <translation>Jumlah</translation>
-    </message>
-    <message id="COUNT.CORNER.KICK">
-        <source>CORNER KICK</source>
-        <translation>TENDANGAN SUDUT</translation>
-    </message>
-    <message id="COUNT.PENALTY.KICK">
-        <source>PENALTY KICK</source>
-        <translation>TENDANGAN PENALTI</translation>
-    </message>
-    <message id="COUNT.RED.CARD">
-        <source>RED CARD</source>
-        <translation>KARTU MERAH</translation>
-    </message>
-    <message id="COUNT.SHOT">
-        <source>SHOT</source>
-        <translation>TEMBAKAN</translation>
-    </message>
-    <message id="COUNT.YELLOW.CARD">
-        <source>YELLOW CARD</source>
-        <translation>KARTU KUNING</translation>
     </message>
     <message id="DAYS.SHORT">
         <source>D</source>
@@ -158,10 +134,6 @@
     <message id="LAST.NAME">
         <source>Last name</source>
         <translation>Nama belakang</translation>
-    </message>
-    <message id="LEAVE.WITHOUT.SUBMITTING">
-        <source>Are you sure you want to leave this screen without submitting predictions?</source>
-        <translation>Apakah Anda yakin ingin keluar dari layar ini tanpa mengirim tebakan Anda?</translation>
     </message>
     <message id="LEFT.IN.STOCK">
         <source>left</source>

@@ -6,9 +6,8 @@
 #include <functional>
 
 // Asks whether to leave the prediction screen without submitting: the fixed
-// question, OK and Cancel. At most one exists; OK or Cancel closes it. The look
-// shows the question from the strings table (LEAVE.WITHOUT.SUBMITTING), so it
-// reads in the member's language; text keeps its English wording.
+// question, the same in every language, with OK and Cancel. At most one exists;
+// OK or Cancel closes it.
 class ConfirmDialog : public ModalDialog
 {
     Q_OBJECT

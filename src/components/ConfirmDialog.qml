@@ -22,8 +22,7 @@ Item {
         x: card.x + 16
         y: card.y + 22
         width: card.width - 32
-        // The fixed question, in the member's language.
-        text: LocalizedStrings.getString("LEAVE.WITHOUT.SUBMITTING", LocalizedStrings.revision)
+        text: root.dialog.text
         textFormat: Text.PlainText
         color: Theme.paper
         font.family: Theme.textFont

@@ -22,6 +22,7 @@ Item {
         color: "#2E5A40"
     }
     Text {
+        objectName: "predictionEventName_" + row.index
         anchors.left: parent.left
         anchors.leftMargin: 16
         anchors.right: countLabel.left

@@ -1,7 +1,6 @@
 #include "PredictEventsView.h"
 
 #include "Config.h"
-#include "LocalizedStrings.h"
 #include "Messages.h"
 #include "PopUpComponent.h"
 #include "Screens.h"
@@ -12,18 +11,19 @@ namespace {
 struct Kind
 {
     int id;
-    const char *nameKey; // its name in the strings table
+    const char *name;
     int (Prediction::*count)() const;
     void (Prediction::*setCount)(int);
 };
 
-// The five kinds of the per-kind count, in the order of the list.
+// The five kinds of the per-kind count, in the order of the list, with their
+// names, which read the same in every language.
 const Kind kKinds[] = {
-    { 1, "COUNT.CORNER.KICK", &Prediction::corner_kick_count, &Prediction::set_corner_kick_count },
-    { 2, "COUNT.YELLOW.CARD", &Prediction::yellow_card_count, &Prediction::set_yellow_card_count },
-    { 3, "COUNT.RED.CARD", &Prediction::red_card_count, &Prediction::set_red_card_count },
-    { 4, "COUNT.PENALTY.KICK", &Prediction::penalty_kick_count, &Prediction::set_penalty_kick_count },
-    { 5, "COUNT.SHOT", &Prediction::shots_count, &Prediction::set_shots_count },
+    { 1, "CORNER KICK", &Prediction::corner_kick_count, &Prediction::set_corner_kick_count },
+    { 2, "YELLOW CARD", &Prediction::yellow_card_count, &Prediction::set_yellow_card_count },
+    { 3, "RED CARD", &Prediction::red_card_count, &Prediction::set_red_card_count },
+    { 4, "PENALTY KICK", &Prediction::penalty_kick_count, &Prediction::set_penalty_kick_count },
+    { 5, "SHOT", &Prediction::shots_count, &Prediction::set_shots_count },
 };
 } // namespace
 
@@ -31,11 +31,6 @@ PredictEventsView::PredictEventsView(QObject *parent)
     : View(parent)
 {
     setTitle(Screens::PredictEventsView);
-    // Shown while the language changes, the kinds' names follow.
-    connect(LocalizedStrings::instance(), &LocalizedStrings::revisionChanged, this, [this] {
-        if (!m_predictionEvents.isEmpty())
-            build();
-    });
 }
 
 void PredictEventsView::onActivate()
@@ -51,7 +46,7 @@ void PredictEventsView::build()
     m_predictionEvents.clear();
     for (const Kind &kind : kKinds) {
         m_predictionEvents.append(QVariantMap { { QStringLiteral("id"), kind.id },
-            { QStringLiteral("name"), LocalizedStrings::getString(QString::fromLatin1(kind.nameKey)) },
+            { QStringLiteral("name"), QString::fromLatin1(kind.name) },
             { QStringLiteral("count"), m_prediction ? (m_prediction.data()->*kind.count)() : 0 } });
     }
     const QString home = m_match && m_match->home_team() ? m_match->home_team()->name() : QString();

@@ -24,7 +24,7 @@ public:
 
     Ref<Match> match() const { return m_match; }
     Ref<Prediction> prediction() const { return m_prediction; }
-    // The five rows {id, name (in the member's language), count}, always in the same order.
+    // The five rows {id, name, count}, always in the same order.
     QVariantList predictionEvents() const { return m_predictionEvents; }
     QString headerText() const { return m_headerText; }
 

@@ -3,7 +3,6 @@
 #include "AboutItem.h"
 #include "AboutPages.h"
 #include "Helpers.h"
-#include "LocalizedStrings.h"
 #include "Shell.h"
 #include "ViewStack.h"
 
@@ -11,18 +10,11 @@ AboutDetailView::AboutDetailView(QObject *parent)
     : View(parent)
     , m_version(AboutPages::applicationVersion())
 {
-    connect(LocalizedStrings::instance(), &LocalizedStrings::revisionChanged, this, &AboutDetailView::followLanguage);
 }
 
-void AboutDetailView::followLanguage()
+QString AboutDetailView::versionLine()
 {
-    const std::optional<AboutPages::Topic> topic = AboutPages::topic(AboutPages::textLocale(), m_tag);
-    if (!topic)
-        return;
-    m_titleText = topic->heading.toUpper();
-    m_htmlText = Helpers::reduceAboutHtml(topic->html);
-    m_textAreaVisible = !m_htmlText.isEmpty();
-    emit pageChanged();
+    return AboutPages::versionLine();
 }
 
 void AboutDetailView::onActivate()

@@ -8,8 +8,7 @@
 class AboutItem;
 
 // One About topic: its title and its page of formatted text. Navigation data:
-// aboutItem (the topic) and htmlText (the page). A topic of the eleven follows a
-// change of language while shown.
+// aboutItem (the topic) and htmlText (the page).
 class AboutDetailView : public View
 {
     Q_OBJECT
@@ -20,6 +19,7 @@ class AboutDetailView : public View
     Q_PROPERTY(QString htmlText READ htmlText NOTIFY pageChanged)
     Q_PROPERTY(bool textAreaVisible READ textAreaVisible NOTIFY pageChanged)
     Q_PROPERTY(QString version READ version CONSTANT)
+    Q_PROPERTY(QString versionLine READ versionLine CONSTANT)
 public:
     Q_INVOKABLE explicit AboutDetailView(QObject *parent = nullptr);
 
@@ -28,6 +28,7 @@ public:
     QString htmlText() const { return m_htmlText; }
     bool textAreaVisible() const { return m_textAreaVisible; }
     QString version() const { return m_version; }
+    static QString versionLine();
     QString tag() const { return m_tag; }
 
     // The back control's completed tap.
@@ -41,8 +42,6 @@ protected:
     void onActivate() override;
 
 private:
-    void followLanguage();
-
     QString m_titleText;
     QString m_htmlText;
     QString m_tag;

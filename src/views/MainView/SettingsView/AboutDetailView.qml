@@ -72,7 +72,7 @@ KestranaViewSkin {
             Text {
                 objectName: "versionLine"
                 width: parent.width
-                text: LocalizedStrings.getString("ABOUT.VERSION", LocalizedStrings.revision) + " " + root.view.version
+                text: root.view.versionLine
                 textFormat: Text.PlainText
                 color: Theme.muted
                 font.family: Theme.textFont

@@ -1,7 +1,6 @@
 #include "AboutPages.h"
 
 #include "Helpers.h"
-#include "LocalizedStrings.h"
 #include "Platform.h"
 #include "UrlOpener.h"
 
@@ -23,13 +22,10 @@ struct Text
     const char *html;
 };
 
-// ---------------------------------------------------------------------------
-// English
-
-const char kIntroEn[]
+const char kIntro[]
     = R"(<b>Kestrana</b> is the second screen for football match day. Keep it beside the TV or take it to the stadium: predict the final score of every match of the league, guess how many corners, cards and goals there will be, and answer trivia questions while the ball is rolling.<br/><br/>Every prediction is backed with your stars. Call it right and your stars grow; the more you risk, the more you win. Stars can be exchanged for real prizes, from shirts to match tickets.<br/><br/>Choose a topic below to learn how the game works, what happens with your data and how to reach us.)";
 
-const Text kTopicsEn[]
+const Text kTopics[]
     = {
           { "whatis", "What is Kestrana?",
               R"(<b>What is Kestrana?</b><br/><br/>Kestrana turns every match of the league into a game you play with your phone while you watch. It follows the match minute by minute, so your predictions, the live events and your results are always in one place.<br/><br/>There are three ways to play:<ul><li><b>Score predictions:</b> before kick-off, predict the final score of a match and stake stars on it.</li><li><b>Event predictions:</b> guess how many goals, corners, yellow cards and other events a match will have, or in which minute the first goal comes.</li><li><b>Trivia:</b> during the match, questions pop up on your phone; answer quickly and correctly to earn extra stars.</li></ul>Predictions close at kick-off. After the final whistle the results are settled and your stars are credited to your profile, usually within a few minutes.<br/><br/><b>Playing fair</b><br/><br/>Everybody starts with the same stars and the same information. You can only <b>predict before kick-off</b>, and each match counts <b>once per member</b>. Stars have no cash value: they can only be spent on the prizes in the app.<br/><br/>Good luck, and <b>enjoy the match!</b>)" },
@@ -55,41 +51,6 @@ const Text kTopicsEn[]
               R"(<br/><b>What's next</b><br/><br/>We keep improving Kestrana during the season. Many of the changes come from your feedback: the event predictions and the match statistics were both asked for by players.<br/><br/>Next on our list are leagues among friends, so that you can compare your stars with the people you invite, and more trivia during the big matches.<br/><br/>Keep the app up to date to get the new features as soon as they are ready.)" },
       };
 
-// ---------------------------------------------------------------------------
-// Bahasa Indonesia
-
-const char kIntroId[]
-    = R"(<b>Kestrana</b> adalah layar kedua untuk hari pertandingan sepak bola. Simpan di samping TV atau bawa ke stadion: tebak skor akhir setiap pertandingan liga, tebak berapa tendangan sudut, kartu, dan gol yang akan terjadi, dan jawab kuis selama bola bergulir.<br/><br/>Setiap tebakan dipasang dengan bintang Anda. Tebakan tepat membuat bintang Anda bertambah; makin besar taruhannya, makin besar hadiahnya. Bintang dapat ditukar dengan hadiah nyata, mulai dari kaus hingga tiket pertandingan.<br/><br/>Pilih topik di bawah untuk mengetahui cara bermain, apa yang terjadi dengan data Anda, dan cara menghubungi kami.)";
-
-const Text kTopicsId[] = {
-    { "whatis", "Apa itu Kestrana?",
-        R"(<b>Apa itu Kestrana?</b><br/><br/>Kestrana mengubah setiap pertandingan liga menjadi permainan yang Anda mainkan di ponsel sambil menonton. Kestrana mengikuti pertandingan menit demi menit, sehingga tebakan Anda, kejadian langsung, dan hasil Anda selalu ada di satu tempat.<br/><br/>Ada tiga cara bermain:<ul><li><b>Tebak skor:</b> sebelum sepak mula, tebak skor akhir pertandingan dan pasang bintang untuknya.</li><li><b>Tebak kejadian:</b> tebak berapa gol, tendangan sudut, kartu kuning, dan kejadian lain dalam pertandingan, atau pada menit berapa gol pertama tercipta.</li><li><b>Kuis:</b> selama pertandingan, pertanyaan muncul di ponsel Anda; jawab dengan cepat dan benar untuk mendapat bintang tambahan.</li></ul>Tebakan ditutup saat sepak mula. Setelah peluit akhir, hasil dihitung dan bintang Anda masuk ke profil, biasanya dalam beberapa menit.<br/><br/><b>Bermain adil</b><br/><br/>Semua pemain mulai dengan bintang dan informasi yang sama. Anda hanya dapat <b>menebak sebelum sepak mula</b>, dan setiap pertandingan dihitung <b>satu kali per anggota</b>. Bintang tidak bernilai uang: bintang hanya dapat ditukar dengan hadiah di aplikasi.<br/><br/>Semoga beruntung, dan <b>selamat menonton!</b>)" },
-    { "who", "Siapa kami", R"(<br/><b>Siapa kami</b><br/><br/>Kestrana dibuat oleh tim kecil penggemar sepak bola, desainer, dan insinyur yang menginginkan lebih dari sekadar menonton selama sembilan&nbsp;puluh menit. Kami sendiri memainkannya setiap akhir pekan, dan sebagian besar fitur aplikasi berawal dari perdebatan di kantor kami tentang siapa yang akan menang.<br/><br/>Kami bekerja sama dengan mitra data liga agar skor, susunan pemain, dan kejadian pertandingan sampai ke ponsel Anda secepat mungkin. Kestrana independen: kami tidak dimiliki oleh klub, stasiun televisi, atau perusahaan taruhan mana pun.)" },
-    { "whatwedo", "Cara bermain",
-        R"(<br/><b>Cara bermain</b><br/><br/>Buka PERTANDINGAN dari menu dan ketuk pertandingan yang akan datang. Masukkan skor yang Anda perkirakan, pilih berapa bintang yang ingin Anda pasang, lalu tambahkan tebakan kejadian jika mau: jumlah gol, tendangan sudut, atau kartu, atau menit gol pertama. Konfirmasi, dan tebakan Anda tersimpan. Saat pertandingan dimulai, buka lagi untuk mengikuti kejadian langsung dan statistik, dan perhatikan pertanyaan kuis. Setelah peluit akhir, pusat pertandingan menunjukkan apa yang Anda menangkan; bintangnya muncul di profil Anda.)" },
-    { "diag", "Bantuan dan dukungan",
-        R"(<br/><b>Bantuan dan dukungan</b><br/><br/>Sebagian besar pertanyaan terjawab di halaman ini. Jika tebakan tidak muncul di daftar Anda, muat ulang daftar pertandingan setelah beberapa detik: koneksi yang lemah dapat menunda konfirmasi. Bintang masuk setelah pertandingan dihitung, yang dapat memakan sedikit waktu setelah peluit akhir.<br/><br/>Jika masih ada yang tampak salah, kirim pesan kepada kami dari PENGATURAN lalu MASUKAN. Sebutkan pertandingannya dan apa yang Anda harapkan; kami menjawab setiap pesan, biasanya dalam dua hari kerja.<br/><br/><b>Untuk pertanyaan mendesak tentang pembelian, hubungi layanan dukungan kami di <a href="tel:+442079460123">+44&nbsp;20&nbsp;7946&nbsp;0123</a> (Senin sampai Jumat, pukul 9.00 sampai 17.00 waktu Inggris).</b>)" },
-    { "outreach", "Bintang",
-        R"(<br/><b>Bintang</b><br/><br/>Bintang adalah mata uang Kestrana. Anda menerima saldo awal saat bergabung, dan Anda mendapat lebih banyak dari setiap tebakan yang tepat dan setiap jawaban kuis yang benar. Taruhan yang Anda pilih melipatgandakan hasil tebakan yang tepat, sehingga tebakan yang berani bernilai lebih dari tebakan yang aman.<br/><br/>Bintang yang dipasang pada pertandingan yang belum dihitung tertahan sampai peluit akhir; profil Anda menunjukkan bintang yang dapat Anda gunakan saat ini. Jika bintang Anda kurang, Anda dapat membeli paket bintang di profil.<br/><br/>Ada pertanyaan tentang saldo Anda? Tulis ke <a href="mailto:stars@kestrana.example">stars@kestrana.example</a>.)" },
-    { "adv", "Mitra dan iklan",
-        R"(<br/><b>Mitra dan iklan</b><br/><br/>Kestrana gratis dimainkan. Spanduk di layar sambutan dan sebagian hadiah berasal dari mitra kami: klub, pembuat perlengkapan, dan toko olahraga yang ingin menjangkau penggemar sepak bola. Spanduk tidak pernah mengubah permainan: spanduk tidak dapat melihat tebakan Anda dan tidak memengaruhi hasil.<br/><br/>Kami hanya bekerja sama dengan mitra yang produknya cocok untuk penggemar sepak bola dari segala usia, dan kami tidak menampilkan iklan perjudian.<br/><br/>Ingin menjangkau pemain Kestrana? Hubungi <a href="mailto:partners@kestrana.example">partners@kestrana.example</a>.)" },
-    { "edu", "Hadiah",
-        R"(<br/><b>Hadiah</b><br/><br/>Buka HADIAH dari menu untuk melihat semua yang dapat Anda tukarkan.<br/><br/>Setiap hadiah menunjukkan jumlah bintang yang dibutuhkan dan sisa stoknya.<br/><br/>Ketuk hadiah dan konfirmasi untuk menukarnya; bintang langsung diambil dari saldo Anda.<br/><br/>Kami menghubungi Anda melalui e-mail untuk mengatur pengiriman, jadi pastikan alamat akun media sosial Anda selalu terbaru.<br/><br/>Hadiah baru ditambahkan selama musim berjalan, jadi sering-seringlah melihat.)" },
-    { "info", "Privasi",
-        R"(<br/><b>Privasi</b><br/><br/>Saat Anda masuk dengan akun media sosial, Kestrana menerima nama, alamat e-mail, dan foto profil Anda. Kami menggunakannya hanya untuk menjalankan akun Anda, menampilkan nama Anda dalam permainan, dan menghubungi Anda tentang hadiah. Tebakan dan bintang Anda disimpan di server kami; daftar teman Anda hanya dibaca saat Anda membuka UNDANG TEMAN dan tidak pernah disimpan. Kami tidak menjual data Anda kepada siapa pun, dan Anda dapat meminta kami menghapus akun Anda kapan saja.<br/><br/>Untuk pertanyaan apa pun tentang data Anda, tulis ke <a href="mailto:privacy@kestrana.example">privacy@kestrana.example</a>.)" },
-    { "counsel", "Ketentuan penggunaan",
-        R"(<b>Ketentuan penggunaan</b><br/><br/><b>1. Layanan</b><br/>Kestrana adalah permainan tebakan gratis tentang pertandingan sepak bola. Dengan menggunakan aplikasi ini, Anda menerima ketentuan ini. Kami dapat mengubahnya; versi terbaru selalu ada di halaman ini.<br/><br/><b>2. Akun Anda</b><br/>Anda masuk dengan akun media sosial Anda sendiri. Satu akun per orang; akun tidak boleh dijual atau dipakai bersama. Anda bertanggung jawab atas apa yang terjadi dengan akun Anda.<br/><br/><b>3. Bintang</b><br/>Bintang adalah mata uang permainan tanpa nilai uang. Bintang tidak dapat ditukar dengan uang atau dipindahkan ke anggota lain. Bintang yang dibeli tidak dapat dikembalikan, kecuali jika diwajibkan oleh hukum.<br/><br/><b>4. Tebakan dan hasil</b><br/>Tebakan ditutup saat sepak mula. Hasil dihitung dari data resmi pertandingan. Jika pertandingan ditunda atau dihentikan, taruhan untuk pertandingan itu dikembalikan.<br/><br/><b>5. Hadiah</b><br/>Hadiah tersedia selama persediaan masih ada. Kami dapat mengganti hadiah dengan hadiah lain yang bernilai sama jika hadiah itu tidak dapat dikirim lagi.<br/><br/><b>6. Bermain adil</b><br/>Menggunakan beberapa akun, alat otomatis, atau kesalahan aplikasi untuk mendapat bintang tidak diperbolehkan. Kami dapat menutup akun yang melanggar aturan ini dan mengambil kembali bintang dan hadiah yang didapat dengan cara itu.<br/><br/><b>7. Tanggung jawab</b><br/>Kami berusaha sebaik mungkin agar aplikasi tetap berjalan dan data pertandingan benar, tetapi kami tidak dapat menjamin layanan selalu tersedia atau bebas dari kesalahan.<br/><br/>Ada pertanyaan tentang ketentuan ini? Tulis ke <a href="mailto:legal@kestrana.example">legal@kestrana.example</a>.)" },
-    { "internet", "Ikuti kami",
-        R"(<br/><b>Ikuti kami</b><br/><br/>Berita tentang permainan, hadiah baru, dan tebakan terbaik minggu ini ada di <a href="https://www.kestrana.example">situs web kami</a>, di <a href="https://twitter.com/kestrana_example">Twitter</a>, dan di <a href="https://www.facebook.com/kestrana.example">Facebook</a>.<br/><br/>Punya ide untuk aplikasi ini? Kami senang mendengarnya: <a href="mailto:hello@kestrana.example">hello@kestrana.example</a>.)" },
-    { "rnd", "Yang akan datang",
-        R"(<br/><b>Yang akan datang</b><br/><br/>Kami terus menyempurnakan Kestrana selama musim berjalan. Banyak perubahan berasal dari masukan Anda: tebakan kejadian dan statistik pertandingan sama-sama diminta oleh para pemain.<br/><br/>Berikutnya dalam daftar kami adalah liga antarteman, agar Anda dapat membandingkan bintang Anda dengan orang-orang yang Anda undang, dan lebih banyak kuis selama pertandingan besar.<br/><br/>Perbarui aplikasi agar mendapat fitur baru segera setelah siap.)" },
-};
-
-bool isIndonesian(const QString &locale)
-{
-    return locale == QLatin1String("id_ID");
-}
-
 template <std::size_t N> QList<Topic> toTopics(const Text (&texts)[N])
 {
     QList<Topic> out;
@@ -101,28 +62,28 @@ template <std::size_t N> QList<Topic> toTopics(const Text (&texts)[N])
 
 } // namespace
 
-QString introduction(const QString &locale)
+QString introduction()
 {
-    return QString::fromUtf8(isIndonesian(locale) ? kIntroId : kIntroEn);
+    return QString::fromUtf8(kIntro);
 }
 
-QList<Topic> topics(const QString &locale)
+QList<Topic> topics()
 {
-    return isIndonesian(locale) ? toTopics(kTopicsId) : toTopics(kTopicsEn);
+    return toTopics(kTopics);
 }
 
-std::optional<Topic> topic(const QString &locale, const QString &tag)
+std::optional<Topic> topic(const QString &tag)
 {
-    for (const Topic &t : topics(locale)) {
+    for (const Topic &t : topics()) {
         if (t.tag == tag)
             return t;
     }
     return std::nullopt;
 }
 
-QString page(const QString &locale, const QString &tag)
+QString page(const QString &tag)
 {
-    const std::optional<Topic> t = topic(locale, tag);
+    const std::optional<Topic> t = topic(tag);
     return t ? t->html : QString();
 }
 
@@ -132,9 +93,14 @@ QString applicationVersion()
     return declared.isEmpty() ? QStringLiteral(KESTRANA_VERSION) : declared;
 }
 
-QString textLocale()
+QString heading()
 {
-    return LocalizedStrings::localeChain().value(0);
+    return QStringLiteral("ABOUT");
+}
+
+QString versionLine()
+{
+    return QStringLiteral("Version ") + applicationVersion();
 }
 
 void openLink(const QString &link)

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-// The fixed texts of the About pages, in the two languages of the app: the
+// The fixed texts of the About pages, the same in every language: the
 // introduction and the eleven topics, each with its heading and its page in the
 // small HTML the pages show.
 namespace AboutPages {
@@ -17,18 +17,18 @@ struct Topic
     QString html;
 };
 
-// "id_ID" gives the Indonesian texts; every other locale the English ones.
-QString introduction(const QString &locale);
-QList<Topic> topics(const QString &locale);
+QString introduction();
+QList<Topic> topics();
 // The topic of that tag, or none for a tag outside the eleven.
-std::optional<Topic> topic(const QString &locale, const QString &tag);
+std::optional<Topic> topic(const QString &tag);
 // The page of that tag, or empty for a tag outside the eleven.
-QString page(const QString &locale, const QString &tag);
+QString page(const QString &tag);
 
 // The version the application declares.
 QString applicationVersion();
-// The language the About texts are shown in: the first of the strings' locales.
-QString textLocale();
+// The About screen's heading and the pages' version line.
+QString heading();
+QString versionLine();
 // Opens a link of an About text: web pages, e-mail and telephone only.
 void openLink(const QString &link);
 

@@ -3,40 +3,29 @@
 #include "AboutItem.h"
 #include "AboutPages.h"
 #include "Helpers.h"
-#include "LocalizedStrings.h"
 #include "Screens.h"
 #include "Shell.h"
 #include "ViewStack.h"
 
 using AboutPages::applicationVersion;
 using AboutPages::openLink;
-using AboutPages::textLocale;
 
 AboutView::AboutView(QObject *parent)
     : View(parent)
-    , m_locale(textLocale())
     , m_version(applicationVersion())
 {
-    for (const AboutPages::Topic &topic : AboutPages::topics(m_locale))
+    for (const AboutPages::Topic &topic : AboutPages::topics())
         m_items.append(new AboutItem(topic.heading.toUpper(), topic.tag, this));
-    // Shown while the language changes, the topics and the introduction follow.
-    connect(LocalizedStrings::instance(), &LocalizedStrings::revisionChanged, this, &AboutView::followLanguage);
 }
 
-void AboutView::followLanguage()
+QString AboutView::heading()
 {
-    const QString locale = textLocale();
-    if (locale == m_locale)
-        return;
-    m_locale = locale;
-    for (AboutItem *item : std::as_const(m_items)) {
-        if (const std::optional<AboutPages::Topic> topic = AboutPages::topic(m_locale, item->tag()))
-            item->setName(topic->heading.toUpper());
-    }
-    if (m_introVisible) {
-        m_introText = Helpers::reduceAboutHtml(AboutPages::introduction(m_locale));
-        emit introChanged();
-    }
+    return AboutPages::heading();
+}
+
+QString AboutView::versionLine()
+{
+    return AboutPages::versionLine();
 }
 
 QList<QObject *> AboutView::itemObjects() const
@@ -52,7 +41,7 @@ void AboutView::onActivate()
 {
     if (Shell *app = View::app())
         app->passCheckPoint(QStringLiteral("VIEWED_ABOUT"));
-    m_introText = Helpers::reduceAboutHtml(AboutPages::introduction(m_locale));
+    m_introText = Helpers::reduceAboutHtml(AboutPages::introduction());
     m_introVisible = true;
     emit introChanged();
 }
@@ -61,7 +50,7 @@ void AboutView::onAboutItemClicked(AboutItem *aboutItem)
 {
     if (!aboutItem || !navigator())
         return;
-    const QString page = AboutPages::page(m_locale, aboutItem->tag());
+    const QString page = AboutPages::page(aboutItem->tag());
     const QMetaObject *detail = ViewStack::viewClass(Screens::AboutDetailView);
     if (!detail)
         return;

@@ -10,9 +10,8 @@
 class AboutItem;
 
 // The About screen: a short introduction, the version and the eleven topic rows,
-// each opening its page. Its texts are fixed in the app, in the member's language,
-// and follow a change of language while the screen is shown.
-// Kept alive under the topic pages.
+// each opening its page. Its texts are fixed in the app and read the same in
+// every language. Kept alive under the topic pages.
 class AboutView : public View
 {
     Q_OBJECT
@@ -24,6 +23,8 @@ class AboutView : public View
     Q_PROPERTY(QString introText READ introText NOTIFY introChanged)
     Q_PROPERTY(bool introVisible READ introVisible NOTIFY introChanged)
     Q_PROPERTY(QString version READ version CONSTANT)
+    Q_PROPERTY(QString versionLine READ versionLine CONSTANT)
+    Q_PROPERTY(QString heading READ heading CONSTANT)
 public:
     Q_INVOKABLE explicit AboutView(QObject *parent = nullptr);
 
@@ -34,6 +35,8 @@ public:
     QString introText() const { return m_introText; }
     bool introVisible() const { return m_introVisible; }
     QString version() const { return m_version; }
+    static QString versionLine();
+    static QString heading();
 
     // A topic row was tapped: pushes the topic's page.
     Q_INVOKABLE void onAboutItemClicked(AboutItem *aboutItem);
@@ -48,10 +51,7 @@ protected:
     void onActivate() override;
 
 private:
-    void followLanguage();
-
     QList<AboutItem *> m_items;
-    QString m_locale;
     QString m_introText;
     bool m_introVisible = false;
     QString m_version;

@@ -31,7 +31,7 @@ KestranaViewSkin {
                 id: heading
                 objectName: "aboutHeading"
                 width: parent.width
-                text: LocalizedStrings.getString("ABOUT", LocalizedStrings.revision)
+                text: root.view.heading
                 textFormat: Text.PlainText
                 color: Theme.paper
                 font.family: Theme.displayFont
@@ -62,7 +62,7 @@ KestranaViewSkin {
             Text {
                 objectName: "versionLine"
                 width: parent.width
-                text: LocalizedStrings.getString("ABOUT.VERSION", LocalizedStrings.revision) + " " + root.view.version
+                text: root.view.versionLine
                 textFormat: Text.PlainText
                 color: Theme.muted
                 font.family: Theme.textFont
