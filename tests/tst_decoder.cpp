@@ -1,4 +1,5 @@
 #include "Match.h"
+#include "MobileParameter.h"
 #include "PredictionResult.h"
 #include "PreviousMatchesResponse.h"
 #include "RecordTypes.h"
@@ -287,6 +288,46 @@ private Q_SLOTS:
             got << list->valueAs<Match>(i)->id();
         }
         QCOMPARE(got, ids);
+    }
+
+    // Each record, list and free-form value read counts one against the limit; what
+    // is skipped (unknown keys, elements that are no objects, plain fields) does not.
+    void valueLimit_data()
+    {
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("values");
+        // record, list, three records with a list of one record each
+        const QByteArray results = R"({"event_predictions":[{"member_points":[{}]},{"member_points":[{}]},{}]})";
+        QTest::newRow("records and lists") << false << results << 1 + 1 + 3 + 2 * 2;
+        // record, the tree's list and its four values
+        QTest::newRow("free-form values") << false << QByteArray(R"({"mobile_parameter":[1,"a",{},null]})") << 6;
+        QTest::newRow("skipped values are free")
+            << true << QByteArray(R"([{"id":1,"unknown":[[],[],{}]},2,"x",[{}],{"state":"open"}])") << 1 + 2;
+        QTest::newRow("empty list") << true << QByteArray("[]") << 1;
+    }
+
+    void valueLimit()
+    {
+        QFETCH(bool, list);
+        QFETCH(QByteArray, body);
+        QFETCH(int, values);
+        const QMetaObject *type = list ? &Match::staticMetaObject
+            : body.contains("mobile_parameter") ? &MobileParameter::staticMetaObject
+                                                : &PredictionResult::staticMetaObject;
+        for (const int limit : { values, values - 1 }) {
+            ValueObjectDecoder::Error e;
+            const bool decoded = list ? bool(ValueObjectDecoder::decodeList(type, body, &e, limit))
+                                      : bool(ValueObjectDecoder::decodeRecord(type, body, &e, limit));
+            QCOMPARE(decoded, limit == values);
+            QCOMPARE(e.message, limit == values ? QString() : QStringLiteral("the answer holds too many values"));
+        }
+        // A free-form answer counts the same way.
+        if (list) {
+            ValueObjectDecoder::Error e;
+            QVERIFY(ValueObjectDecoder::decodeTree("[1,[2],{}]", &e, 5).isValid() && !e.isError());
+            QVERIFY(!ValueObjectDecoder::decodeTree("[1,[2],{}]", &e, 4).isValid() && e.isError());
+        }
     }
 
     // ---- the JSON grammar ---------------------------------------------------

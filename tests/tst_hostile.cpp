@@ -94,6 +94,19 @@ Invoke registerDevice()
         [](services::Kestrana &k) { return k.registerDeviceToken(QStringLiteral("tk_1"), 2, QStringLiteral("dev")); };
 }
 
+// open + element, element, ... + close, as many elements as fit in size bytes.
+QByteArray run(const QByteArray &open, const QByteArray &element, const QByteArray &close, qsizetype size)
+{
+    QByteArray out = open;
+    out.reserve(size);
+    while (out.size() + element.size() + 1 + close.size() <= size) {
+        if (out.size() > open.size())
+            out += ',';
+        out += element;
+    }
+    return out + close;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Peer)
@@ -456,6 +469,57 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(polls() >= 3, 10000);
         QVERIFY2(clock.elapsed() >= minimumMs - 50, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(elsewhere.requests().size(), 0);
+    }
+
+    // Bytes alone do not bound an answer: a run of empty objects, each of which
+    // would become a record or a free-form value, must be refused as it is read.
+    void manyValuesAreAFault_data()
+    {
+        QTest::addColumn<Invoke>("invoke");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("limit"); // 0: the default
+        QTest::addColumn<bool>("result");
+        const Invoke matches = [](services::Kestrana &k) { return k.getMatches(4, QStringLiteral("tk_1"), -1); };
+        const Invoke parameters = [](services::Kestrana &k) { return k.getMobileParameters(QStringLiteral("tk_1")); };
+        const Invoke eventPredictions = [](services::Kestrana &k) {
+            return k.createEventPrediction(QVariantMap { { QStringLiteral("a"), 1 } }, QStringLiteral("tk_1"));
+        };
+        // Just under the size limit, so only the value limit can refuse it.
+        const qsizetype full = services::Kestrana::defaultAnswerSizeLimit - 64;
+        QTest::newRow("match list of empty objects") << matches << run("[", "{}", "]", full) << 0 << false;
+        QTest::newRow("matches with empty teams")
+            << matches << run("[", R"({"home_team":{},"visiting_team":{},"gameweek":{}})", "]", full) << 0 << false;
+        QTest::newRow("free-form field of empty lists")
+            << parameters << run(R"({"mobile_parameter":[)", "[]", "]}", full) << 0 << false;
+        QTest::newRow("undecoded answer of empty objects") << eventPredictions << run("[", "{}", "]", full) << 0 << false;
+        // The limit is a setting: the list and its records count one each.
+        const auto records = [](int n) { return "[" + QList<QByteArray>(n, "{}").join(',') + "]"; };
+        QTest::newRow("at a set limit") << matches << records(9) << 10 << true;
+        QTest::newRow("past a set limit") << matches << records(10) << 10 << false;
+    }
+
+    void manyValuesAreAFault()
+    {
+        QFETCH(Invoke, invoke);
+        QFETCH(QByteArray, body);
+        QFETCH(int, limit);
+        QFETCH(bool, result);
+        m_server.playAnswer(200, "application/json", body);
+        if (limit)
+            m_api->setAnswerValueLimit(limit);
+        Outcome o;
+        const qint64 growth = peakMemoryGrowthMb([&] { o = finish(invoke(*m_api), deadline * 4); });
+        m_api->setAnswerValueLimit(services::Kestrana::defaultAnswerValueLimit);
+        if (body.size() > 1024 * 1024)
+            qInfo("%s: %lld MB answer, peak grew by %lld MB", QTest::currentDataTag(),
+                static_cast<long long>(body.size() >> 20), growth);
+        QCOMPARE(o.results + o.faults, 1);
+        QCOMPARE(o.results, result ? 1 : 0);
+        if (!result) {
+            QCOMPARE(o.fault.kind, Fault::BadAnswer);
+            QCOMPARE(o.fault.message, Fault::make(Fault::BadAnswer).message);
+        }
+        QVERIFY2(growth < memoryBoundMb, qPrintable(QString::number(growth)));
     }
 
     void noCookiesAreKept()

@@ -20,6 +20,9 @@
 #include "ViewStack.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -60,6 +63,14 @@ QPair<QString, QString> offsetAndLimit(const devserver::LoggedRequest &r)
     return { r.queryValue(QStringLiteral("offset")), r.queryValue(QStringLiteral("limit")) };
 }
 
+// outer and inner elements, each around the next, times deep, around the text.
+QString nested(const QString &outer, const QString &inner, int times, const QString &text)
+{
+    const QString open = QStringLiteral("<%1><%2>").arg(outer, inner);
+    const QString close = QStringLiteral("</%1></%2>").arg(inner, outer);
+    return open.repeated(times) + text + close.repeated(times);
+}
+
 Ref<MatchReport> report(const QString &title, const QString &text)
 {
     auto r = ValueObject::create<MatchReport>();
@@ -89,6 +100,8 @@ private Q_SLOTS:
     void preview();
     void sanitizedText_data();
     void sanitizedText();
+    void markupIsBounded_data();
+    void markupIsBounded();
     void reportScreenShowsOnlyTheSubset();
     void missingTitle_data();
     void missingTitle();
@@ -98,6 +111,8 @@ private Q_SLOTS:
     void scrollingPastTheEndInTheLookLoads();
     void oneRequestPerDragPastTheEnd();
     void pullingTheEmptyListInTheLookAsksAgain();
+    void aHostileReportShowsInTheLook_data();
+    void aHostileReportShowsInTheLook();
 };
 
 void TestReports::pagesThroughTheLeaguesReports()
@@ -337,6 +352,12 @@ void TestReports::preview_data()
         << QStringLiteral("<p>One</p><p>two<br>three</p>") << QStringLiteral("One two three");
     QTest::newRow("script dropped") << QStringLiteral("Hi<script>alert('x')</script>!") << QStringLiteral("Hi!");
     QTest::newRow("none") << QString() << QString();
+    // Only the start is read, however deep or long the rest.
+    QTest::newRow("words under deep lists") << nested(QStringLiteral("ul"), QStringLiteral("li"), 20000,
+        QStringLiteral("Goal in the ninetieth minute, and the home crowd went wild"))
+                                            << QStringLiteral("Goal in the ninetieth minute, and the home crowd w...");
+    QTest::newRow("a word of a megabyte") << QString(1 << 20, QLatin1Char('x'))
+                                          << QString(50, QLatin1Char('x')) + QStringLiteral("...");
 }
 
 void TestReports::preview()
@@ -382,6 +403,73 @@ void TestReports::sanitizedText()
     QFETCH(QString, html);
     QFETCH(QString, expected);
     QCOMPARE(Helpers::reduceReportHtml(html), expected);
+}
+
+// Whatever a server sends, what is kept stays small: deeper elements give only
+// their text, and a page longer than the length ends in "...".
+void TestReports::markupIsBounded_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("length"); // 0: the default
+    QTest::addColumn<QString>("expected");
+    const int d = Helpers::markupDepthLimit;
+    const QString x = QStringLiteral("x");
+    QTest::newRow("nested lists flattened past the depth")
+        << nested(QStringLiteral("ul"), QStringLiteral("li"), 20000, x) << 0
+        << nested(QStringLiteral("ul"), QStringLiteral("li"), d / 2, x);
+    QTest::newRow("emphasis flattened past the depth")
+        << nested(QStringLiteral("b"), QStringLiteral("i"), 200000, x) << 0
+        << nested(QStringLiteral("b"), QStringLiteral("i"), d / 2, x);
+    QTest::newRow("quotes flattened past the depth")
+        << nested(QStringLiteral("blockquote"), QStringLiteral("blockquote"), 1000, x) << 0
+        << nested(QStringLiteral("blockquote"), QStringLiteral("blockquote"), d / 2, x);
+    QTest::newRow("text after the flattened part")
+        << QStringLiteral("<b>").repeated(d + 2) + QStringLiteral("a") + QStringLiteral("</b>").repeated(d + 2)
+            + QStringLiteral("b")
+        << 0 << QStringLiteral("<b>").repeated(d) + QStringLiteral("a") + QStringLiteral("</b>").repeated(d)
+            + QStringLiteral("b");
+    QTest::newRow("a long word cut")
+        << QString(1 << 20, QLatin1Char('x')) << 0
+        << QString(Helpers::pageLengthLimit, QLatin1Char('x')) + QStringLiteral("...");
+    QTest::newRow("cut inside its elements")
+        << QStringLiteral("<p><b>") + QString(100, QLatin1Char('y')) + QStringLiteral("</b></p>") << 12
+        << QStringLiteral("<p><b>") + QString(10, QLatin1Char('y')) + QStringLiteral("...</b></p>");
+    QTest::newRow("elements and line breaks count")
+        << QStringLiteral("<b>1</b><br><b>2</b>") << 5 << QStringLiteral("<b>1</b><br/><b>...</b>");
+    QTest::newRow("an entity counts one")
+        << QStringLiteral("&amp;&eacute;&#233;&#xE9;") << 3 << QStringLiteral("&amp;&eacute;&#233;...");
+    QTest::newRow("blanks fold into one") << QStringLiteral("a \n\t  b\r\n") << 0 << QStringLiteral("a b ");
+    QTest::newRow("unclosed elements closed") << QStringLiteral("<p><b>x") << 0 << QStringLiteral("<p><b>x</b></p>");
+    QTest::newRow("stray closings dropped") << QStringLiteral("x</b></ul></a>") << 0 << QStringLiteral("x");
+    QTest::newRow("crossed elements closed in order")
+        << QStringLiteral("<b><i>x</b>y</i>") << 0 << QStringLiteral("<b><i>x</i></b>y");
+    QTest::newRow("an item ends the open item")
+        << QStringLiteral("<ul><li>a<li>b</ul>") << 0 << QStringLiteral("<ul><li>a</li><li>b</li></ul>");
+    QTest::newRow("a paragraph ends the open one")
+        << QStringLiteral("<p>a<p>b<h2>c") << 0 << QStringLiteral("<p>a</p><p>b</p><h2>c</h2>");
+    QTest::newRow("a link ends the open link")
+        << QStringLiteral("<a href=\"http://a.example/\">x<a href=\"http://b.example/\">y")
+        << 0 << QStringLiteral("<a href=\"http://a.example/\">x</a><a href=\"http://b.example/\">y</a>");
+    QTest::newRow("an overlong link address is only text")
+        << QStringLiteral("<a href=\"https://a.example/") + QString(3000, QLatin1Char('p')) + QStringLiteral("\">t</a>")
+        << 0 << QStringLiteral("t");
+    QTest::newRow("read up to its limit")
+        << QStringLiteral("<div>").repeated(Helpers::markupReadLimit / 5 + 1) + QStringLiteral("late") << 0
+        << QStringLiteral("...");
+    QTest::newRow("unknown markup costs nothing")
+        << QStringLiteral("<div><span>").repeated(1000) + QStringLiteral("ok") << 2 << QStringLiteral("ok");
+}
+
+void TestReports::markupIsBounded()
+{
+    QFETCH(QString, html);
+    QFETCH(int, length);
+    QFETCH(QString, expected);
+    const QString reduced = length ? Helpers::reduceReportHtml(html, length) : Helpers::reduceReportHtml(html);
+    QCOMPARE(reduced, expected);
+    // The About pages are reduced by the same rules.
+    if (!html.contains(QLatin1String("href")))
+        QCOMPARE(length ? Helpers::reduceAboutHtml(html, length) : Helpers::reduceAboutHtml(html), expected);
 }
 
 void TestReports::reportScreenShowsOnlyTheSubset()
@@ -558,6 +646,55 @@ void TestReports::pullingTheEmptyListInTheLookAsksAgain()
     QTRY_COMPARE(view->reports()->count(), 10);
     QCOMPARE(env.server().requestsFor(route).size(), 1);
     QVERIFY(!view->noReportsVisible());
+}
+
+void TestReports::aHostileReportShowsInTheLook_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("preview");
+    const QString words = QStringLiteral("Late winner");
+    QTest::newRow("20,000 nested lists")
+        << nested(QStringLiteral("ul"), QStringLiteral("li"), 20000, words) << words;
+    QTest::newRow("emphasis 200,000 deep")
+        << nested(QStringLiteral("b"), QStringLiteral("i"), 200000, words) << words;
+    QTest::newRow("a word of a megabyte")
+        << QString(1 << 20, QLatin1Char('w')) << QString(50, QLatin1Char('w')) + QStringLiteral("...");
+}
+
+// Through the look: the list's first row holds the report, and the report screen
+// shows it; the text area is given only the bounded reduction.
+void TestReports::aHostileReportShowsInTheLook()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, preview);
+    TestEnvironment env;
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
+    app->start();
+    QJsonArray page;
+    for (int i = 0; i < 10; ++i)
+        page.append(QJsonObject { { "id", 600 + i }, { "title", QStringLiteral("Report %1").arg(i) },
+            { "report_text", i == 0 ? text : QStringLiteral("<p>An <b>ordinary</b> report.</p>") } });
+    env.server().setForcedBody(route, QJsonDocument(page).toJson(QJsonDocument::Compact));
+    MatchReportListView *view = openList(env, app);
+    QVERIFY(view);
+    QCOMPARE(view->reports()->count(), 10);
+    QQuickItem *row = nullptr;
+    QTRY_VERIFY((row = findItem(window->contentItem(), QStringLiteral("reportPreview")))
+        && row->property("text").toString() == preview);
+    QTRY_VERIFY(!app->mainNav()->transitionRunning() && !app->sideMenuOpen());
+
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, looks::centreOf(row));
+    QTRY_VERIFY(qobject_cast<MatchReportDetailedView *>(app->mainNav()->activeView()));
+    auto *detail = qobject_cast<MatchReportDetailedView *>(app->mainNav()->activeView());
+    QQuickItem *area = nullptr;
+    QTRY_VERIFY((area = findItem(window->contentItem(), QStringLiteral("textArea"))) && area->height() > 0);
+    QCOMPARE(detail->formattedText(), Helpers::reduceReportHtml(text));
+    QVERIFY(detail->formattedText().size() <= 8 * Helpers::pageLengthLimit);
+    QVERIFY(area->property("text").toString().endsWith(detail->formattedText()));
+    QTRY_VERIFY(!app->mainNav()->transitionRunning());
 }
 
 // Through the look, as a member drags: a drag past the end of the rows sends one

@@ -3,60 +3,362 @@
 #include "Config.h"
 
 #include <QLocale>
-#include <QRegularExpression>
-#include <QSet>
+#include <QVarLengthArray>
 #include <QUrl>
 
 namespace {
-const QSet<QString> &keptTags()
-{
-    static const QSet<QString> tags { QStringLiteral("p"), QStringLiteral("br"), QStringLiteral("b"),
-        QStringLiteral("strong"), QStringLiteral("i"), QStringLiteral("em"), QStringLiteral("u"), QStringLiteral("ul"),
-        QStringLiteral("ol"), QStringLiteral("li"), QStringLiteral("h1"), QStringLiteral("h2"), QStringLiteral("h3"),
-        QStringLiteral("h4"), QStringLiteral("blockquote"), QStringLiteral("a") };
-    return tags;
-}
+
+// The elements a page keeps, by name; br stands alone, a carries its link.
+enum Element { P, Br, B, Strong, I, Em, U, Ul, Ol, Li, H1, H2, H3, H4, Blockquote, A, ElementCount };
+constexpr QLatin1String elementNames[ElementCount] = { QLatin1String("p"), QLatin1String("br"),
+    QLatin1String("b"), QLatin1String("strong"), QLatin1String("i"), QLatin1String("em"),
+    QLatin1String("u"), QLatin1String("ul"), QLatin1String("ol"), QLatin1String("li"),
+    QLatin1String("h1"), QLatin1String("h2"), QLatin1String("h3"), QLatin1String("h4"),
+    QLatin1String("blockquote"), QLatin1String("a") };
 
 // Elements whose content is not text to read.
-bool isDroppedWithContent(const QString &tag)
+constexpr QLatin1String droppedWithContent[] = { QLatin1String("script"), QLatin1String("style"),
+    QLatin1String("iframe"), QLatin1String("object"), QLatin1String("head"),
+    QLatin1String("title") };
+
+// The names are lower-case ASCII; a tag may be written in any case.
+bool sameName(QStringView name, QLatin1String known)
 {
-    return tag == QLatin1String("script") || tag == QLatin1String("style") || tag == QLatin1String("iframe")
-        || tag == QLatin1String("object") || tag == QLatin1String("head") || tag == QLatin1String("title");
+    if (name.size() != known.size())
+        return false;
+    for (qsizetype k = 0; k < name.size(); ++k) {
+        const char16_t c = name.at(k).unicode();
+        if ((c >= u'A' && c <= u'Z' ? c + 32 : c) != char16_t(uchar(known.at(k).toLatin1())))
+            return false;
+    }
+    return true;
 }
 
-void appendText(QString &out, QStringView text)
+template <qsizetype N> int indexOfName(const QLatin1String (&names)[N], QStringView name)
 {
-    static const QRegularExpression entity(
-        QStringLiteral("^&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[a-zA-Z][a-zA-Z0-9]{1,31});"));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('<'))
-            out += QStringLiteral("&lt;");
-        else if (c == QLatin1Char('>'))
-            out += QStringLiteral("&gt;");
-        else if (c == QLatin1Char('"'))
-            out += QStringLiteral("&quot;");
-        else if (c == QLatin1Char('&'))
-            out += entity.match(text.mid(i, 42).toString()).hasMatch() ? QStringLiteral("&") : QStringLiteral("&amp;");
-        else
-            out += c;
+    for (qsizetype k = 0; k < N; ++k) {
+        if (sameName(name, names[k]))
+            return int(k);
+    }
+    return -1;
+}
+
+bool isAsciiSpace(QChar c)
+{
+    return c == u' ' || c == u'\n' || c == u'\t' || c == u'\r' || c == u'\f';
+}
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+bool isHexDigit(QChar c)
+{
+    return isAsciiDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// The length of the character reference at the start of text ("&amp;", "&#233;",
+// "&#xE9;"), or 0 when it is a bare ampersand.
+qsizetype entityLength(QStringView text)
+{
+    qsizetype k = 1;
+    const qsizetype n = text.size();
+    if (k < n && text.at(k) == u'#') {
+        ++k;
+        const bool hex = k < n && (text.at(k) == u'x' || text.at(k) == u'X');
+        if (hex)
+            ++k;
+        const qsizetype from = k;
+        while (k < n && k - from < (hex ? 6 : 7) && (hex ? isHexDigit(text.at(k)) : isAsciiDigit(text.at(k))))
+            ++k;
+        if (k == from)
+            return 0;
+    } else {
+        if (k >= n || !isAsciiLetter(text.at(k)))
+            return 0;
+        const qsizetype from = k++;
+        while (k < n && k - from < 32 && (isAsciiLetter(text.at(k)) || isAsciiDigit(text.at(k))))
+            ++k;
+        if (k - from < 2)
+            return 0;
+    }
+    return k < n && text.at(k) == u';' ? k + 1 : 0;
+}
+
+// The value of the href attribute, without regular expressions: tags are many.
+QStringView hrefOf(QStringView attributes)
+{
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = attributes.indexOf(QLatin1String("href"), from, Qt::CaseInsensitive);
+        if (at < 0)
+            return {};
+        from = at + 4;
+        if (at > 0 && !attributes.at(at - 1).isSpace())
+            continue;
+        qsizetype k = from;
+        while (k < attributes.size() && attributes.at(k).isSpace())
+            ++k;
+        if (k >= attributes.size() || attributes.at(k) != u'=')
+            continue;
+        ++k;
+        while (k < attributes.size() && attributes.at(k).isSpace())
+            ++k;
+        if (k >= attributes.size())
+            return {};
+        const QChar quote = attributes.at(k);
+        if (quote == u'"' || quote == u'\'') {
+            const qsizetype end = attributes.indexOf(quote, k + 1);
+            return end < 0 ? QStringView() : attributes.mid(k + 1, end - k - 1).trimmed();
+        }
+        qsizetype end = k;
+        while (end < attributes.size() && !attributes.at(end).isSpace() && attributes.at(end) != u'"'
+            && attributes.at(end) != u'\'' && attributes.at(end) != u'>')
+            ++end;
+        return attributes.mid(k, end - k);
     }
 }
 
-QString hrefOf(QStringView attributes)
+// Reduces a page's HTML to the subset its text area renders, in one pass. What it
+// writes is bounded whatever it reads: elements open inside one another at most
+// markupDepthLimit deep (deeper ones give only their text), and each character,
+// entity, line break and element written (a link: looked at) uses up one of
+// `length`; when none is left the page ends in "...". Every element written is
+// closed again. Markup that writes nothing costs nothing but the reading, which
+// stops after markupReadLimit characters.
+class Reducer
 {
-    static const QRegularExpression href(
-        QStringLiteral("(?:^|\\s)href\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s\"'>]+))"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = href.match(attributes.toString());
-    if (!m.hasMatch())
-        return {};
-    for (int g = 1; g <= 3; ++g) {
-        if (m.capturedLength(g) > 0)
-            return m.captured(g).trimmed();
+public:
+    Reducer(bool (*linkAllowed)(const QString &), qsizetype length)
+        : m_linkAllowed(linkAllowed)
+        , m_left(length)
+    {
     }
-    return {};
-}
+
+    QString run(const QString &html)
+    {
+        m_out.reserve(qMin(html.size(), m_left * 2) + 16);
+        const bool longer = html.size() > Helpers::markupReadLimit;
+        const QStringView page = QStringView(html).left(Helpers::markupReadLimit);
+        const qsizetype n = page.size();
+        int droppingUntil = -1; // the element whose content is being skipped
+        qsizetype i = 0;
+        while (i < n && !m_cut) {
+            const qsizetype lt = page.indexOf(u'<', i);
+            const qsizetype textEnd = lt < 0 ? n : lt;
+            if (droppingUntil < 0)
+                text(page.mid(i, textEnd - i));
+            if (lt < 0 || m_cut)
+                break;
+            if (page.mid(lt, 4) == QLatin1String("<!--")) {
+                const qsizetype close = page.indexOf(QLatin1String("-->"), lt + 4);
+                i = close < 0 ? n : close + 3;
+                continue;
+            }
+            const qsizetype gt = page.indexOf(u'>', lt + 1);
+            if (gt < 0) {
+                if (droppingUntil < 0 && !longer)
+                    text(page.mid(lt));
+                break;
+            }
+            i = gt + 1;
+            const QStringView inner = page.mid(lt + 1, gt - lt - 1).trimmed();
+            const bool closing = inner.startsWith(u'/');
+            const QStringView body = closing ? inner.mid(1).trimmed() : inner;
+            qsizetype nameEnd = 0;
+            while (nameEnd < body.size() && body.at(nameEnd).isLetterOrNumber())
+                ++nameEnd;
+            const QStringView name = body.left(nameEnd);
+            if (name.isEmpty()) {
+                if (droppingUntil < 0)
+                    text(page.mid(lt, gt - lt + 1));
+                continue;
+            }
+            const int dropped = indexOfName(droppedWithContent, name);
+            if (droppingUntil >= 0) {
+                if (closing && dropped == droppingUntil)
+                    droppingUntil = -1;
+                continue;
+            }
+            if (dropped >= 0) {
+                if (!closing && !body.endsWith(u'/'))
+                    droppingUntil = dropped;
+                continue;
+            }
+            const int element = indexOfName(elementNames, name);
+            if (element < 0)
+                continue;
+            if (closing)
+                close(element);
+            else
+                open(element, body.mid(nameEnd));
+        }
+        if (m_cut || longer)
+            m_out += QLatin1String("...");
+        while (!m_open.isEmpty())
+            closeTop();
+        return m_out;
+    }
+
+private:
+    // Takes one of what is left; false (and the page cut) when nothing is.
+    bool use()
+    {
+        if (m_left > 0) {
+            --m_left;
+            return true;
+        }
+        m_cut = true;
+        return false;
+    }
+
+    void text(QStringView run)
+    {
+        bool space = false;
+        for (qsizetype k = 0; k < run.size(); ++k) {
+            const QChar c = run.at(k);
+            // Blanks fold into one, as the text area shows them.
+            if (isAsciiSpace(c)) {
+                space = true;
+                continue;
+            }
+            if (space) {
+                if (!use())
+                    return;
+                m_out += u' ';
+                space = false;
+            }
+            if (!use())
+                return;
+            if (c == u'<') {
+                m_out += QLatin1String("&lt;");
+            } else if (c == u'>') {
+                m_out += QLatin1String("&gt;");
+            } else if (c == u'"') {
+                m_out += QLatin1String("&quot;");
+            } else if (c == u'&') {
+                const qsizetype length = entityLength(run.mid(k, 42));
+                if (length) {
+                    m_out += run.mid(k, length);
+                    k += length - 1;
+                } else {
+                    m_out += QLatin1String("&amp;");
+                }
+            } else {
+                m_out += c;
+            }
+        }
+        if (space && use())
+            m_out += u' ';
+    }
+
+    int innermost(std::initializer_list<int> elements) const
+    {
+        for (qsizetype k = m_open.size() - 1; k >= 0; --k) {
+            for (int e : elements) {
+                if (m_open.at(k) == e)
+                    return int(k);
+            }
+        }
+        return -1;
+    }
+
+    void closeTop()
+    {
+        const int e = m_open.last();
+        m_open.removeLast();
+        m_out += QLatin1String("</");
+        m_out += elementNames[e];
+        m_out += u'>';
+    }
+
+    void closeDownTo(qsizetype depth)
+    {
+        while (m_open.size() > depth)
+            closeTop();
+    }
+
+    void lineBreak()
+    {
+        if (use())
+            m_out += QLatin1String("<br/>");
+    }
+
+    void close(int element)
+    {
+        if (element == Br)
+            return lineBreak();
+        // Elements open deepest go first: a flattened one's closing tag writes nothing,
+        // and one with nothing open to close is dropped.
+        if (m_flattened[element] > 0) {
+            --m_flattened[element];
+            --m_flattenedTotal;
+            return;
+        }
+        const int at = innermost({ element });
+        if (at >= 0 && use())
+            closeDownTo(at);
+    }
+
+    void open(int element, QStringView attributes)
+    {
+        if (element == Br)
+            return lineBreak();
+        if (m_flattenedTotal > 0)
+            return flatten(element);
+        // A new item ends the list's open item, a paragraph or heading the open one,
+        // a link the open link: they never nest.
+        if (element == Li) {
+            const int at = innermost({ Li, Ul, Ol });
+            if (at >= 0 && m_open.at(at) == Li)
+                closeDownTo(at);
+        } else if (element == P || (element >= H1 && element <= H4)) {
+            const int at = innermost({ P, H1, H2, H3, H4, Li, Ul, Ol, Blockquote });
+            if (at >= 0 && (m_open.at(at) == P || (m_open.at(at) >= H1 && m_open.at(at) <= H4)))
+                closeDownTo(at);
+        } else if (element == A) {
+            const int at = innermost({ A });
+            if (at >= 0)
+                closeDownTo(at);
+        }
+        if (m_open.size() >= Helpers::markupDepthLimit)
+            return flatten(element);
+        if (!use())
+            return;
+        if (element == A) {
+            const QStringView href = hrefOf(attributes);
+            if (href.isEmpty() || href.size() > Helpers::linkLengthLimit || !m_linkAllowed(href.toString()))
+                return;
+            m_out += QLatin1String("<a href=\"");
+            m_out += QString::fromLatin1(QUrl(href.toString(), QUrl::StrictMode).toEncoded());
+            m_out += QLatin1String("\">");
+        } else {
+            m_out += u'<';
+            m_out += elementNames[element];
+            m_out += u'>';
+        }
+        m_open.append(element);
+    }
+
+    // Deeper than the limit: only its text is kept, and its closing tag is awaited.
+    void flatten(int element)
+    {
+        ++m_flattened[element];
+        ++m_flattenedTotal;
+    }
+
+    bool (*m_linkAllowed)(const QString &);
+    qsizetype m_left;
+    qsizetype m_flattened[ElementCount] = {};
+    qsizetype m_flattenedTotal = 0;
+    bool m_cut = false;
+    QString m_out;
+    QVarLengthArray<int, 16> m_open;
+};
+
 } // namespace
 
 namespace Helpers {
@@ -105,96 +407,14 @@ bool isPageLink(const QString &text)
         && !url.path().trimmed().isEmpty();
 }
 
-namespace {
-QString reduceHtml(const QString &html, bool (*linkAllowed)(const QString &))
+QString reduceReportHtml(const QString &html, qsizetype length)
 {
-    QString out;
-    out.reserve(html.size());
-    QString droppingUntil; // the element whose content is being skipped
-    bool linkOpen = false;
-    qsizetype i = 0;
-    const qsizetype n = html.size();
-    while (i < n) {
-        const qsizetype lt = html.indexOf(QLatin1Char('<'), i);
-        const qsizetype textEnd = lt < 0 ? n : lt;
-        if (droppingUntil.isEmpty())
-            appendText(out, QStringView(html).mid(i, textEnd - i));
-        if (lt < 0)
-            break;
-        if (html.mid(lt, 4) == QLatin1String("<!--")) {
-            const qsizetype close = html.indexOf(QLatin1String("-->"), lt + 4);
-            i = close < 0 ? n : close + 3;
-            continue;
-        }
-        const qsizetype gt = html.indexOf(QLatin1Char('>'), lt + 1);
-        if (gt < 0) {
-            if (droppingUntil.isEmpty())
-                appendText(out, QStringView(html).mid(lt));
-            break;
-        }
-        const QStringView inner = QStringView(html).mid(lt + 1, gt - lt - 1).trimmed();
-        i = gt + 1;
-        const bool closing = inner.startsWith(QLatin1Char('/'));
-        const QStringView body = closing ? inner.mid(1).trimmed() : inner;
-        qsizetype nameEnd = 0;
-        while (nameEnd < body.size() && (body.at(nameEnd).isLetterOrNumber()))
-            ++nameEnd;
-        const QString tag = body.left(nameEnd).toString().toLower();
-        if (tag.isEmpty()) {
-            if (droppingUntil.isEmpty())
-                appendText(out, QStringView(html).mid(lt, gt - lt + 1));
-            continue;
-        }
-        if (!droppingUntil.isEmpty()) {
-            if (closing && tag == droppingUntil)
-                droppingUntil.clear();
-            continue;
-        }
-        if (isDroppedWithContent(tag)) {
-            if (!closing && !body.endsWith(QLatin1Char('/')))
-                droppingUntil = tag;
-            continue;
-        }
-        if (!keptTags().contains(tag))
-            continue;
-        if (tag == QLatin1String("a")) {
-            if (closing) {
-                if (linkOpen)
-                    out += QStringLiteral("</a>");
-                linkOpen = false;
-                continue;
-            }
-            const QString href = hrefOf(body.mid(nameEnd));
-            if (linkOpen)
-                out += QStringLiteral("</a>");
-            linkOpen = linkAllowed(href);
-            if (linkOpen) {
-                out += QStringLiteral("<a href=\"");
-                out += QString::fromLatin1(QUrl(href, QUrl::StrictMode).toEncoded());
-                out += QStringLiteral("\">");
-            }
-            continue;
-        }
-        if (tag == QLatin1String("br")) {
-            out += QStringLiteral("<br/>");
-            continue;
-        }
-        out += closing ? QStringLiteral("</%1>").arg(tag) : QStringLiteral("<%1>").arg(tag);
-    }
-    if (linkOpen)
-        out += QStringLiteral("</a>");
-    return out;
-}
-} // namespace
-
-QString reduceReportHtml(const QString &html)
-{
-    return reduceHtml(html, isWebAddress);
+    return Reducer(isWebAddress, length).run(html);
 }
 
-QString reduceAboutHtml(const QString &html)
+QString reduceAboutHtml(const QString &html, qsizetype length)
 {
-    return reduceHtml(html, isPageLink);
+    return Reducer(isPageLink, length).run(html);
 }
 
 QVariantList objectList(const QList<QObject *> &objects)

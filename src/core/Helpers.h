@@ -25,15 +25,23 @@ QString pictureSource(const QString &assetPath);
 // The small HTML of a report, reduced to what a report shows: paragraphs, line
 // breaks, emphasis, headings, lists, quotes and web links; scripts, styles,
 // pictures and every attribute but a link's http(s) address are dropped. What
-// remains of the rest is text.
-QString reduceReportHtml(const QString &html);
+// remains of the rest is text. Whatever a server sends, the result stays small
+// enough to show at once: elements nest at most markupDepthLimit deep (deeper
+// ones are flattened to their text), each character, entity, line break and
+// element kept uses up one of `length`, and at most markupReadLimit characters
+// of the HTML are read; a longer page is cut and ends in "...".
+constexpr int markupDepthLimit = 8;
+constexpr qsizetype pageLengthLimit = 20000;
+constexpr qsizetype markupReadLimit = 4 * 1024 * 1024;
+constexpr qsizetype linkLengthLimit = 2048; // characters of a link's address
+QString reduceReportHtml(const QString &html, qsizetype length = pageLengthLimit);
 
 // A link an About page may open: a web address, an e-mail address ("mailto:")
 // or a telephone number ("tel:").
 bool isPageLink(const QString &text);
 // The same reduction for the About pages, whose links may also be e-mail
 // addresses and telephone numbers.
-QString reduceAboutHtml(const QString &html);
+QString reduceAboutHtml(const QString &html, qsizetype length = pageLengthLimit);
 
 // Objects as a list of variants (each holding the object), for looks that take a list model.
 QVariantList objectList(const QList<QObject *> &objects);

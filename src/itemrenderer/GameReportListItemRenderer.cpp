@@ -32,8 +32,11 @@ QString GameReportListItemRenderer::plainText(const QString &html)
     if (html.isEmpty())
         return QStringLiteral("");
     // Scripts and styles go first, so only the report's words remain; line
-    // breaks become blanks on the one-line preview.
-    return QTextDocumentFragment::fromHtml(Helpers::reduceReportHtml(html)).toPlainText().simplified();
+    // breaks become blanks on the one-line preview. Only the start of the report
+    // is read: the row shows a few words of it.
+    return QTextDocumentFragment::fromHtml(Helpers::reduceReportHtml(html, previewReadLength))
+        .toPlainText()
+        .simplified();
 }
 
 QString GameReportListItemRenderer::preview(const QString &reportText)

@@ -18,6 +18,9 @@ class GameReportListItemRenderer : public QObject
     Q_PROPERTY(QString pictureSource READ pictureSource NOTIFY reportChanged)
 public:
     static constexpr int previewLength = 50;
+    // How much of a report's HTML the preview reads (see Helpers::reduceReportHtml):
+    // far more than it shows, so blanks and markup before the words do not shorten it.
+    static constexpr int previewReadLength = 20 * previewLength;
 
     explicit GameReportListItemRenderer(QObject *parent = nullptr);
 

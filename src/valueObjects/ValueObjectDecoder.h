@@ -19,12 +19,22 @@ public:
         bool isError() const { return !message.isEmpty(); }
     };
 
-    // These two read the answer's text straight into records, in one pass.
+    // What one answer may become, besides its bytes: every record, list and
+    // free-form value read counts one, and an answer that holds more is refused
+    // as soon as the reader gets there. Far above any real answer (the largest
+    // holds a few thousand records); a run of empty objects would otherwise grow
+    // to more than a hundred times its own size.
+    static constexpr qsizetype defaultValueLimit = 100000;
+
+    // These read the answer's text straight into records, in one pass.
     // A record answer: the top level must be a JSON object.
-    static ValueObjectRef decodeRecord(const QMetaObject *type, const QByteArray &json, Error *error = nullptr);
+    static ValueObjectRef decodeRecord(const QMetaObject *type, const QByteArray &json, Error *error = nullptr,
+        qsizetype valueLimit = defaultValueLimit);
     // A list answer: the top level must be a JSON array.
-    static ValueObjectListRef decodeList(
-        const QMetaObject *elementType, const QByteArray &json, Error *error = nullptr);
+    static ValueObjectListRef decodeList(const QMetaObject *elementType, const QByteArray &json,
+        Error *error = nullptr, qsizetype valueLimit = defaultValueLimit);
+    // A free-form answer: a JSON object or array as maps, lists, texts and numbers.
+    static QVariant decodeTree(const QByteArray &json, Error *error = nullptr, qsizetype valueLimit = defaultValueLimit);
 
     template <class T> static QSharedPointer<T> decode(const QByteArray &json, Error *error = nullptr)
     {
@@ -69,9 +79,9 @@ public:
 private:
     class Reader;
     friend class Reader;
-    template<class Result, class ReadTop>
-    static Result decodeTop(const QMetaObject *type, const QByteArray &json, Error *error, char opener,
-                            const QString &wrongShape, ReadTop readTop);
+    template <class Result, class ReadTop>
+    static Result decodeTop(const QByteArray &json, Error *error, qsizetype valueLimit, const char *openers,
+        const QString &wrongShape, ReadTop readTop);
     static ValueObjectRef createForFilling(const QMetaObject *type);
     static void endFilling(ValueObject *record) { record->m_filling = false; }
     static void adoptItems(ValueObjectList *list, QList<ValueObjectRef> &&items) { list->m_items = std::move(items); }

@@ -70,10 +70,11 @@ int hexDigit(char c)
 class ValueObjectDecoder::Reader
 {
 public:
-    explicit Reader(const QByteArray &text)
+    Reader(const QByteArray &text, qsizetype valueLimit)
         : m_begin(text.constData())
         , m_p(m_begin)
         , m_end(m_begin + text.size())
+        , m_valuesLeft(valueLimit)
     {
         if (m_end - m_p >= 3 && uchar(m_p[0]) == 0xef && uchar(m_p[1]) == 0xbb && uchar(m_p[2]) == 0xbf)
             m_p += 3; // a byte-order mark
@@ -82,6 +83,8 @@ public:
     bool failed() const { return m_error != nullptr; }
     QString errorText() const
     {
+        if (m_overLimit)
+            return QStringLiteral("the answer holds too many values");
         return QStringLiteral("the answer is not JSON (%1 at offset %2)")
             .arg(QLatin1String(m_error))
             .arg(m_errorOffset);
@@ -105,6 +108,8 @@ public:
 
     ValueObjectRef readRecord(const QMetaObject *type)
     {
+        if (!count())
+            return {};
         ValueObjectRef record = ValueObjectDecoder::createForFilling(type);
         if (!record) {
             skipValue();
@@ -117,7 +122,7 @@ public:
 
     ValueObjectListRef readList(const QMetaObject *elementType)
     {
-        if (!enter())
+        if (!count() || !enter())
             return {};
         QList<ValueObjectRef> items;
         ++m_p; // [
@@ -194,6 +199,8 @@ public:
         }
     }
 
+    QVariant readTop() { return readTree(); }
+
 private:
     void fail(const char *why)
     {
@@ -208,6 +215,16 @@ private:
     {
         while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
             ++m_p;
+    }
+
+    // Each record, list and free-form value read uses up one of the answer's values.
+    bool count()
+    {
+        if (--m_valuesLeft >= 0)
+            return true;
+        fail("too many values");
+        m_overLimit = true;
+        return false;
     }
 
     bool enter()
@@ -526,6 +543,8 @@ private:
     // A free-form value: maps, lists, texts, numbers, booleans and nulls.
     QVariant readTree()
     {
+        if (!count())
+            return {};
         switch (typeAt()) {
         case QJsonValue::Object: {
             if (!enter())
@@ -691,6 +710,8 @@ private:
     const char *m_p;
     const char *m_end;
     int m_depth = 0;
+    qsizetype m_valuesLeft;
+    bool m_overLimit = false;
     const char *m_error = nullptr;
     qsizetype m_errorOffset = 0;
 };
@@ -703,18 +724,15 @@ static bool isRecordType(const QMetaObject *type)
 // The top level of an answer: the one shape the caller declared (an object for a
 // record answer, an array for a list answer), read whole, or a reported error.
 template <class Result, class ReadTop>
-Result ValueObjectDecoder::decodeTop(const QMetaObject *type, const QByteArray &json, Error *error, char opener,
+Result ValueObjectDecoder::decodeTop(const QByteArray &json, Error *error, qsizetype valueLimit, const char *openers,
     const QString &wrongShape, ReadTop readTop)
 {
     Error local;
     Error *e = error ? error : &local;
     e->message.clear();
-    if (!isRecordType(type)) {
-        e->message = QStringLiteral("no such record type");
-        return {};
-    }
-    Reader reader(json);
-    if (reader.first() == opener) {
+    Reader reader(json, valueLimit);
+    const char first = reader.first();
+    if (first && std::strchr(openers, first)) {
         Result result = readTop(reader);
         if (reader.finish())
             return result;
@@ -726,15 +744,34 @@ Result ValueObjectDecoder::decodeTop(const QMetaObject *type, const QByteArray &
     return {};
 }
 
-ValueObjectRef ValueObjectDecoder::decodeRecord(const QMetaObject *type, const QByteArray &json, Error *error)
+ValueObjectRef ValueObjectDecoder::decodeRecord(
+    const QMetaObject *type, const QByteArray &json, Error *error, qsizetype valueLimit)
 {
-    return decodeTop<ValueObjectRef>(type, json, error, '{', QStringLiteral("the answer is not a JSON object"),
+    if (!isRecordType(type)) {
+        if (error)
+            error->message = QStringLiteral("no such record type");
+        return {};
+    }
+    return decodeTop<ValueObjectRef>(json, error, valueLimit, "{", QStringLiteral("the answer is not a JSON object"),
         [type](Reader &reader) { return reader.readRecord(type); });
 }
 
-ValueObjectListRef ValueObjectDecoder::decodeList(const QMetaObject *elementType, const QByteArray &json, Error *error)
+ValueObjectListRef ValueObjectDecoder::decodeList(
+    const QMetaObject *elementType, const QByteArray &json, Error *error, qsizetype valueLimit)
 {
-    return decodeTop<ValueObjectListRef>(elementType, json, error, '[',
+    if (!isRecordType(elementType)) {
+        if (error)
+            error->message = QStringLiteral("no such record type");
+        return {};
+    }
+    return decodeTop<ValueObjectListRef>(json, error, valueLimit, "[",
         QStringLiteral("the answer is not a JSON array"),
         [elementType](Reader &reader) { return reader.readList(elementType); });
+}
+
+QVariant ValueObjectDecoder::decodeTree(const QByteArray &json, Error *error, qsizetype valueLimit)
+{
+    return decodeTop<QVariant>(json, error, valueLimit, "{[",
+        QStringLiteral("the answer is neither a JSON object nor an array"),
+        [](Reader &reader) { return reader.readTop(); });
 }

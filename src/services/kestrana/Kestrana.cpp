@@ -31,8 +31,6 @@
 #include "Trivium.h"
 
 #include <QCoreApplication>
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -256,13 +254,13 @@ struct Decoded
     ValueObjectDecoder::Error error;
 };
 
-Decoded decodeJson(const Operation &operation, const QByteArray &body)
+Decoded decodeJson(const Operation &operation, const QByteArray &body, qsizetype valueLimit)
 {
     Decoded d;
     if (operation.answerIsList)
-        d.list = ValueObjectDecoder::decodeList(operation.answerType, body, &d.error);
+        d.list = ValueObjectDecoder::decodeList(operation.answerType, body, &d.error, valueLimit);
     else
-        d.record = ValueObjectDecoder::decodeRecord(operation.answerType, body, &d.error);
+        d.record = ValueObjectDecoder::decodeRecord(operation.answerType, body, &d.error, valueLimit);
     return d;
 }
 
@@ -297,7 +295,7 @@ DecodeLane &decodeLane()
 
 // Decodes on the worker when the answer is large (or others are being decoded
 // there): the records are made there and handed over whole to the call's thread.
-bool decodeAside(Call *call, const Operation &operation, const QByteArray &body)
+bool decodeAside(Call *call, const Operation &operation, const QByteArray &body, qsizetype valueLimit)
 {
     QCoreApplication *app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
@@ -311,8 +309,8 @@ bool decodeAside(Call *call, const Operation &operation, const QByteArray &body)
     }
     ++lane.pending;
     QThread *home = call->thread();
-    lane.pool->start([keep = call->sharedFromThis(), o = &operation, body, home]() mutable {
-        Decoded d = decodeJson(*o, body);
+    lane.pool->start([keep = call->sharedFromThis(), o = &operation, body, home, valueLimit]() mutable {
+        Decoded d = decodeJson(*o, body, valueLimit);
         if (d.list)
             d.list->moveTreeToThread(home);
         if (d.record)
@@ -400,6 +398,11 @@ void Kestrana::setAnswerSizeLimit(qint64 bytes)
     m_answerSizeLimit = bytes > 0 ? bytes : defaultAnswerSizeLimit;
 }
 
+void Kestrana::setAnswerValueLimit(qsizetype values)
+{
+    m_answerValueLimit = values > 0 ? values : defaultAnswerValueLimit;
+}
+
 CallRef Kestrana::failLater(const QString &operation, const Fault &fault)
 {
     CallRef call = Call::create(operation);
@@ -444,14 +447,14 @@ CallRef Kestrana::call(const QString &name, const QVariantList &arguments)
         qCInfo(lcServices).noquote() << name << "failed:" << fault.message;
         c->fail(fault);
     });
-    connect(reply, &QNetworkReply::finished, call.data(), [call, o, reply] {
-        complete(call.data(), *o, reply);
+    connect(reply, &QNetworkReply::finished, call.data(), [call, o, reply, valueLimit = m_answerValueLimit] {
+        complete(call.data(), *o, reply, valueLimit);
         reply->deleteLater();
     });
     return call;
 }
 
-void Kestrana::complete(Call *call, const Operation &operation, QNetworkReply *reply)
+void Kestrana::complete(Call *call, const Operation &operation, QNetworkReply *reply, qsizetype valueLimit)
 {
     if (call->isFinished())
         return; // stopped by its guard
@@ -475,11 +478,10 @@ void Kestrana::complete(Call *call, const Operation &operation, QNetworkReply *r
     ValueObjectDecoder::Error decodeError;
     switch (operation.decoding) {
     case Operation::Decoding::None: {
-        QJsonParseError pe;
-        const QJsonDocument doc = QJsonDocument::fromJson(body, &pe);
-        if (pe.error != QJsonParseError::NoError || !(doc.isObject() || doc.isArray()))
+        const QVariant tree = ValueObjectDecoder::decodeTree(body, &decodeError, valueLimit);
+        if (decodeError.isError())
             break;
-        call->succeed({}, {}, doc.toVariant());
+        call->succeed({}, {}, tree);
         return;
     }
     case Operation::Decoding::Xml: {
@@ -494,8 +496,8 @@ void Kestrana::complete(Call *call, const Operation &operation, QNetworkReply *r
     case Operation::Decoding::Json:
         // The transfer is done with: its end no longer concerns the call.
         QObject::disconnect(reply, &QObject::destroyed, call, nullptr);
-        if (!decodeAside(call, operation, body))
-            completeJson(call, operation, decodeJson(operation, body));
+        if (!decodeAside(call, operation, body, valueLimit))
+            completeJson(call, operation, decodeJson(operation, body, valueLimit));
         return;
     }
     qCDebug(lcServices).noquote() << operation.name << "answer not decoded:" << decodeError.message;

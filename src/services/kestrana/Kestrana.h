@@ -2,6 +2,7 @@
 
 #include "Call.h"
 #include "Operation.h"
+#include "ValueObjectDecoder.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -32,8 +33,8 @@ namespace services {
 //   refusal (a code other than "0") is a result too, for the caller to read;
 // - a status outside 2xx, a transport error, no answer within the transfer
 //   timeout or the overall call deadline, an answer beyond the size limit, and a
-//   2xx body that does not decode (not JSON/XML, or a top level of the wrong
-//   shape) are faults;
+//   2xx body that does not decode (not JSON/XML, a top level of the wrong shape,
+//   or more records and values than the value limit) are faults;
 // - no redirect is followed: a 3xx answer is a fault like any other status;
 // - an XML answer must be a <response> without a DTD and with texts of bounded
 //   length; no cookie is sent or kept;
@@ -55,6 +56,7 @@ public:
     static constexpr int defaultCallDeadline = 30000; // ms
     static constexpr qint64 defaultAnswerSizeLimit = 16 * 1024 * 1024; // bytes
     static constexpr qsizetype xmlTextLimit = 64 * 1024; // characters of one XML text
+    static constexpr qsizetype defaultAnswerValueLimit = ValueObjectDecoder::defaultValueLimit;
 
     Kestrana(const QString &baseUrl, bool localMode, QObject *parent = nullptr);
     ~Kestrana() override;
@@ -82,6 +84,10 @@ public:
     // The largest answer body accepted; a longer one is refused as it arrives (bytes, > 0).
     void setAnswerSizeLimit(qint64 bytes);
     qint64 answerSizeLimit() const { return m_answerSizeLimit; }
+    // How many records, lists and free-form values one answer may become; an answer
+    // that holds more is a fault (> 0).
+    void setAnswerValueLimit(qsizetype values);
+    qsizetype answerValueLimit() const { return m_answerValueLimit; }
 
     // The generic entry: an operation by name with its arguments in table order
     // (int, double, QString or a free-form QVariant; an invalid QVariant or a null
@@ -147,7 +153,7 @@ protected:
 private:
     void registerOperations();
     CallRef failLater(const QString &operation, const Fault &fault);
-    static void complete(Call *call, const Operation &operation, QNetworkReply *reply);
+    static void complete(Call *call, const Operation &operation, QNetworkReply *reply, qsizetype valueLimit);
 
     QByteArray m_baseUrl;
     bool m_secure = false;
@@ -157,6 +163,7 @@ private:
     int m_transferTimeout = defaultTransferTimeout;
     int m_callDeadline = defaultCallDeadline;
     qint64 m_answerSizeLimit = defaultAnswerSizeLimit;
+    qsizetype m_answerValueLimit = defaultAnswerValueLimit;
 };
 
 } // namespace services
