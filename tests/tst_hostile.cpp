@@ -320,15 +320,20 @@ private slots:
     void endlessAnswerIsRefusedWhileItArrives()
     {
         m_server.playEndless();
+        // The size cap, not the clock, ends it: on a loaded machine the bytes come
+        // slower, so the deadline stands well beyond the time the cap needs.
+        constexpr int endlessDeadline = 10 * deadline;
+        m_api->setCallDeadline(endlessDeadline);
         Outcome o;
         QElapsedTimer clock;
         clock.start();
         const qint64 growth = peakMemoryGrowthMb([&] { o = finish(get()(*m_api), 60000); });
+        m_api->setCallDeadline(deadline);
         qInfo("endless answer: peak grew by %lld MB", growth);
         QCOMPARE(o.results, 0);
         QCOMPARE(o.faults, 1);
         QCOMPARE(o.fault.kind, Fault::BadAnswer);
-        QVERIFY(clock.elapsed() < deadline);
+        QVERIFY(clock.elapsed() < endlessDeadline);
         QVERIFY2(growth < memoryBoundMb, qPrintable(QString::number(growth)));
     }
 

@@ -560,6 +560,10 @@ void TestReports::backControlsPopTheReport()
     QVERIFY(saveShot(window, QStringLiteral("reports-list")));
 
     for (const QString &control : { QStringLiteral("backButton"), QStringLiteral("backBtn") }) {
+        // The tap lands once the list has come in and its rows stand still.
+        QTRY_VERIFY(!app->mainNav()->transitionRunning() && !app->sideMenuOpen()
+            && !app->showSideMenuEffect()->isPlaying() && !app->hideSideMenuEffect()->isPlaying());
+        QVERIFY(looks::waitUntilStill(window));
         QQuickItem *row = findItem(window->contentItem(), QStringLiteral("reportPreview"));
         QVERIFY(row);
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
