@@ -55,6 +55,8 @@
 #include <QColor>
 #include <QFile>
 #include <QQmlApplicationEngine>
+#include <QFont>
+#include <QJSValue>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -269,6 +271,14 @@ void checkText(QQuickItem *text, const QRectF &window, const QStringList &table,
 
     if (text->property("truncated").toBool() && isOwnText(content, table))
         problems.append(describe(text) + QStringLiteral(" is cut short"));
+    // A text of the strings table that shrinks to fit stays readable: at most 2 px
+    // below its own size, the size its English words are shown at.
+    if (text->property("fontSizeMode").toInt() != 0 && isOwnText(content, table)) {
+        const int designed = text->property("font").value<QFont>().pixelSize();
+        const int shownSize = text->property("fontInfo").value<QJSValue>().property("pixelSize").toInt();
+        if (designed > 0 && shownSize < designed - 2)
+            problems.append(describe(text) + QStringLiteral(" shrinks to %1 px of %2").arg(shownSize).arg(designed));
+    }
     if (!text->property("truncated").toBool()) {
         if (own.width() > text->width() + 1)
             problems.append(describe(text) + QStringLiteral(" is wider than its box"));

@@ -69,7 +69,7 @@
     </message>
     <message id="END.OF.MATCH">
         <source>End of match</source>
-        <translation>Pertandingan selesai</translation>
+        <translation>Selesai</translation>
     </message>
     <message id="EVENT.PREDICTIONS">
         <source>EVENT PREDICTIONS</source>
@@ -185,7 +185,7 @@
     </message>
     <message id="MATCH.IN.PROGRESS">
         <source>Match in progress</source>
-        <translation>Pertandingan sedang berlangsung</translation>
+        <translation>Berlangsung</translation>
     </message>
     <message id="MATCH.LIST.FOOTER">
         <source>Predict the score, stake your stars and climb the table.</source>
@@ -201,7 +201,7 @@
     </message>
     <message id="MATCH.STATS">
         <source>Match Stats</source>
-        <translation>Statistik Pertandingan</translation>
+        <translation>Statistik Laga</translation>
     </message>
     <message id="MATCHDAY">
         <source>Matchday</source>

@@ -116,8 +116,8 @@ Item {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
 
-        // Kick-off or the phase, on two smaller lines when it is long
-        // ("PERTANDINGAN SEDANG BERLANGSUNG"), above the score.
+        // Kick-off or the phase, above the score; the phases are worded to fit
+        // on one line in every language.
         Text {
             id: topLabel
             objectName: "topLabel"
@@ -129,11 +129,8 @@ Item {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            wrapMode: Text.WordWrap
-            maximumLineCount: 2
-            fontSizeMode: Text.Fit
-            minimumPixelSize: 9
-            lineHeight: 0.85
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 13
             color: renderer.currentState === "matchdayLive" ? Theme.accent : Theme.muted
             font.family: Theme.displayFont
             font.pixelSize: 15

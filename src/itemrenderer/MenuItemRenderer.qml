@@ -47,14 +47,12 @@ Item {
         font.weight: Font.Bold
         font.pixelSize: 24
         font.letterSpacing: 1
-        // A long label ("STATISTIK PERTANDINGAN") shrinks, on two lines if need be.
+        // The labels are worded to fit on one line in every language; a longer
+        // one gives up at most 2 px before it is cut.
         height: parent.height - 4
         verticalAlignment: Text.AlignVCenter
-        wrapMode: Text.WordWrap
-        maximumLineCount: 2
-        lineHeight: 0.85
-        fontSizeMode: Text.Fit
-        minimumPixelSize: 14
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 22
         elide: Text.ElideRight
     }
     Image {
