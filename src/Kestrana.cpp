@@ -64,6 +64,7 @@ Kestrana::Kestrana(QObject *parent)
     m_kestrana = new services::Kestrana(config->apiUrl(), config->localMode(), this);
     NotificationsManager *push = NotificationsManager::getInstance();
     push->setServerInterface(m_kestrana);
+    push->setTimers(TimerSource::instance());
     push->setSession(config);
     connect(push, &NotificationsManager::matchPushed, this, &Kestrana::openMatchCentre);
     connect(push, &NotificationsManager::triviaPushed, this, &Kestrana::offerTrivia);

@@ -9,6 +9,7 @@
 #include "Kestrana.h"
 #include "PeakMemory.h"
 #include "TestEnvironment.h"
+#include "TimerSource.h"
 #include "WatchedPicture.h"
 
 #include <QElapsedTimer>
@@ -434,21 +435,23 @@ private slots:
             QCOMPARE(o.fault.kind, Fault::BadAnswer);
     }
 
-    // Time itself is what is tested: the stream's polls must be spaced however its server answers.
+    // The stream's polls must be spaced however its server answers, on the timers it is handed.
     void pushStreamIsPacedAndFollowsNoRedirect_data()
     {
         QTest::addColumn<int>("status");
-        QTest::addColumn<int>("minimumMs"); // for the second and third poll
-        QTest::newRow("quick 200") << 200 << 2000;
-        QTest::newRow("quick 204") << 204 << 2000;
-        QTest::newRow("redirect") << 302 << 300 + 600;
-        QTest::newRow("server error") << 500 << 300 + 600;
+        QTest::addColumn<int>("firstGapMs"); // before the second poll
+        QTest::addColumn<int>("secondGapMs"); // before the third
+        QTest::newRow("quick 200") << 200 << 1000 << 1000;
+        QTest::newRow("quick 204") << 204 << 1000 << 1000;
+        QTest::newRow("redirect") << 302 << 300 << 600;
+        QTest::newRow("server error") << 500 << 300 << 600;
     }
 
     void pushStreamIsPacedAndFollowsNoRedirect()
     {
         QFETCH(int, status);
-        QFETCH(int, minimumMs);
+        QFETCH(int, firstGapMs);
+        QFETCH(int, secondGapMs);
         HostileServer server;
         HostileServer elsewhere;
         QVERIFY(server.listen());
@@ -460,7 +463,9 @@ private slots:
         else
             server.playAnswer(status, "application/json", status == 204 ? QByteArray() : QByteArray("{\"aps\":{}}"));
 
+        ManualTimerSource timers(1'000'000);
         DesktopPushService push;
+        push.setTimers(&timers);
         push.setRetryDelays(300, 5000);
         push.setServerUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.port())));
         push.subscribe({ QStringLiteral("alert") });
@@ -469,11 +474,37 @@ private slots:
                 [](const HostileServer::Request &r) { return r.path.startsWith("/__push/next"); });
         };
         QTRY_VERIFY_WITH_TIMEOUT(polls() >= 1, 5000);
-        QElapsedTimer clock;
-        clock.start();
-        QTRY_VERIFY_WITH_TIMEOUT(polls() >= 3, 10000);
-        QVERIFY2(clock.elapsed() >= minimumMs - 50, qPrintable(QString::number(clock.elapsed())));
+        for (const int gap : { firstGapMs, secondGapMs }) {
+            const auto before = polls();
+            // The answer is in and the next poll waits on the timers.
+            QTRY_VERIFY_WITH_TIMEOUT(!push.isStreaming() && timers.pendingCount() == 1, 5000);
+            timers.advance(gap - 1);
+            QVERIFY(!push.isStreaming());
+            timers.advance(1);
+            QVERIFY(push.isStreaming());
+            QTRY_COMPARE_WITH_TIMEOUT(polls(), before + 1, 5000);
+        }
         QCOMPARE(elsewhere.requests().size(), 0);
+    }
+
+    // A poll cut short by the guard ends in a retry, and prints nothing.
+    void pushStreamCutShortIsQuiet()
+    {
+        HostileServer server;
+        QVERIFY(server.listen());
+        server.answerPathWith("/__push/register", "{\"device_token\":\"dev-1\"}");
+        server.playEndless();
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+
+        ManualTimerSource timers(1'000'000);
+        DesktopPushService push;
+        push.setTimers(&timers);
+        push.setServerUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.port())));
+        QSignalSpy statuses(&push, &PushService::statusChanged);
+        push.subscribe({ QStringLiteral("alert") });
+        QTRY_VERIFY_WITH_TIMEOUT(statuses.contains(QVariantList { QStringLiteral("retrying") }), 10000);
+        QVERIFY(!push.isStreaming());
+        QCOMPARE(timers.pendingCount(), 1);
     }
 
     // Bytes alone do not bound an answer: a run of empty objects, each of which

@@ -105,6 +105,7 @@ void NotificationsManager::configureDesktopService()
     auto *desktop = qobject_cast<DesktopPushService *>(m_service.data());
     if (!desktop)
         return;
+    desktop->setTimers(m_timers);
     const Config *config = m_session;
     if (!config) {
         desktop->setServerUrl(QUrl());
@@ -152,6 +153,13 @@ void NotificationsManager::initialize()
 void NotificationsManager::setServerInterface(services::Kestrana *server)
 {
     m_server = server;
+}
+
+void NotificationsManager::setTimers(Timers *timers)
+{
+    m_timers = timers;
+    if (s_isInited)
+        configureDesktopService();
 }
 
 void NotificationsManager::setSession(Config *session)

@@ -12,6 +12,7 @@
 #include <optional>
 
 class Config;
+class Timers;
 class NorvaneGCM;
 class PushService;
 namespace services {
@@ -54,6 +55,8 @@ public:
     // The session whose token registers the device and whose member pushes are
     // for; not owned. Without one, pushes are not acted on.
     void setSession(Config *session);
+    // The timers the push service paces on; not owned.
+    void setTimers(Timers *timers);
 
     void subscribe();
     void handleForegroundBackground(bool toBackground);
@@ -104,6 +107,7 @@ private:
     QPointer<PushService> m_service;
     QPointer<services::Kestrana> m_server;
     QPointer<Config> m_session;
+    Timers *m_timers = nullptr;
     NorvaneGCM *m_bridge = nullptr;
     QList<Notification> m_notifications;
     QString m_androidAddress;

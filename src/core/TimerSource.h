@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Timers.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QtGlobal>
@@ -9,20 +11,9 @@
 // One-shot timers of the shell, the view stacks and the dialogs. They go through
 // this source so a test can replace it with a ManualTimerSource and step time
 // instead of waiting.
-class TimerSource
+class TimerSource : public Timers
 {
 public:
-    using Id = quint64;
-
-    virtual ~TimerSource() = default;
-
-    // Runs fn once after ms milliseconds, unless cancelled first or the context is
-    // gone by then. A negative delay counts as 0: the next turn of the event loop.
-    virtual Id start(int ms, QObject *context, std::function<void()> fn) = 0;
-    virtual void cancel(Id id) = 0;
-    // The wall clock these timers run on, in milliseconds since the epoch.
-    virtual qint64 nowMs() const = 0;
-
     // The source in use; the Qt timer source unless a test installed another.
     static TimerSource *instance();
     // Not owned; nullptr restores the Qt timer source.

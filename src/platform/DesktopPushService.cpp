@@ -33,12 +33,7 @@ DesktopPushService::DesktopPushService(QObject *parent)
     : PushService(parent)
 {
     m_retry.setSingleShot(true);
-    connect(&m_retry, &QTimer::timeout, this, [this] {
-        if (m_token.isEmpty())
-            registerDevice();
-        else
-            poll();
-    });
+    connect(&m_retry, &QTimer::timeout, this, &DesktopPushService::resume);
 }
 
 DesktopPushService::~DesktopPushService()
@@ -53,6 +48,56 @@ QNetworkAccessManager *DesktopPushService::network()
     if (!m_network)
         m_network = NetworkGuard::makeManager(this);
     return m_network;
+}
+
+void DesktopPushService::setTimers(Timers *timers)
+{
+    if (timers == m_timers)
+        return;
+    const bool waiting = isWaiting();
+    cancelWait();
+    m_timers = timers;
+    // A pending wait starts over on the new timers.
+    if (waiting)
+        waitThenResume(m_nextDelay);
+}
+
+void DesktopPushService::waitThenResume(int ms)
+{
+    cancelWait();
+    if (m_timers)
+        m_wait = m_timers->start(ms, this, [this] {
+            m_wait = 0;
+            resume();
+        });
+    else
+        m_retry.start(ms);
+}
+
+void DesktopPushService::cancelWait()
+{
+    m_retry.stop();
+    if (m_wait && m_timers)
+        m_timers->cancel(m_wait);
+    m_wait = 0;
+}
+
+bool DesktopPushService::isWaiting() const
+{
+    return m_wait != 0 || m_retry.isActive();
+}
+
+void DesktopPushService::resume()
+{
+    if (m_token.isEmpty())
+        registerDevice();
+    else
+        poll();
+}
+
+qint64 DesktopPushService::nowMs() const
+{
+    return m_timers ? m_timers->nowMs() : QDateTime::currentMSecsSinceEpoch();
 }
 
 void DesktopPushService::setServerUrl(const QUrl &url)
@@ -87,17 +132,17 @@ void DesktopPushService::subscribe(const QStringList &styles)
     if (!m_token.isEmpty()) {
         // A renewed subscription reports the address again, as a phone's service does.
         emit tokenReceived(m_token);
-        if (!m_poll && !m_retry.isActive())
+        if (!m_poll && !isWaiting())
             poll();
         return;
     }
-    if (!m_register && !m_retry.isActive())
+    if (!m_register && !isWaiting())
         registerDevice();
 }
 
 void DesktopPushService::stop()
 {
-    m_retry.stop();
+    cancelWait();
     if (m_register) {
         m_register->disconnect(this);
         m_register->abort();
@@ -115,7 +160,7 @@ void DesktopPushService::stop()
 void DesktopPushService::retryLater()
 {
     emit statusChanged(QStringLiteral("retrying"));
-    m_retry.start(m_nextDelay);
+    waitThenResume(m_nextDelay);
     m_nextDelay = qMin(m_maxDelay, m_nextDelay * 2);
 }
 
@@ -136,9 +181,12 @@ void DesktopPushService::onRegisterFinished(QNetworkReply *reply)
     if (m_register == reply)
         m_register = nullptr;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QJsonObject answer = QJsonDocument::fromJson(reply->read(4096)).object();
-    const QString token = answer.value(QStringLiteral("device_token")).toString();
-    if (reply->error() != QNetworkReply::NoError || status != 200 || !isPlainToken(token)) {
+    // A cut connection's reply is closed: it is read only when it came whole.
+    const bool whole = reply->error() == QNetworkReply::NoError && status == 200;
+    const QString token = whole
+        ? QJsonDocument::fromJson(reply->read(4096)).object().value(QStringLiteral("device_token")).toString()
+        : QString();
+    if (!isPlainToken(token)) {
         qCInfo(lcPlatform) << "push: registration failed, status" << status;
         retryLater();
         return;
@@ -163,7 +211,7 @@ void DesktopPushService::poll()
     QNetworkReply *reply = network()->get(request);
     NetworkGuard::watch(reply, m_pollTimeout, kMaxPayloadBytes);
     m_poll = reply;
-    const qint64 started = QDateTime::currentMSecsSinceEpoch();
+    const qint64 started = nowMs();
     connect(reply, &QNetworkReply::finished, this, [this, reply, started] { onPollFinished(reply, started); });
 }
 
@@ -173,7 +221,6 @@ void DesktopPushService::onPollFinished(QNetworkReply *reply, qint64 startedMs)
     if (m_poll == reply)
         m_poll = nullptr;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply->read(kMaxPayloadBytes + 1);
     if (reply->error() != QNetworkReply::NoError && status != 404) {
         qCInfo(lcPlatform) << "push: stream interrupted, status" << status;
         retryLater();
@@ -191,11 +238,14 @@ void DesktopPushService::onPollFinished(QNetworkReply *reply, qint64 startedMs)
         retryLater();
         return;
     }
-    if (status == 200 && body.size() <= kMaxPayloadBytes)
-        emit payloadReceived(body);
+    if (status == 200) {
+        const QByteArray body = reply->read(kMaxPayloadBytes + 1);
+        if (body.size() <= kMaxPayloadBytes)
+            emit payloadReceived(body);
+    }
     m_nextDelay = m_firstDelay;
-    if (QDateTime::currentMSecsSinceEpoch() - startedMs < kMinPollGapMs) {
-        m_retry.start(kMinPollGapMs);
+    if (nowMs() - startedMs < kMinPollGapMs) {
+        waitThenResume(kMinPollGapMs);
         return;
     }
     poll();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PushService.h"
+#include "Timers.h"
 
 #include <QNetworkReply>
 #include <QPointer>
@@ -36,6 +37,9 @@ public:
     void setRetryDelays(int firstMs, int maxMs);
     // How long one poll may go without an answer before it is given up (ms).
     void setPollTimeout(int ms) { m_pollTimeout = ms; }
+    // The timers and clock the waits between polls and attempts run on; not owned.
+    // Without them, a QTimer and the system clock.
+    void setTimers(Timers *timers);
 
 private:
     QNetworkAccessManager *network();
@@ -43,6 +47,11 @@ private:
     void poll();
     void stop();
     void retryLater();
+    void waitThenResume(int ms);
+    void cancelWait();
+    bool isWaiting() const;
+    void resume();
+    qint64 nowMs() const;
     void onRegisterFinished(QNetworkReply *reply);
     void onPollFinished(QNetworkReply *reply, qint64 startedMs);
 
@@ -52,6 +61,8 @@ private:
     bool m_subscribed = false;
     QPointer<QNetworkReply> m_register;
     QPointer<QNetworkReply> m_poll;
+    Timers *m_timers = nullptr;
+    Timers::Id m_wait = 0;
     QTimer m_retry;
     int m_firstDelay = 1000;
     int m_maxDelay = 30000;
