@@ -534,7 +534,9 @@ void TestNotifications::debugEntryOpensTrivia()
     TestEnvironment env({ .manualTimers = true });
     signIn();
     Kestrana *app = env.app();
-    NotificationsManager::getInstance()->testShowTrivia();
+    Config::getInstance()->setDebug(true);
+    QVERIFY(app->debugButtonVisible());
+    app->debugButtonClicked();
     env.advance(1000);
     QCOMPARE(activeClassName(app), QStringLiteral("TriviaDetailView"));
     QCOMPARE(app->mainNav()->activeView()->data().toMap().value(QStringLiteral("triviaId")).toString(),
