@@ -265,9 +265,8 @@ void Kestrana::goToMain()
         m_mainNav, &ViewStack::transitionEnd, m_headerImage, [this]() { m_headerImage->setVisible(true); },
         Qt::SingleShotConnection);
     const QVariant empty = QVariantMap();
-    const QMetaObject *matches = ViewStack::viewClass(Screens::FeaturedMatchView);
-    if (Config::getInstance()->goToMatches() && matches)
-        m_mainNav->pushView(matches, empty, {}, slide);
+    if (Config::getInstance()->goToMatches())
+        m_mainNav->pushView(ViewStack::viewClass(Screens::FeaturedMatchView), empty, {}, slide);
     else
         m_mainNav->pushView(&WelcomeView::staticMetaObject, empty, {}, slide);
     NotificationsManager::getInstance()->subscribe();
@@ -295,7 +294,7 @@ void Kestrana::pushMainNavTo(const QString &viewClassName, const QVariant &data,
 {
     const QMetaObject *viewClass = ViewStack::viewClass(viewClassName);
     if (!viewClass) {
-        qCDebug(lcApp) << "no screen" << viewClassName << "in this build";
+        qCDebug(lcApp) << "no screen" << viewClassName << "to open";
         return;
     }
     pushMainNavTo(viewClass, data, context);

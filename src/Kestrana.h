@@ -111,7 +111,7 @@ public:
     // the side menu. The transition argument is ignored.
     void pushMainNavTo(const QMetaObject *viewClass, const QVariant &data = {}, const QVariant &context = {},
         const QVariant &transition = {}) override;
-    // By class name; a screen class not built yet leads nowhere.
+    // By class name; a name of no screen leads nowhere.
     Q_INVOKABLE void pushMainNavTo(
         const QString &viewClassName, const QVariant &data = {}, const QVariant &context = {}) override;
     Q_INVOKABLE void toggleSideMenu();

@@ -73,7 +73,7 @@ private slots:
     void profileReloadShowsNewPointsAndClearsTheChoice();
     void withoutAMemberNoPoints();
     void sideMenuEffectPlaysOnTheTimersItIsHanded();
-    void rowOfAScreenNotBuiltLeadsNowhere();
+    void aTapBesideTheRowsMarksNothing();
     void aRowIsMarkedWhenItsScreenOpens();
     void banner_data();
     void banner();
@@ -174,24 +174,16 @@ void TestMenu::sideMenuEffectPlaysOnTheTimersItIsHanded()
     QCOMPARE(ends.count(), 1);
 }
 
-void TestMenu::rowOfAScreenNotBuiltLeadsNowhere()
+void TestMenu::aTapBesideTheRowsMarksNothing()
 {
     TestEnvironment env({ .desktopSocialNetwork = true, .manualTimers = true });
     Kestrana *app = env.app();
     WelcomeView *welcome = land(env, app);
     SideMenuView *view = menu(app);
-    for (int row = 0; row < view->menuItems().size(); ++row) {
-        MenuItem *item = view->menuItems().at(row);
-        if (item->view())
-            continue; // built by now: it has its own tests
-        view->menuListTapped(row);
-        // Nothing opened, so nothing is marked as chosen.
-        QVERIFY(!item->selected());
-        QCOMPARE(app->mainNav()->activeView(), welcome);
-    }
     view->menuListTapped(-1);
     for (MenuItem *item : view->menuItems())
         QVERIFY(!item->selected());
+    QCOMPARE(app->mainNav()->activeView(), welcome);
 }
 
 void TestMenu::aRowIsMarkedWhenItsScreenOpens()

@@ -239,7 +239,7 @@ void TestViewStack::screensByName_data()
     QTest::newRow("a screen") << QStringLiteral("LoginView") << true;
     QTest::newRow("a screen of the landing area") << QStringLiteral("WelcomeView") << true;
     QTest::newRow("not a screen") << QStringLiteral("Config") << false;
-    QTest::newRow("not built") << QStringLiteral("NoSuchView") << false;
+    QTest::newRow("unknown name") << QStringLiteral("NoSuchView") << false;
     QTest::newRow("empty") << QString() << false;
 }
 

@@ -503,12 +503,7 @@ void TestMatchCentre::pushOpensItsScreen()
         PopUpComponent::dialog()->buttonClicked();
     }
     const QMetaObject *target = ViewStack::viewClass(screen);
-    if (!target) {
-        // Not part of the build yet: nothing opens over the landing screen.
-        env.advance(500);
-        QCOMPARE(app->mainNav()->activeViewClass(), &WelcomeView::staticMetaObject);
-        return;
-    }
+    QVERIFY(target);
     // The manual clock moves the transitions on while the answers come in.
     for (int i = 0; i < 200 && app->mainNav()->activeViewClass() != target; ++i) {
         env.advance(50);
@@ -795,11 +790,7 @@ void TestMatchCentre::eventTapOpensDetailOrTrivia()
     v->matchMonitorList_clickHandler(0);
     f.env.advance(300);
     const QMetaObject *target = ViewStack::viewClass(screen);
-    if (!target) {
-        // Not part of the build yet: the tap leads nowhere, and never to the event detail.
-        QCOMPARE(f.app->mainNav()->length(), 1);
-        return;
-    }
+    QVERIFY(target);
     QCOMPARE(f.app->mainNav()->activeViewClass(), target);
     QCOMPARE(f.view(), v);
     const QVariantMap data = f.app->mainNav()->activeView()->data().toMap();

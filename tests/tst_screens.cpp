@@ -1,6 +1,5 @@
-// The table of screens opened by name: every built name leads to a screen with a
-// look, every name not built yet leads nowhere, and no code spells a screen's
-// name outside the table.
+// The table of screens opened by name: every name leads to a screen with a look,
+// and no code spells a screen's name outside the table.
 
 #include "Screens.h"
 #include "TestEnvironment.h"
@@ -17,57 +16,33 @@ class TestScreens : public QObject
     Q_OBJECT
 
 private slots:
-    void builtNamesResolve_data();
-    void builtNamesResolve();
-    void notBuiltNamesLeadNowhere_data();
-    void notBuiltNamesLeadNowhere();
+    void namesResolve_data();
+    void namesResolve();
     void namesAreSpelledOnlyInTheTable();
 };
 
-void TestScreens::builtNamesResolve_data()
+void TestScreens::namesResolve_data()
 {
     QTest::addColumn<QString>("name");
-    for (const Screens::Entry &e : Screens::table()) {
-        if (e.built)
-            QTest::newRow(qPrintable(e.name)) << e.name;
-    }
+    for (const QString &name : Screens::table())
+        QTest::newRow(qPrintable(name)) << name;
 }
 
-void TestScreens::builtNamesResolve()
+void TestScreens::namesResolve()
 {
     QFETCH(QString, name);
     TestEnvironment env({ .server = false });
     const QMetaObject *cls = ViewStack::viewClass(name);
-    QVERIFY2(cls, "no screen class of that name: build it, or mark it NotBuilt");
+    QVERIFY2(cls, "no screen class of that name");
     QCOMPARE(QString::fromLatin1(cls->className()), name);
     const QString look = View::lookOf(cls);
     QVERIFY2(!look.isEmpty(), "the screen class names no look");
     QVERIFY2(QFile::exists(QStringLiteral(":/qt-project.org/imports/Kestrana/") + look), qPrintable(look));
 }
 
-void TestScreens::notBuiltNamesLeadNowhere_data()
-{
-    QTest::addColumn<QString>("name");
-    for (const Screens::Entry &e : Screens::table()) {
-        if (!e.built)
-            QTest::newRow(qPrintable(e.name)) << e.name;
-    }
-}
-
-void TestScreens::notBuiltNamesLeadNowhere()
-{
-    if (!QTest::currentDataTag())
-        QSKIP("every screen of the table is built");
-    QFETCH(QString, name);
-    TestEnvironment env({ .server = false });
-    QVERIFY2(!ViewStack::viewClass(name), "built now: mark it Built in the table");
-}
-
 void TestScreens::namesAreSpelledOnlyInTheTable()
 {
-    QSet<QString> names;
-    for (const Screens::Entry &e : Screens::table())
-        names.insert(e.name);
+    const QSet<QString> names(Screens::table().cbegin(), Screens::table().cend());
     static const QRegularExpression literal(QStringLiteral("\"([A-Z][A-Za-z0-9]*View)\""));
     QStringList found;
     QDirIterator it(QStringLiteral(KESTRANA_SOURCE_DIR),

@@ -2,15 +2,12 @@
 
 namespace Screens {
 
-const QList<Entry> &table()
+const QStringList &table()
 {
-    static constexpr bool Built = true;
-    // Every screen may be built: the name then goes unused.
-    [[maybe_unused]] static constexpr bool NotBuilt = false;
-#define KESTRANA_SCREEN_ENTRY(name, status) Entry { name, status },
-    static const QList<Entry> entries { KESTRANA_SCREENS(KESTRANA_SCREEN_ENTRY) };
+#define KESTRANA_SCREEN_ENTRY(name) name,
+    static const QStringList names { KESTRANA_SCREENS(KESTRANA_SCREEN_ENTRY) };
 #undef KESTRANA_SCREEN_ENTRY
-    return entries;
+    return names;
 }
 
 } // namespace Screens

@@ -21,7 +21,7 @@ public:
     virtual void goToMain() = 0;
     virtual void logout() = 0;
     // Puts a new screen of that class in place of the main stack's top screen and
-    // closes the side menu; by name, a screen not built yet leads nowhere.
+    // closes the side menu; by name, a name of no screen leads nowhere.
     virtual void pushMainNavTo(const QMetaObject *viewClass, const QVariant &data = {}, const QVariant &context = {},
         const QVariant &transition = {})
         = 0;

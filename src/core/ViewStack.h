@@ -67,8 +67,7 @@ public:
     // Ends a running transition now, as if its time had passed.
     void finishTransition();
 
-    // The registered screen class of that name, or nullptr: screens not built
-    // yet are reached by name and lead nowhere.
+    // The registered screen class of that name, or nullptr for a name of none.
     Q_INVOKABLE static const QMetaObject *viewClass(const QString &className);
 
 Q_SIGNALS:

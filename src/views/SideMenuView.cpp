@@ -123,8 +123,8 @@ void SideMenuView::menuListTapped(int selectedIndex)
     if (!app || !session()->me() || !view)
         return;
     app->pushMainNavTo(view);
-    // Marked only once its screen is the one shown: a screen not in this build,
-    // or a choice made while the menu is still closing, marks nothing.
+    // Marked only once its screen is the one shown: a choice made while the menu
+    // is still closing marks nothing.
     if (app->mainNav()->activeViewClass() == view)
         item->setSelected(true);
 }

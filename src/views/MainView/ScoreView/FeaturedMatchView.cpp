@@ -368,7 +368,7 @@ void FeaturedMatchView::showInfo(const Ref<Match> &match)
     const bool open = match->state() == QLatin1String("open");
     const QMetaObject *target = ViewStack::viewClass(open ? Screens::ChooseScoreView : Screens::ScoreStatsView);
     ViewStack *stack = navigator();
-    if (!target || !stack)
+    if (!stack)
         return;
     if (!open) {
         if (Shell *app = View::app())
