@@ -70,7 +70,6 @@ Kestrana::Kestrana(QObject *parent)
     connect(push, &NotificationsManager::triviaPushed, this, &Kestrana::offerTrivia);
     connect(push, &NotificationsManager::messagePushed, this,
         [](const QString &message) { PopUpComponent::showDialog(message); });
-    connect(push, &NotificationsManager::triviaRequested, this, &Kestrana::openTrivia);
 
     if (AppLifecycle *lifecycle = Platform::instance()->appLifecycle()) {
         connect(lifecycle, &AppLifecycle::activated, this, &Kestrana::onActivate);

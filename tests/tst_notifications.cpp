@@ -18,6 +18,7 @@
 #include "PushStream.h"
 #include "ScoreStatsView.h"
 #include "TestEnvironment.h"
+#include "TimerSource.h"
 #include "View.h"
 #include "ViewStack.h"
 #include "WelcomeView.h"
@@ -534,7 +535,9 @@ void TestNotifications::debugEntryOpensTrivia()
     TestEnvironment env({ .manualTimers = true });
     signIn();
     Kestrana *app = env.app();
-    NotificationsManager::getInstance()->testShowTrivia();
+    Config::getInstance()->setDebug(true);
+    QVERIFY(app->debugButtonVisible());
+    app->debugButtonClicked();
     env.advance(1000);
     QCOMPARE(activeClassName(app), QStringLiteral("TriviaDetailView"));
     QCOMPARE(app->mainNav()->activeView()->data().toMap().value(QStringLiteral("triviaId")).toString(),
@@ -784,6 +787,8 @@ void TestNotifications::desktopStreamEndToEnd()
 
 void TestNotifications::desktopStreamSurvivesTheServerGoing()
 {
+    // The service's waits run on these; they outlive the service the environment drops.
+    ManualTimerSource timers(1'000'000);
     TestEnvironment env;
     signIn();
     auto own = std::make_unique<devserver::DevServer>();
@@ -798,6 +803,7 @@ void TestNotifications::desktopStreamSurvivesTheServerGoing()
     services::Kestrana api(Config::getInstance()->apiUrl(), true);
 
     NotificationsManager::getInstance()->setServerInterface(&api);
+    NotificationsManager::getInstance()->setTimers(&timers);
     NotificationsManager::getInstance()->setSession(Config::getInstance());
     NotificationsManager::getInstance()->subscribe();
     QTRY_COMPARE(own->pushStream().waitingCount(), 1);
@@ -805,16 +811,24 @@ void TestNotifications::desktopStreamSurvivesTheServerGoing()
     own.reset();
     QTRY_VERIFY(statuses.count() >= 2);
     QCOMPARE(statuses.at(1).at(0).toString(), QStringLiteral("retrying"));
-    // Backing off: a handful of attempts in a second, not a busy loop (time is what this tests).
-    QTest::qWait(1000);
-    QVERIFY2(statuses.count() < 15, qPrintable(QString::number(statuses.count())));
+    // Backing off, not a busy loop: each failed attempt waits twice as long, up to the most.
+    for (const int wait : { 50, 100, 200, 200 }) {
+        const auto before = statuses.count();
+        QCOMPARE(timers.pendingCount(), 1);
+        timers.advance(wait - 1);
+        QVERIFY(!desktop->isStreaming());
+        timers.advance(1);
+        QVERIFY(desktop->isStreaming());
+        QTRY_COMPARE(statuses.count(), before + 1);
+        QCOMPARE(statuses.constLast().at(0).toString(), QStringLiteral("retrying"));
+    }
 
     // The server comes back on its address knowing no device: the client registers
     // anew, the new token is registered with the server, and the stream resumes.
     own = std::make_unique<devserver::DevServer>();
     if (!own->listen(port))
         QSKIP("the port was taken in between");
-    QTRY_COMPARE_WITH_TIMEOUT(own->pushStream().waitingCount(), 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((timers.advance(200), own->pushStream().waitingCount() == 1), 10000);
     QVERIFY(desktop->deviceToken() != firstToken);
     QTRY_COMPARE(own->requestsFor(kRegisterRoute).size(), 1);
     QCOMPARE(own->requestsFor(kRegisterRoute).constFirst().formValue(QStringLiteral("device_token")),

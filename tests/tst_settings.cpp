@@ -29,6 +29,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -182,6 +183,8 @@ private slots:
     void logout();
     void looks();
     void tapOutsideAnyRowRepeatsTheSelectedRow();
+    void backToTheMenuKeepsTheAnimationsQuiet_data();
+    void backToTheMenuKeepsTheAnimationsQuiet();
 };
 
 void TestSettings::cleanup()
@@ -715,6 +718,66 @@ void TestSettings::tapOutsideAnyRowRepeatsTheSelectedRow()
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, below.toPoint());
     QTRY_VERIFY(TimezoneDialog::dialog() && TimezoneDialog::dialog()->isOpen());
     QCOMPARE(app->mainNav()->activeView(), settings);
+}
+
+// Through the window: going back to the menu from the screens it leads to
+// leaves no complaint of the animation timer on stderr.
+namespace {
+QStringList g_timerMessages;
+QtMessageHandler g_previousHandler = nullptr;
+void timerMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("QUnifiedTimer")))
+        g_timerMessages.append(message);
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+} // namespace
+
+void TestSettings::backToTheMenuKeepsTheAnimationsQuiet_data()
+{
+    QTest::addColumn<QStringList>("tags");
+    QTest::newRow("language") << QStringList { QStringLiteral("language") };
+    QTest::newRow("feedback, facebook")
+        << QStringList { QStringLiteral("feedback"), QStringLiteral("facebook") };
+    QTest::newRow("notification, language")
+        << QStringList { QStringLiteral("notification"), QStringLiteral("language") };
+}
+
+void TestSettings::backToTheMenuKeepsTheAnimationsQuiet()
+{
+    QFETCH(QStringList, tags);
+    TestEnvironment env;
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
+    app->start();
+    SettingsView *settings = openSettings(env, app);
+    QVERIFY(settings);
+    QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("settingsList")));
+    QTRY_VERIFY(!app->mainNav()->transitionRunning());
+    QVERIFY(looks::waitUntilStill(window));
+
+    g_timerMessages.clear();
+    g_previousHandler = qInstallMessageHandler(timerMessages);
+    const auto restore = qScopeGuard([] { qInstallMessageHandler(g_previousHandler); });
+    for (const QString &tag : tags) {
+        tap(settings, tag);
+        QTRY_VERIFY(!app->mainNav()->transitionRunning() && app->mainNav()->length() == 2);
+        QVERIFY(app->mainNav()->activeView()->isActive());
+        TimezoneDialog::closeDialog();
+        QVERIFY(looks::waitUntilStill(window));
+        QQuickItem *back = findItem(window->contentItem(), QStringLiteral("backButton"));
+        QVERIFY2(back, qPrintable(tag));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, looks::centreOf(back));
+        QTRY_VERIFY(settings->isActive());
+        QTRY_VERIFY(!app->mainNav()->transitionRunning());
+        QVERIFY(looks::waitUntilStill(window));
+    }
+    // Queued timer work of the last transition runs before the check.
+    TestEnvironment::settle();
+    QVERIFY2(g_timerMessages.isEmpty(), qPrintable(g_timerMessages.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestSettings)

@@ -361,7 +361,3 @@ void NotificationsManager::handleForegroundBackground(bool toBackground)
         NorvaneGCM::setForegroundMode();
 }
 
-void NotificationsManager::testShowTrivia()
-{
-    emit triviaRequested(QStringLiteral("66"));
-}

@@ -61,7 +61,6 @@ public:
     void subscribe();
     void handleForegroundBackground(bool toBackground);
     void handleNotification(const Notification &notification);
-    void testShowTrivia();
 
     // The subscription options: the notification styles asked for.
     QStringList subscriptionOptions() const { return m_subscriptionOptions; }
@@ -88,8 +87,6 @@ Q_SIGNALS:
     void triviaPushed(const QString &message, const QString &triviaId);
     // A test or message push.
     void messagePushed(const QString &message);
-    // A trivia question to open now (the debug entry).
-    void triviaRequested(const QString &triviaId);
 
 private:
     NotificationsManager();

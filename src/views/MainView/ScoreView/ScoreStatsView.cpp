@@ -301,6 +301,7 @@ void ScoreStatsView::setNotices(bool notStarted, bool comingSoon)
     emit noticesChanged();
 }
 
+// The tab named after the match info opens the match monitor (the events).
 void ScoreStatsView::matchinfo_on_clickHandler()
 {
     // Every tab works on the fetched match: before its first answer a tap does nothing.
@@ -315,6 +316,7 @@ void ScoreStatsView::matchinfo_on_clickHandler()
     fetchEvents();
 }
 
+// The tab named after the chatter opens the match's statistics.
 void ScoreStatsView::matchchatter_on_clickHandler()
 {
     if (!m_match)
@@ -367,6 +369,7 @@ void ScoreStatsView::statsResult(const Ref<PreviousMatchDetailResponse> &answer)
     emit statsChanged();
 }
 
+// The tab named after the monitor opens the prediction results.
 void ScoreStatsView::matchmonitor_on_clickHandler()
 {
     if (!m_match)

@@ -14,6 +14,8 @@
 
 #include <QLoggingCategory>
 
+#include <iterator>
+
 Q_LOGGING_CATEGORY(lcSettings, "kestrana.settings")
 
 namespace {
@@ -85,14 +87,30 @@ QList<SettingsRow *> SettingsView::buildItems()
     return rows;
 }
 
+bool SettingsView::rowsCurrent() const
+{
+    if (m_items.size() != qsizetype(std::size(kRows)))
+        return false;
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (m_items[i]->tag() != QLatin1String(kRows[i].tag)
+            || m_items[i]->name() != LocalizedStrings::getString(QString::fromLatin1(kRows[i].key)))
+            return false;
+    }
+    return true;
+}
+
 void SettingsView::updateUI()
 {
-    // The look's delegates may still hold the rows shown before; only the
-    // generation before those goes.
-    qDeleteAll(m_retired);
-    m_retired = m_items;
-    m_items = buildItems();
-    emit itemsChanged();
+    // Resetting the look's model while the uncovering slide ends upsets the
+    // animation timer, so the rows are rebuilt only when their texts change.
+    if (!rowsCurrent()) {
+        // The look's delegates may still hold the rows shown before; only the
+        // generation before those goes.
+        qDeleteAll(m_retired);
+        m_retired = m_items;
+        m_items = buildItems();
+        emit itemsChanged();
+    }
     const QString title = LocalizedStrings::getString(QStringLiteral("SETTINGS"));
     if (title != m_titleText) {
         m_titleText = title;

@@ -58,6 +58,7 @@ private:
     void onLocaleUpdated(const KestranaEvent &event);
     void updateUI();
     QList<SettingsRow *> buildItems();
+    bool rowsCurrent() const;
     void runAction(const QString &tag);
     void rateApp();
     void log(const QString &text);
