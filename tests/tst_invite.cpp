@@ -15,7 +15,6 @@
 #include "LookHelpers.h"
 #include "Member.h"
 #include "PeakMemory.h"
-#include "Platform.h"
 #include "PopUpComponent.h"
 #include "SettingsRow.h"
 #include "SettingsView.h"
@@ -383,9 +382,7 @@ void TestInvite::inviteThroughTheSignOnBridge()
 void TestInvite::desktopStandInRecordsTheInvitation()
 {
     TestEnvironment env;
-    auto *registry = new DesktopExtensionRegistry;
-    Platform::instance()->setExtensions(registry);
-    env.extensions = nullptr;
+    DesktopExtensionRegistry *registry = env.useDesktopExtensions();
     Kestrana *app = env.app(false);
     QQmlApplicationEngine engine;
     QQuickWindow *window = looks::showAppWindow(app, engine);

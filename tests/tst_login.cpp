@@ -2,7 +2,6 @@
 // bridge's status codes, the web login, and the server's answers (accepted,
 // refused, failed), against the development server.
 #include "Config.h"
-#include "DesktopExtensionRegistry.h"
 #include "DevServer.h"
 #include "FacebookSSO.h"
 #include "FakeAnalytics.h"
@@ -14,7 +13,6 @@
 #include "LoginView.h"
 #include "Member.h"
 #include "MobileParameter.h"
-#include "Platform.h"
 #include "PopUpComponent.h"
 #include "SecureStore.h"
 #include "SocialNetwork.h"
@@ -528,8 +526,7 @@ void TestLogin::restartSignsInSilently()
 void TestLogin::desktopStandInSignsTheDevelopmentAccountIn()
 {
     TestEnvironment env;
-    Platform::instance()->setExtensions(new DesktopExtensionRegistry);
-    env.extensions = nullptr;
+    env.useDesktopExtensions();
     Kestrana *app = env.app(false);
     QQmlApplicationEngine engine;
     QQuickWindow *window = looks::showAppWindow(app, engine);
