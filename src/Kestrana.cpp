@@ -53,8 +53,8 @@ Kestrana::Kestrana(QObject *parent)
         settings.developmentServerUrl = QUrl(QStringLiteral("http://") + config->baseUrlLocal() + u'/');
     Platform::instance()->configure(settings);
 
-    m_showSideMenu = new SideMenuEffect(sideMenuDuration, this);
-    m_hideSideMenu = new SideMenuEffect(sideMenuDuration, this);
+    m_showSideMenu = new SideMenuEffect(sideMenuDuration, TimerSource::instance(), this);
+    m_hideSideMenu = new SideMenuEffect(sideMenuDuration, TimerSource::instance(), this);
     connect(m_hideSideMenu, &SideMenuEffect::effectEnd, this, &Kestrana::hideSideMenuEnd);
     // mainNav heads for the effect's end position as soon as it starts.
     connect(m_showSideMenu, &SideMenuEffect::effectStart, this, [this]() { setMainNavX(m_showSideMenu->to()); });

@@ -10,6 +10,8 @@
 #include "Member.h"
 #include "MenuItem.h"
 #include "MobileParameter.h"
+#include "SideMenuEffect.h"
+#include <QSignalSpy>
 #include "SideMenuView.h"
 #include "TestEnvironment.h"
 #include "ViewStack.h"
@@ -70,6 +72,7 @@ private slots:
     void languageChangeRebuildsTheRows();
     void profileReloadShowsNewPointsAndClearsTheChoice();
     void withoutAMemberNoPoints();
+    void sideMenuEffectPlaysOnTheTimersItIsHanded();
     void rowOfAScreenNotBuiltLeadsNowhere();
     void aRowIsMarkedWhenItsScreenOpens();
     void banner_data();
@@ -155,6 +158,20 @@ void TestMenu::withoutAMemberNoPoints()
     Config::getInstance()->setMe({});
     QVERIFY(view->currentPoints().isEmpty());
     QVERIFY(!view->member());
+}
+
+void TestMenu::sideMenuEffectPlaysOnTheTimersItIsHanded()
+{
+    ManualTimerSource timers(1'000'000);
+    SideMenuEffect effect(300, &timers);
+    QSignalSpy ends(&effect, &SideMenuEffect::effectEnd);
+    effect.play(10);
+    QVERIFY(effect.isPlaying());
+    timers.advance(299);
+    QVERIFY(effect.isPlaying());
+    timers.advance(1);
+    QVERIFY(!effect.isPlaying());
+    QCOMPARE(ends.count(), 1);
 }
 
 void TestMenu::rowOfAScreenNotBuiltLeadsNowhere()

@@ -1,23 +1,24 @@
 #include "SideMenuEffect.h"
 
-SideMenuEffect::SideMenuEffect(int duration, QObject *parent)
+SideMenuEffect::SideMenuEffect(int duration, TimerSource *timers, QObject *parent)
     : QObject(parent)
     , m_duration(duration)
+    , m_timers(timers)
 {
 }
 
 SideMenuEffect::~SideMenuEffect()
 {
     if (m_timer)
-        TimerSource::instance()->cancel(m_timer);
+        m_timers->cancel(m_timer);
 }
 
 void SideMenuEffect::play(double to)
 {
     if (m_timer)
-        TimerSource::instance()->cancel(m_timer);
+        m_timers->cancel(m_timer);
     m_to = to;
-    m_timer = TimerSource::instance()->start(m_duration, this, [this]() {
+    m_timer = m_timers->start(m_duration, this, [this]() {
         m_timer = 0;
         emit isPlayingChanged();
         emit effectEnd();
@@ -30,7 +31,7 @@ void SideMenuEffect::stop()
 {
     if (!m_timer)
         return;
-    TimerSource::instance()->cancel(m_timer);
+    m_timers->cancel(m_timer);
     m_timer = 0;
     emit isPlayingChanged();
 }

@@ -17,7 +17,8 @@ class SideMenuEffect : public QObject
     Q_PROPERTY(double to READ to NOTIFY isPlayingChanged)
     Q_PROPERTY(int duration READ duration CONSTANT)
 public:
-    explicit SideMenuEffect(int duration, QObject *parent = nullptr);
+    // Plays on the given timers; not owned, they outlive the effect.
+    SideMenuEffect(int duration, TimerSource *timers, QObject *parent = nullptr);
     ~SideMenuEffect() override;
 
     bool isPlaying() const { return m_timer != 0; }
@@ -35,6 +36,7 @@ Q_SIGNALS:
 
 private:
     int m_duration;
+    TimerSource *m_timers;
     double m_to = 0;
     TimerSource::Id m_timer = 0;
 };
