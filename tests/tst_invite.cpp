@@ -2,6 +2,7 @@
 // server's social graph, the end of the list, a failed page in the middle, the
 // friend ids kept exact, and the invitation through the sign-on bridge.
 #include "Config.h"
+#include "DesktopExtensionRegistry.h"
 #include "DesktopSocialNetwork.h"
 #include "DevServer.h"
 #include "FacebookFriend.h"
@@ -151,6 +152,7 @@ private slots:
     void friendIdsStayExact_data();
     void friendIdsStayExact();
     void inviteThroughTheSignOnBridge();
+    void desktopStandInRecordsTheInvitation();
     void endlessServerEndsTheList_data();
     void endlessServerEndsTheList();
     void redirectedPictureShowsTheInitial();
@@ -373,6 +375,36 @@ void TestInvite::inviteThroughTheSignOnBridge()
     view->onInvite(chosen);
     QCOMPARE(context->calls().size(), 2);
     QCOMPARE(env.events().count(QStringLiteral("checkPoint_INVITED_FRIEND")), 2);
+}
+
+// This machine's sign-on extension: the invite button of a listed friend is
+// logged and counted, and the stand-in records the invitation.
+void TestInvite::desktopStandInRecordsTheInvitation()
+{
+    TestEnvironment env;
+    DesktopExtensionRegistry *registry = env.useDesktopExtensions();
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
+    app->start();
+    InviteFriendsView *view = openInvite(env, app);
+    QVERIFY(view);
+    QTRY_COMPARE(view->facebookFriends().size(), 15);
+    QTRY_VERIFY(!app->mainNav()->transitionRunning());
+    QQuickItem *invite = nullptr;
+    QTRY_VERIFY((invite = looks::findItem(window->contentItem(), QStringLiteral("inviteButton"))));
+    QVERIFY(looks::waitUntilStill(window));
+    DesktopSignOnContext *standIn = registry->signOnContext();
+    QVERIFY(standIn); // made by the login screen's first check
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, looks::centreOf(invite));
+    QTRY_COMPARE(standIn->invitations().size(), 1);
+    QCOMPARE(standIn->invitations().first().recipients, view->facebookFriends().first()->uid());
+    QCOMPARE(standIn->invitations().first().message,
+        QStringLiteral("Join me predicting soccer scores and get prizes on Kestrana!"));
+    QCOMPARE(env.events().count(QStringLiteral("InviteFriendsView invite click")), 1);
+    QCOMPARE(env.events().count(QStringLiteral("checkPoint_INVITED_FRIEND")), 1);
+    QCOMPARE(app->mainNav()->activeView(), view);
 }
 
 // A server that answers every page, whatever its offset: the list keeps each

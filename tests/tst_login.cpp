@@ -9,6 +9,7 @@
 #include "FakeSocialNetwork.h"
 #include "Kestrana.h"
 #include "LocalizedStrings.h"
+#include "LookHelpers.h"
 #include "LoginView.h"
 #include "Member.h"
 #include "MobileParameter.h"
@@ -23,6 +24,9 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -94,6 +98,7 @@ private slots:
     void laterActivationShowsTheButtonAtOnce();
     void loadingImageLeadsOnOnlyWithAMember();
     void restartSignsInSilently();
+    void desktopStandInSignsTheDevelopmentAccountIn();
 };
 
 void TestLogin::firstStartWithoutStoredSession()
@@ -514,6 +519,32 @@ void TestLogin::restartSignsInSilently()
     view = loginView(app);
     QTRY_COMPARE(view->currentState(), QStringLiteral("loggedOut"));
     QCOMPARE(env.server().requestsFor(QStringLiteral("POST members/login")).size(), 2);
+}
+
+// On this machine the login button goes through the sign-on extension's
+// stand-in, which signs the development account in: no web-login sheet.
+void TestLogin::desktopStandInSignsTheDevelopmentAccountIn()
+{
+    TestEnvironment env;
+    env.useDesktopExtensions();
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
+    app->start();
+    LoginView *view = nullptr;
+    QTRY_VERIFY((view = loginView(app)));
+    QTRY_COMPARE(view->currentState(), QStringLiteral("loggedOut"));
+    QQuickItem *button = nullptr;
+    QTRY_VERIFY((button = looks::findItem(window->contentItem(), QStringLiteral("loginButton"))));
+    QVERIFY(looks::waitUntilStill(window));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, looks::centreOf(button));
+    QTRY_VERIFY_WITH_TIMEOUT(landed(app), 10000);
+    QVERIFY(!env.social->webLoginPending());
+    QCOMPARE(env.events().count(QStringLiteral("Facebook SSO Login complete")), 1);
+    QCOMPARE(env.server().requestsFor(QStringLiteral("POST members/login")).size(), 1);
+    QVERIFY(Config::getInstance()->me());
+    QCOMPARE(env.social->accessToken(), kDevToken);
 }
 
 QTEST_MAIN(TestLogin)

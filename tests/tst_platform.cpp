@@ -113,7 +113,7 @@ private slots:
     void analytics_noSecretsInFile();
 
     // Native extensions
-    void extensions_desktopHasNone();
+    void extensions_desktopHasOnlyTheSignOnStandIn();
     void extensions_fakeRecordsCallsAndPassesStatus();
 
     // Lifecycle, URLs, device, registry
@@ -789,15 +789,37 @@ void TestPlatform::analytics_noSecretsInFile()
 
 // --- Native extensions ---------------------------------------------------------------------------
 
-void TestPlatform::extensions_desktopHasNone()
+void TestPlatform::extensions_desktopHasOnlyTheSignOnStandIn()
 {
     ExtensionRegistry *registry = Platform::instance()->extensions();
     QVERIFY(dynamic_cast<DesktopExtensionRegistry *>(registry));
-    for (const char *id :
-        { "com.vk38.ane.iostwitter", "com.norvane.ane.gcm", "com.norvane.ane.facebooksso", "com.vk38.ane.iosupload" }) {
+    for (const char *id : { "com.vk38.ane.iostwitter", "com.norvane.ane.gcm", "com.vk38.ane.iosupload" }) {
         QVERIFY(!registry->isSupported(QString::fromLatin1(id)));
         QVERIFY(!registry->createContext(QString::fromLatin1(id)));
     }
+    const QString sso = QStringLiteral("com.norvane.ane.facebooksso");
+    QVERIFY(registry->isSupported(sso));
+    ExtensionContext *context = registry->createContext(sso);
+    QVERIFY(context);
+    QCOMPARE(context->extensionId(), sso);
+
+    // A login answers, after the call, with the development account's token.
+    QSignalSpy status(context, &ExtensionContext::status);
+    context->call(QStringLiteral("login"), { QStringList { QStringLiteral("email") } });
+    QCOMPARE(status.size(), 0);
+    QVERIFY(status.wait());
+    QCOMPARE(status.first().at(0).toString(), QStringLiteral("loginComplete"));
+    const QJsonObject session = QJsonDocument::fromJson(status.first().at(1).toString().toUtf8()).object();
+    QCOMPARE(session.value(QLatin1String("accessToken")).toString(),
+        Platform::instance()->settings().developmentAccessToken);
+
+    // An invitation is recorded, not shown.
+    context->call(QStringLiteral("invite"), { QStringLiteral("Join me"), QStringLiteral("100004000000011") });
+    auto *standIn = qobject_cast<DesktopSignOnContext *>(context);
+    QVERIFY(standIn);
+    QCOMPARE(standIn->invitations().size(), 1);
+    QCOMPARE(standIn->invitations().first().recipients, QStringLiteral("100004000000011"));
+    QCOMPARE(standIn->invitations().first().message, QStringLiteral("Join me"));
 }
 
 void TestPlatform::extensions_fakeRecordsCallsAndPassesStatus()

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Config.h"
+#include "DesktopExtensionRegistry.h"
 #include "DesktopSecureStore.h"
 #include "DesktopSocialNetwork.h"
 #include "DevServer.h"
@@ -90,6 +91,14 @@ TestEnvironment::TestEnvironment(const Options &options)
             qFatal("the development server could not listen");
     }
     pointConfigAtServer();
+}
+
+DesktopExtensionRegistry *TestEnvironment::useDesktopExtensions()
+{
+    auto *registry = new DesktopExtensionRegistry;
+    Platform::instance()->setExtensions(registry);
+    extensions = nullptr;
+    return registry;
 }
 
 void TestEnvironment::pointConfigAtServer()

@@ -7,6 +7,7 @@
 class FakeAnalytics;
 class FakeAppLifecycle;
 class FakeDeviceInfo;
+class DesktopExtensionRegistry;
 class FakeExtensionRegistry;
 class SecureStore;
 class FakeSocialNetwork;
@@ -84,6 +85,10 @@ public:
 
     // Analytics event names logged so far.
     QStringList events() const;
+
+    // This machine's own native extensions in place of the fake ones (extensions
+    // becomes null).
+    DesktopExtensionRegistry *useDesktopExtensions();
 
     // Runs deferred deletions and queued calls.
     static void settle();
