@@ -117,7 +117,12 @@ class tst_Hostile : public QObject
     Q_OBJECT
 
     static constexpr int deadline = 3000; // ms, the calls' overall deadline here
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer's red zones and quarantine about double what records take.
+    static constexpr qint64 memoryBoundMb = 192;
+#else
     static constexpr qint64 memoryBoundMb = 96;
+#endif
 
     HostileServer m_server;
     HostileServer m_elsewhere; // the other host redirects point at
