@@ -306,7 +306,11 @@ void TestAbout::looks()
         // The menu's ABOUT row, tapped in the open side menu.
         app->toggleSideMenu();
         QTRY_VERIFY(app->sideMenuOpen());
-        QTest::qWait(400); // the menu's slide, which the still window does not show yet
+        // Until the menu has slid open the main stack lies over the row.
+        QTRY_VERIFY(!app->showSideMenuEffect()->isPlaying());
+        QQuickItem *mainArea = looks::findItem(window->contentItem(), QStringLiteral("mainArea"));
+        QVERIFY(mainArea);
+        QTRY_COMPARE(mainArea->x(), app->mainNavX());
         auto *menu = qobject_cast<SideMenuView *>(app->menuNav()->activeView());
         QVERIFY(menu);
         const int aboutRow = int(menu->menuItems().size()) - 1;

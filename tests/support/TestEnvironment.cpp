@@ -232,6 +232,16 @@ void TestEnvironment::settle()
 
 bool TestEnvironment::drainNetwork(int timeoutMs)
 {
+    return drain(timeoutMs, false);
+}
+
+bool TestEnvironment::drainAllButHeld(int timeoutMs)
+{
+    return drain(timeoutMs, true);
+}
+
+bool TestEnvironment::drain(int timeoutMs, bool butHeld)
+{
     QNetworkAccessManager *manager = api()->networkAccessManager();
     // The manager outlives the test's server: calls left out to the servers of earlier
     // tests (gone mid-answer) end only with their time-out and are not this test's.
@@ -243,10 +253,12 @@ bool TestEnvironment::drainNetwork(int timeoutMs)
                 paths.append(r->url().path());
         return paths;
     };
+    // A request the server holds is still out on the client's side too.
+    auto held = [this, butHeld] { return butHeld ? m_server->heldRequestCount() : 0; };
     const bool idle = QTest::qWaitFor(
-        [&running] {
+        [&running, &held] {
             settle();
-            return running().isEmpty();
+            return running().size() <= held();
         },
         timeoutMs);
     settle();

@@ -100,6 +100,8 @@ public:
     // that does not happen within the time-out. A request the code would send shows
     // in the server's log by then: use it to check that nothing (more) was sent.
     bool drainNetwork(int timeoutMs = 10000);
+    // The same, for every request but those the server holds (setNoAnswer).
+    bool drainAllButHeld(int timeoutMs = 10000);
     // Answers the requests the server holds (setNoAnswer) and returns once the client
     // has taken in those answers: for checking what a late answer does.
     bool deliverHeld(int timeoutMs = 10000);
@@ -114,6 +116,7 @@ private:
     std::unique_ptr<Kestrana> m_app;
     std::unique_ptr<services::Kestrana> m_api;
     void pointConfigAtServer();
+    bool drain(int timeoutMs, bool butHeld);
 
     QTemporaryDir m_folder;
     Options m_options;
