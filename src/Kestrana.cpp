@@ -15,6 +15,7 @@
 #include "Platform.h"
 #include "PopUpComponent.h"
 #include "Screens.h"
+#include "SecondClock.h"
 #include "SecureStore.h"
 #include "SideMenuEffect.h"
 #include "SideMenuView.h"
@@ -45,7 +46,11 @@ Kestrana::Kestrana(QObject *parent)
     g_instance = this;
 
     Config *config = Config::getInstance();
+    // The one timer source of the run: the timers, and "now", of everything below.
+    TimerSource *timers = TimerSource::instance();
+    m_clock = new SecondClock(timers, this);
     PlatformSettings settings;
+    settings.timers = timers;
     settings.signOnAppId = config->FACEBOOK_APP_ID;
     settings.developmentEmail = config->FACEBOOK_DEV_EMAIL;
     settings.developmentAccessToken = config->FACEBOOK_DEV_ACCESS_TOKEN;
@@ -53,8 +58,8 @@ Kestrana::Kestrana(QObject *parent)
         settings.developmentServerUrl = QUrl(QStringLiteral("http://") + config->baseUrlLocal() + u'/');
     Platform::instance()->configure(settings);
 
-    m_showSideMenu = new SideMenuEffect(sideMenuDuration, TimerSource::instance(), this);
-    m_hideSideMenu = new SideMenuEffect(sideMenuDuration, TimerSource::instance(), this);
+    m_showSideMenu = new SideMenuEffect(sideMenuDuration, timers, this);
+    m_hideSideMenu = new SideMenuEffect(sideMenuDuration, timers, this);
     connect(m_hideSideMenu, &SideMenuEffect::effectEnd, this, &Kestrana::hideSideMenuEnd);
     // mainNav heads for the effect's end position as soon as it starts.
     connect(m_showSideMenu, &SideMenuEffect::effectStart, this, [this]() { setMainNavX(m_showSideMenu->to()); });
@@ -64,7 +69,7 @@ Kestrana::Kestrana(QObject *parent)
     m_kestrana = new services::Kestrana(config->apiUrl(), config->localMode(), this);
     NotificationsManager *push = NotificationsManager::getInstance();
     push->setServerInterface(m_kestrana);
-    push->setTimers(TimerSource::instance());
+    push->setTimers(timers);
     push->setSession(config);
     connect(push, &NotificationsManager::matchPushed, this, &Kestrana::openMatchCentre);
     connect(push, &NotificationsManager::triviaPushed, this, &Kestrana::offerTrivia);
@@ -87,9 +92,9 @@ Kestrana::Kestrana(QObject *parent)
     dependencies.shell = this;
     dependencies.api = m_kestrana;
     dependencies.session = config;
-    dependencies.timers = TimerSource::instance();
+    dependencies.timers = timers;
     dependencies.pushEvents = push;
-    dependencies.clock = Clock::of(dependencies.timers);
+    dependencies.clock = m_clock;
     m_mainNav = new ViewStack(dependencies, this);
     m_mainNav->pushView(&LoginView::staticMetaObject, {}, {}, ViewTransition::immediate());
     m_menuNav = new ViewStack(dependencies, this);

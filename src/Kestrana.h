@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Clock.h"
 #include "HeaderImage.h"
 #include "IOSTwitter.h"
 #include "NetworkGuard.h"
@@ -18,6 +17,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
+class SecondClock;
 class QQmlEngine;
 class View;
 namespace services {
@@ -160,6 +160,7 @@ private:
     ViewStack *m_mainNav = nullptr;
     ViewStack *m_menuNav = nullptr;
     HeaderImage *m_headerImage = nullptr;
+    SecondClock *m_clock = nullptr;
     SideMenuEffect *m_showSideMenu = nullptr;
     SideMenuEffect *m_hideSideMenu = nullptr;
     services::Kestrana *m_kestrana = nullptr;

@@ -84,7 +84,7 @@ void TestDialogs::timeoutBelongsToItsShowing()
 {
     TestEnvironment env(manualClock());
     int handled = 0;
-    PopUpComponent::showDialog(QStringLiteral("Closing soon"), 2, [&] { ++handled; });
+    PopUpComponent::showDialog(QStringLiteral("Closing soon"), 2, [&] { ++handled; }, QStringLiteral("OK"), env.timers);
     env.advance(1000);
     PopUpComponent::dialog()->buttonClicked();
     QCOMPARE(handled, 1);
@@ -95,7 +95,7 @@ void TestDialogs::timeoutBelongsToItsShowing()
     QCOMPARE(PopUpComponent::dialog()->messageText(), QStringLiteral("Shown meanwhile"));
 
     // A replaced showing's time-out does not close the new one either.
-    PopUpComponent::showDialog(QStringLiteral("A"), 1, [&] { ++handled; });
+    PopUpComponent::showDialog(QStringLiteral("A"), 1, [&] { ++handled; }, QStringLiteral("OK"), env.timers);
     PopUpComponent::showDialog(QStringLiteral("B"));
     env.advance(5000);
     QVERIFY(PopUpComponent::dialog()->isOpen());
@@ -117,7 +117,8 @@ void TestDialogs::timeoutClosesAndReleases()
     QFETCH(int, notYet);
     TestEnvironment env(manualClock());
     int handled = 0;
-    QPointer<PopUpComponent> d = PopUpComponent::showDialog(QStringLiteral("Auto"), seconds, [&] { ++handled; });
+    QPointer<PopUpComponent> d = PopUpComponent::showDialog(
+        QStringLiteral("Auto"), seconds, [&] { ++handled; }, QStringLiteral("OK"), env.timers);
     QVERIFY(d->isOpen());
     if (notYet >= 0) {
         env.advance(notYet);
@@ -170,12 +171,12 @@ void TestDialogs::busyDialogIsShared()
 void TestDialogs::busyDialogTimeout()
 {
     TestEnvironment env(manualClock());
-    ProgressDialog *busy = ProgressDialog::showDialog(QStringLiteral("Uploading..."), 1);
+    ProgressDialog *busy = ProgressDialog::showDialog(QStringLiteral("Uploading..."), 1, env.timers);
     busy->close();
     ProgressDialog::showDialog(QStringLiteral("Submitting.."));
     env.advance(1000);
     QVERIFY(ProgressDialog::dialog()->isOpen());
-    ProgressDialog::showDialog(QStringLiteral("Loading.."), 0.5);
+    ProgressDialog::showDialog(QStringLiteral("Loading.."), 0.5, env.timers);
     env.advance(500);
     QVERIFY(!ProgressDialog::dialog());
 }

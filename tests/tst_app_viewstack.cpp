@@ -1,17 +1,22 @@
 // The view stacks: what each change does to the content, when screens are
 // activated, which covered screens live on, and the lookup of screens by name.
 #include "Config.h"
+#include "DesktopAnalytics.h"
 #include "Kestrana.h"
 #include "LoginView.h"
+#include "Platform.h"
 #include "SecondClock.h"
+#include "SocialNetwork.h"
 #include "TestEnvironment.h"
 #include "TimerSource.h"
 #include "View.h"
 #include "ViewStack.h"
 #include "services/kestrana/Kestrana.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 
 class PlainScreen : public View
 {
@@ -63,13 +68,13 @@ public:
         , apiInConstructor(api())
         , sessionInConstructor(session())
         , timersInConstructor(timers())
-        , nowInConstructor(clock().now())
+        , nowInConstructor(clock() ? clock()->now() : -1)
     {
     }
     services::Kestrana *apiInConstructor;
     Config *sessionInConstructor;
     TimerSource *timersInConstructor;
-    QDateTime nowInConstructor;
+    qint64 nowInConstructor;
 };
 
 namespace {
@@ -260,18 +265,20 @@ void TestViewStack::screensAreHandedTheStacksDependencies()
     TestEnvironment env({ .manualTimers = true, .server = false });
     services::Kestrana api(QStringLiteral("http://127.0.0.1:1/api/v1/"), true);
     Config *session = Config::getInstance();
-    const QDateTime fixed = QDateTime(QDate(2030, 5, 1), QTime(15, 0), Qt::UTC);
+    const qint64 fixed = QDateTime(QDate(2030, 5, 1), QTime(15, 0), Qt::UTC).toMSecsSinceEpoch();
+    ManualTimerSource timers(fixed);
+    SecondClock clock(&timers);
     ViewDependencies dependencies;
     dependencies.api = &api;
     dependencies.session = session;
-    dependencies.timers = env.timers;
-    dependencies.clock = Clock([fixed] { return fixed; });
+    dependencies.timers = &timers;
+    dependencies.clock = &clock;
     ViewStack stack(dependencies);
     auto *probe = qobject_cast<ProbeScreen *>(stack.pushView(&ProbeScreen::staticMetaObject, {}, {}, now));
     QVERIFY(probe);
     QCOMPARE(probe->apiInConstructor, &api);
     QCOMPARE(probe->sessionInConstructor, session);
-    QCOMPARE(probe->timersInConstructor, static_cast<TimerSource *>(env.timers));
+    QCOMPARE(probe->timersInConstructor, static_cast<TimerSource *>(&timers));
     QCOMPARE(probe->nowInConstructor, fixed);
     QCOMPARE(probe->app(), nullptr);
 
@@ -293,21 +300,67 @@ void TestViewStack::screensAreHandedTheStacksDependencies()
     QCOMPARE(login->app(), static_cast<Shell *>(app));
 }
 
-// The screens' clock, the countdowns' second clock and the timers are one "now":
-// stepping the manual timers moves all of them, and it is today, not 1970.
+// The screens' clock, the countdowns' second clock, the timers and the desktop
+// services' stamps are one "now": stepping the manual timers moves all of them,
+// and it is today, not 1970.
 void TestViewStack::oneNowForScreensRowsAndTimers()
 {
     TestEnvironment env({ .manualTimers = true, .server = false });
-    const Clock clock = env.app(false)->mainNav()->dependencies().clock;
+    auto *analytics = new DesktopAnalytics(env.dataFolder());
+    Platform::instance()->setAnalytics(analytics);
+    env.analytics = nullptr;
+    Kestrana *app = env.app(false);
+    SecondClock *clock = app->mainNav()->dependencies().clock;
+    QVERIFY(clock);
+    QCOMPARE(app->menuNav()->dependencies().clock, clock);
+    QCOMPARE(clock->timers(), static_cast<TimerSource *>(env.timers));
     const qint64 start = env.timers->nowMs();
     QVERIFY(qAbs(start - QDateTime::currentMSecsSinceEpoch()) < 60 * 1000);
     QCOMPARE(start % 1000, 0);
-    QCOMPARE(clock.now().toMSecsSinceEpoch(), start);
-    QCOMPARE(SecondClock::now(), start);
+    QCOMPARE(clock->now(), start);
+    QSignalSpy ticks(clock, &SecondClock::tick);
+    QObject holder;
+    clock->hold(&holder);
+
+    // A token that expires a minute from now opens the social session now, not
+    // once the timers have moved past its expiry.
+    const QDateTime expires = QDateTime::fromMSecsSinceEpoch(start + 60 * 1000, QTimeZone::utc());
+    auto openSession = [&] {
+        auto *social = Platform::instance()->socialNetwork();
+        social->logout({});
+        bool opened = false;
+        bool answered = false;
+        social->openSession(Config::getInstance()->FACEBOOK_APP_ID, Platform::instance()->settings().developmentAccessToken,
+            expires, app, [&](const SocialNetworkResult &r) {
+                answered = true;
+                opened = r.succeeded();
+            });
+        [&] { QTRY_VERIFY(answered); }();
+        return opened;
+    };
+    QVERIFY(openSession());
+    app->log(QStringLiteral("before"));
+
     env.advance(90 * 1000);
-    QCOMPARE(clock.now().toMSecsSinceEpoch(), start + 90 * 1000);
-    QCOMPARE(SecondClock::now(), start + 90 * 1000);
-    QCOMPARE(env.app(false)->menuNav()->dependencies().clock.now(), clock.now());
+    QCOMPARE(clock->now(), start + 90 * 1000);
+    QCOMPARE(ticks.size(), 90);
+    QCOMPARE(ticks.last().at(0).toLongLong(), start + 90 * 1000);
+    QVERIFY(!openSession());
+    app->log(QStringLiteral("after"));
+
+    QFile log(analytics->logFilePath());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    auto stampOf = [&lines](const QByteArray &event) {
+        for (const QByteArray &line : lines) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() > 2 && fields.at(2) == event)
+                return QDateTime::fromString(QString::fromUtf8(fields.at(0)), Qt::ISODateWithMs).toMSecsSinceEpoch();
+        }
+        return qint64(-1);
+    };
+    QCOMPARE(stampOf("before"), start);
+    QCOMPARE(stampOf("after"), start + 90 * 1000);
 }
 
 QTEST_MAIN(TestViewStack)

@@ -82,6 +82,7 @@ private slots:
     void includesRunOnlyDownwards();
     void networkManagersComeFromTheGuard();
     void screensKnowOtherScreensOnlyByClass();
+    void processWideInstancesOnlyInTheShell_data();
     void processWideInstancesOnlyInTheShell();
 };
 
@@ -202,15 +203,37 @@ void TestLayers::screensKnowOtherScreensOnlyByClass()
     QVERIFY2(reaching.isEmpty(), qPrintable(reaching.join(u'\n')));
 }
 
-// The session and the push manager are handed down from the shell: below it
-// nothing asks for the process-wide instance. Their own files define it.
+void TestLayers::processWideInstancesOnlyInTheShell_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("definitions");
+    QTest::newRow("session and push manager")
+        << QStringLiteral("\\b(Config|NotificationsManager)::getInstance\\s*\\(")
+        << QStringList { QStringLiteral("classes/Config.cpp"), QStringLiteral("classes/Config.h"),
+               QStringLiteral("classes/NotificationsManager.cpp"), QStringLiteral("classes/NotificationsManager.h") };
+    // The one source of timers and "now": a second one read below the shell could differ.
+    QTest::newRow("timers and clock") << QStringLiteral("\\b(TimerSource|SecondClock)::instance\\s*\\(")
+                                      << QStringList { QStringLiteral("core/TimerSource.cpp"),
+                                             QStringLiteral("core/TimerSource.h") };
+    // Wall time only behind the timers; the time-zone dialog reads the device's
+    // offset from UTC, not "now".
+    QTest::newRow("wall clock")
+        << QStringLiteral("\\b(QDateTime::current\\w+|QDate::currentDate|QTime::currentTime)\\s*\\(")
+        << QStringList { QStringLiteral("core/TimerSource.cpp"), QStringLiteral("platform/Timers.cpp"),
+               QStringLiteral("components/TimezoneDialog.cpp") };
+}
+
+// The session, the push manager, the timers and the clock are handed down from
+// the shell: below it nothing asks for a process-wide instance. Their own files
+// define it.
 void TestLayers::processWideInstancesOnlyInTheShell()
 {
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, definitions);
     static const QRegularExpression comment(QStringLiteral("//[^\\n]*|/\\*.*?\\*/"),
         QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression call(QStringLiteral("\\b(Config|NotificationsManager)::getInstance\\s*\\("));
-    static const QStringList definitions { QStringLiteral("classes/Config.cpp"), QStringLiteral("classes/Config.h"),
-        QStringLiteral("classes/NotificationsManager.cpp"), QStringLiteral("classes/NotificationsManager.h") };
+    const QRegularExpression call(pattern);
+    QVERIFY(call.isValid());
     QStringList calls;
     for (const QString &file : sourceFiles()) {
         const Layer *layer = layerOf(file);

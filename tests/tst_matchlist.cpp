@@ -11,6 +11,7 @@
 #include "LocalizedStrings.h"
 #include "Match.h"
 #include "MatchItemRenderer.h"
+#include "SecondClock.h"
 #include "Member.h"
 #include "PopUpComponent.h"
 #include "Prediction.h"
@@ -755,7 +756,8 @@ void TestMatchList::rowStateByMatchState()
     QFETCH(QString, statusKey);
     QFETCH(bool, counting);
     TestEnvironment env({ .manualTimers = true, .server = false });
-    MatchItemRenderer row;
+    SecondClock clock(env.timers);
+    MatchItemRenderer row(&clock);
     row.setMatch(rowMatch(state, 50));
     QCOMPARE(row.currentState(), look);
     QCOMPARE(row.centreLabel(), centre);
@@ -805,7 +807,8 @@ void TestMatchList::countdownFields()
     QFETCH(QString, mins);
     QFETCH(QString, secs);
     TestEnvironment env({ .manualTimers = true, .server = false });
-    MatchItemRenderer row;
+    SecondClock clock(env.timers);
+    MatchItemRenderer row(&clock);
     row.updateTimerLabel(count);
     QCOMPARE(row.days(), days);
     QCOMPARE(row.hrs(), hrs);
@@ -816,7 +819,8 @@ void TestMatchList::countdownFields()
 void TestMatchList::countdownTicksAndCompletes()
 {
     TestEnvironment env({ .manualTimers = true, .server = false });
-    MatchItemRenderer row;
+    SecondClock clock(env.timers);
+    MatchItemRenderer row(&clock);
     QSignalSpy events(&row, &KestranaEventDispatcher::kestranaEvent);
     // What a look bound to both sees at every change of the fields.
     QList<bool> countingAtChange;
@@ -870,7 +874,8 @@ void TestMatchList::countdownRoundsDown()
     QFETCH(int, count);
     QFETCH(int, ticks);
     TestEnvironment env({ .manualTimers = true, .server = false });
-    MatchItemRenderer row;
+    SecondClock clock(env.timers);
+    MatchItemRenderer row(&clock);
     QSignalSpy events(&row, &KestranaEventDispatcher::kestranaEvent);
     QSignalSpy ticked(&row, &MatchItemRenderer::countdownChanged);
     row.setMatch(rowMatch(QStringLiteral("open"), secondsToKickoff));
@@ -886,7 +891,8 @@ void TestMatchList::countdownRoundsDown()
 void TestMatchList::newMatchStopsTheCountdown()
 {
     TestEnvironment env({ .manualTimers = true, .server = false });
-    MatchItemRenderer row;
+    SecondClock clock(env.timers);
+    MatchItemRenderer row(&clock);
     QSignalSpy events(&row, &KestranaEventDispatcher::kestranaEvent);
     row.setMatch(rowMatch(QStringLiteral("open"), 5));
     env.advance(3000);
@@ -913,8 +919,9 @@ void TestMatchList::newMatchStopsTheCountdown()
 void TestMatchList::inactiveRowDoesNotCount()
 {
     TestEnvironment env({ .manualTimers = true, .server = false });
+    SecondClock clock(env.timers);
     {
-        MatchItemRenderer row;
+        MatchItemRenderer row(&clock);
         row.setMatch(rowMatch(QStringLiteral("open"), 50));
         env.advance(2000);
         QCOMPARE(row.secs(), QStringLiteral("59"));
@@ -934,15 +941,16 @@ void TestMatchList::inactiveRowDoesNotCount()
 void TestMatchList::rowsCountOnOneClock()
 {
     TestEnvironment env({ .manualTimers = true, .server = false });
+    SecondClock clock(env.timers);
     const Ref<Match> match = rowMatch(QStringLiteral("open"), 50);
     const Ref<Match> other = rowMatch(QStringLiteral("open"), 3590);
-    MatchItemRenderer first;
+    MatchItemRenderer first(&clock);
     first.setMatch(match);
-    MatchItemRenderer third;
+    MatchItemRenderer third(&clock);
     third.setMatch(other);
     // A row made for the same match 2.5 s later, as a row scrolled into view.
     env.advance(2500);
-    MatchItemRenderer late;
+    MatchItemRenderer late(&clock);
     late.setMatch(match);
     QCOMPARE(late.seconds_to_kickoff(), first.seconds_to_kickoff());
     QCOMPARE(late.seconds_to_kickoff(), 58);
@@ -972,7 +980,7 @@ void TestMatchList::rowsCountOnOneClock()
     QCOMPARE(late.currentState(), QStringLiteral("matchdayLive"));
     QCOMPARE(firstDone.count(), 1);
     QCOMPARE(lateDone.count(), 1);
-    MatchItemRenderer after;
+    MatchItemRenderer after(&clock);
     after.setMatch(match);
     QCOMPARE(after.currentState(), QStringLiteral("matchdayLive"));
     QVERIFY(!after.isCounting());
@@ -983,8 +991,9 @@ void TestMatchList::rowsCountOnOneClock()
 void TestMatchList::recordUpdatedInPlaceMovesItsRow()
 {
     TestEnvironment env({ .manualTimers = true, .server = false });
+    SecondClock clock(env.timers);
     const Ref<Match> match = rowMatch(QStringLiteral("open"), 50);
-    MatchItemRenderer row;
+    MatchItemRenderer row(&clock);
     row.setMatch(match);
     env.advance(5000);
     QCOMPARE(row.secs(), QStringLiteral("56"));
@@ -1014,13 +1023,14 @@ void TestMatchList::recordUpdatedInPlaceMovesItsRow()
 void TestMatchList::rowShowsAttachedPredictionAndWebBadgesOnly()
 {
     TestEnvironment env({ .manualTimers = true, .server = false });
+    SecondClock clock(env.timers);
     const Ref<Match> match = ValueObjectDecoder::decode<Match>(
         QByteArray(R"({"id":4,"state":"open","match_datetime":"2026-05-03T19:45:00+07:00",)"
                    R"("home_team":{"name":"<b>Arsenal</b>","picture_thumb":"http://127.0.0.1/a.png"},)"
                    R"("visiting_team":{"name":"Villa","picture_thumb":"file:///etc/passwd"}})"),
         nullptr);
     QVERIFY(match);
-    MatchItemRenderer row;
+    MatchItemRenderer row(&clock);
     QSignalSpy display(&row, &MatchItemRenderer::displayChanged);
     row.setMatch(match);
     QCOMPARE(row.homeTeamName(), QStringLiteral("<b>Arsenal</b>"));

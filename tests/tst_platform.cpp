@@ -10,6 +10,7 @@
 #include "FakeSocialNetwork.h"
 #include "Platform.h"
 #include "PlatformLog.h"
+#include "Timers.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -142,6 +143,24 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QDateTime m_now;
 };
+
+namespace {
+// Timers whose clock stands still at the moment given; none of them fires.
+class StillTimers : public Timers
+{
+public:
+    explicit StillTimers(const QDateTime &now)
+        : m_nowMs(now.toMSecsSinceEpoch())
+    {
+    }
+    Id start(int, QObject *, std::function<void()>) override { return 0; }
+    void cancel(Id) override { }
+    qint64 nowMs() const override { return m_nowMs; }
+
+private:
+    qint64 m_nowMs;
+};
+} // namespace
 
 void TestPlatform::initTestCase()
 {
@@ -475,7 +494,8 @@ void TestPlatform::social_silentSession()
     QFETCH(QString, errorCode);
 
     DesktopSocialNetwork social;
-    social.setClock([this] { return m_now; });
+    const StillTimers timers(m_now);
+    social.setTimers(&timers);
     QSignalSpy sheet(&social, &SocialNetwork::webLoginRequested);
     Answers answers;
     social.openSession(appId, token, expires, this, answers.callback());

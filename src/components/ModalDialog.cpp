@@ -24,11 +24,16 @@ void ModalDialog::close()
     PopUpManager::instance()->remove(this);
 }
 
-void ModalDialog::startCloseTimer(double seconds, std::function<void()> fn)
+void ModalDialog::startCloseTimer(double seconds, TimerSource *timers, std::function<void()> fn)
 {
     stopCloseTimer();
+    if (!timers) {
+        qWarning("a dialog's time-out needs the timers of the one that opens it");
+        return;
+    }
     const quint64 showing = m_showing;
-    m_closeTimer = TimerSource::instance()->start(int(seconds * 1000), this, [this, showing, fn = std::move(fn)]() {
+    m_closeTimers = timers;
+    m_closeTimer = timers->start(int(seconds * 1000), this, [this, showing, fn = std::move(fn)]() {
         m_closeTimer = 0;
         if (m_showing == showing && isOpen())
             fn();
@@ -38,8 +43,9 @@ void ModalDialog::startCloseTimer(double seconds, std::function<void()> fn)
 void ModalDialog::stopCloseTimer()
 {
     if (m_closeTimer)
-        TimerSource::instance()->cancel(m_closeTimer);
+        m_closeTimers->cancel(m_closeTimer);
     m_closeTimer = 0;
+    m_closeTimers = nullptr;
     ++m_showing;
 }
 

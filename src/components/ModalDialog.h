@@ -47,9 +47,9 @@ protected:
         d->deleteLater();
     }
 
-    // The optional time-out of one showing: fn runs after the given seconds unless
-    // the dialog is closed or shown again first.
-    void startCloseTimer(double seconds, std::function<void()> fn);
+    // The optional time-out of one showing: fn runs after the given seconds, on the
+    // timers of whoever opened the dialog, unless it is closed or shown again first.
+    void startCloseTimer(double seconds, TimerSource *timers, std::function<void()> fn);
     // Ends the current showing: its pending time-out no longer fires.
     void stopCloseTimer();
 
@@ -57,6 +57,7 @@ private:
     friend class PopUpManager;
     bool m_open = false;
     quint64 m_showing = 0;
+    TimerSource *m_closeTimers = nullptr;
     TimerSource::Id m_closeTimer = 0;
 };
 

@@ -18,8 +18,9 @@ class ProgressDialog : public ModalDialog
     Q_PROPERTY(double closeTimeout READ closeTimeout NOTIFY closeTimeoutChanged)
 public:
     // closeTimeout in seconds, -1 for none. Keep the returned dialog and close()
-    // it when the answer or the fault has arrived.
-    static ProgressDialog *showDialog(const QString &message = Messages::loading, double closeTimeout = -1);
+    // it when the answer or the fault has arrived. A time-out runs on the timers of the caller.
+    static ProgressDialog *showDialog(
+        const QString &message = Messages::loading, double closeTimeout = -1, TimerSource *timers = nullptr);
     // Closes an open busy dialog and releases the instance.
     static void closeDialog();
     static ProgressDialog *dialog();

@@ -1,9 +1,15 @@
 #include "SecondClock.h"
 
-SecondClock *SecondClock::instance()
+SecondClock::SecondClock(TimerSource *timers, QObject *parent)
+    : QObject(parent)
+    , m_timers(timers)
 {
-    static SecondClock clock;
-    return &clock;
+    Q_ASSERT(m_timers);
+}
+
+SecondClock::~SecondClock()
+{
+    stop();
 }
 
 void SecondClock::hold(QObject *holder)
@@ -12,7 +18,7 @@ void SecondClock::hold(QObject *holder)
         return;
     m_holders.append(holder);
     connect(holder, &QObject::destroyed, this, [this, holder] { release(holder); });
-    if (!m_timer || m_source != TimerSource::instance())
+    if (!m_timer)
         schedule();
 }
 
@@ -28,22 +34,18 @@ void SecondClock::release(QObject *holder)
 void SecondClock::schedule()
 {
     stop();
-    m_source = TimerSource::instance();
-    const qint64 now = m_source->nowMs();
+    const qint64 now = m_timers->nowMs();
     // To the next whole second; floor division, so it holds before the epoch too.
     const qint64 past = ((now % 1000) + 1000) % 1000;
     const quint64 generation = ++m_generation;
-    m_timer = m_source->start(int(1000 - past), this, [this, generation] { fire(generation); });
+    m_timer = m_timers->start(int(1000 - past), this, [this, generation] { fire(generation); });
 }
 
 void SecondClock::stop()
 {
-    // A source that is no longer the one in use may be gone (a test's manual
-    // clock): its timer is forgotten, and dropped should it still fire.
-    if (m_timer && m_source == TimerSource::instance())
-        m_source->cancel(m_timer);
+    if (m_timer)
+        m_timers->cancel(m_timer);
     m_timer = 0;
-    m_source = nullptr;
 }
 
 void SecondClock::fire(quint64 generation)
@@ -54,5 +56,5 @@ void SecondClock::fire(quint64 generation)
     if (m_holders.isEmpty())
         return;
     schedule();
-    emit tick(m_source->nowMs());
+    emit tick(m_timers->nowMs());
 }

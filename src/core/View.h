@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+class SecondClock;
 class Shell;
 class ViewStack;
 
@@ -67,8 +68,8 @@ public:
     // The session and settings, and the one-shot timers, as the stack hands them.
     Config *session() const;
     TimerSource *timers() const;
-    // "Now".
-    const Clock &clock() const { return m_dependencies.clock; }
+    // "Now", on the timers above; nullptr outside a view stack that has one.
+    SecondClock *clock() const { return m_dependencies.clock; }
 
     // The application events of arriving pushes; nullptr when none are handed.
     KestranaEventDispatcher *pushEvents() const { return m_dependencies.pushEvents; }

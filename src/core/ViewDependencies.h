@@ -1,9 +1,8 @@
 #pragma once
 
-#include "Clock.h"
-
 class Config;
 class KestranaEventDispatcher;
+class SecondClock;
 class Shell;
 class TimerSource;
 namespace services {
@@ -12,7 +11,7 @@ class Kestrana;
 
 // What a view stack hands to every screen it creates (see View): the shell, the
 // shared server interface, the session and settings, the push events, the
-// one-shot timers and "now".
+// one-shot timers and "now" (the clock on those timers).
 // Every member is handed by whoever makes the stack: there is no process-wide fallback.
 struct ViewDependencies
 {
@@ -22,5 +21,6 @@ struct ViewDependencies
     TimerSource *timers = nullptr;
     // Where the application events of arriving pushes are dispatched.
     KestranaEventDispatcher *pushEvents = nullptr;
-    Clock clock;
+    // "Now", read on the timers above.
+    SecondClock *clock = nullptr;
 };

@@ -5,7 +5,6 @@
 #include "Home_team.h"
 #include "LocalizedStrings.h"
 #include "Prediction.h"
-#include "SecondClock.h"
 #include "Visiting_team.h"
 
 #include <QUrl>
@@ -25,6 +24,12 @@ MatchItemRenderer::MatchItemRenderer(QObject *parent)
         LocalizedStrings::instance(), &LocalizedStrings::revisionChanged, this, &MatchItemRenderer::statusTextChanged);
 }
 
+MatchItemRenderer::MatchItemRenderer(SecondClock *clock, QObject *parent)
+    : MatchItemRenderer(parent)
+{
+    m_clock = clock;
+}
+
 MatchItemRenderer::~MatchItemRenderer()
 {
     stopTimer();
@@ -40,9 +45,7 @@ void MatchItemRenderer::setMatch(const Ref<Match> &match)
     if (m_match)
         disconnect(m_match.data(), nullptr, this, nullptr);
     m_match = match;
-    // A match nobody stamped counts from now.
-    if (m_match && !m_match->isReceivedAtSet())
-        m_match->setReceivedAtMs(SecondClock::now());
+    stampMatch();
     // A prediction attached later, or any other change of the record, reaches the row.
     if (m_match) {
         connect(m_match.data(), &ValueObject::changed, this, [this] {
@@ -74,11 +77,33 @@ int secondsLeft(qint64 leftMs)
 }
 } // namespace
 
+void MatchItemRenderer::stampMatch()
+{
+    // A match nobody stamped counts from now.
+    if (m_clock && m_match && !m_match->isReceivedAtSet())
+        m_match->setReceivedAtMs(m_clock->now());
+}
+
+void MatchItemRenderer::setClock(SecondClock *clock)
+{
+    if (m_clock == clock)
+        return;
+    stopTimer();
+    m_clock = clock;
+    stampMatch();
+    applyMatch(true);
+    emit clockChanged();
+    emit displayChanged();
+}
+
 void MatchItemRenderer::applyMatch(bool force)
 {
+    if (!m_clock)
+        return;
+    const qint64 now = m_clock->now();
     const QString state = m_match ? m_match->state() : QString();
     const double seconds = m_match ? m_match->seconds_to_kickoff() : 0.0;
-    const qint64 stamp = m_match ? m_match->receivedAtMs() : SecondClock::now();
+    const qint64 stamp = m_match ? m_match->receivedAtMs() : now;
     if (!force && textEqual(state, m_applied.state) && seconds == m_applied.seconds && stamp == m_applied.stamp)
         return;
     m_applied = { state, seconds, stamp };
@@ -86,7 +111,7 @@ void MatchItemRenderer::applyMatch(bool force)
 
     const int count = clampToInt(std::floor(seconds + m_startSecondsBuffer));
     m_kickoffMs = stamp + qint64(count) * 1000;
-    const qint64 left = m_kickoffMs - SecondClock::now();
+    const qint64 left = m_kickoffMs - now;
     m_seconds_to_kickoff = secondsLeft(left);
 
     if (state == QLatin1String("in-progress")) {
@@ -125,7 +150,7 @@ void MatchItemRenderer::setActive(bool active)
     m_active = active;
     if (!m_active)
         stopTimer();
-    else if (m_currentState == kMatchday && m_kickoffMs > SecondClock::now())
+    else if (m_clock && m_currentState == kMatchday && m_kickoffMs > m_clock->now())
         startTimer();
     emit activeChanged();
 }
@@ -141,12 +166,11 @@ void MatchItemRenderer::setState(const QString &state)
 
 void MatchItemRenderer::startTimer()
 {
-    if (m_counting || !m_active)
+    if (m_counting || !m_active || !m_clock)
         return;
     m_counting = true;
-    SecondClock *clock = SecondClock::instance();
-    connect(clock, &SecondClock::tick, this, &MatchItemRenderer::onTimer, Qt::UniqueConnection);
-    clock->hold(this);
+    connect(m_clock, &SecondClock::tick, this, &MatchItemRenderer::onTimer, Qt::UniqueConnection);
+    m_clock->hold(this);
     emit countingChanged();
 }
 
@@ -155,15 +179,16 @@ void MatchItemRenderer::stopTimer()
     if (!m_counting)
         return;
     m_counting = false;
-    SecondClock *clock = SecondClock::instance();
-    disconnect(clock, &SecondClock::tick, this, &MatchItemRenderer::onTimer);
-    clock->release(this);
+    if (m_clock) {
+        disconnect(m_clock, &SecondClock::tick, this, &MatchItemRenderer::onTimer);
+        m_clock->release(this);
+    }
     emit countingChanged();
 }
 
 void MatchItemRenderer::onTimer()
 {
-    const qint64 left = m_kickoffMs - SecondClock::now();
+    const qint64 left = m_kickoffMs - m_clock->now();
     // The fields show the second under way: the full count one second after the
     // match arrived, 1 at the moment the count runs out.
     if (left >= 0)

@@ -3,7 +3,9 @@
 #include "Config.h"
 #include "KestranaEvent.h"
 #include "Match.h"
+#include "SecondClock.h"
 
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -13,7 +15,8 @@
 // itself to the live look and dispatches COUNTDOWN_COMPLETE on itself.
 //
 // The count runs to a moment, not by ticks of its own: the moment the answer
-// arrived (stamped on the match) plus the count, read on the shared SecondClock.
+// arrived (stamped on the match) plus the count, read on the clock its screen
+// hands it; a row takes in its match once it has that clock.
 // So a row made late for a match shows what its neighbours show, and a record
 // updated in place moves its row only when its phase or count really changed.
 //
@@ -25,6 +28,7 @@ class MatchItemRenderer : public KestranaEventDispatcher
     QML_ELEMENT
     Q_PROPERTY(Match *match READ matchObject WRITE setMatchObject NOTIFY matchChanged)
     Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
+    Q_PROPERTY(SecondClock *clock READ clock WRITE setClock NOTIFY clockChanged)
     Q_PROPERTY(double startSecondsBuffer READ startSecondsBuffer WRITE setStartSecondsBuffer NOTIFY
             startSecondsBufferChanged)
     Q_PROPERTY(QString currentState READ currentState NOTIFY currentStateChanged)
@@ -51,6 +55,7 @@ public:
     static constexpr int tickMs = 1000;
 
     explicit MatchItemRenderer(QObject *parent = nullptr);
+    explicit MatchItemRenderer(SecondClock *clock, QObject *parent = nullptr);
     ~MatchItemRenderer() override;
 
     Ref<Match> match() const { return m_match; }
@@ -60,6 +65,8 @@ public:
 
     bool isActive() const { return m_active; }
     void setActive(bool active);
+    SecondClock *clock() const { return m_clock; }
+    void setClock(SecondClock *clock);
     // Seconds added to the server's count before kick-off, as the list's session says.
     double startSecondsBuffer() const { return m_startSecondsBuffer; }
     void setStartSecondsBuffer(double seconds);
@@ -101,6 +108,7 @@ Q_SIGNALS:
     void startSecondsBufferChanged();
     void matchChanged();
     void activeChanged();
+    void clockChanged();
     void currentStateChanged();
     void countdownChanged();
     void countingChanged();
@@ -113,6 +121,7 @@ private:
     // Takes the match's phase and count again, when they (or the stamp) changed
     // since the last time, or always when forced (a new match).
     void applyMatch(bool force);
+    void stampMatch();
     void startTimer();
     void stopTimer();
 
@@ -126,7 +135,8 @@ private:
     bool m_counting = false;
     bool m_active = true;
     double m_startSecondsBuffer = Config::defaultMatchStartSecondsBuffer;
-    // The moment the count runs out, in milliseconds of SecondClock.
+    QPointer<SecondClock> m_clock;
+    // The moment the count runs out, in milliseconds of the clock.
     qint64 m_kickoffMs = 0;
     struct Applied
     {

@@ -11,6 +11,7 @@ Item {
     property bool active: true
     readonly property MatchItemRenderer renderer: renderer
     property alias startSecondsBuffer: renderer.startSecondsBuffer
+    property alias clock: renderer.clock
     signal tapped()
 
     height: 80

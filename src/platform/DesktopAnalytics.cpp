@@ -9,7 +9,6 @@
 #include <QStandardPaths>
 
 DesktopAnalytics::DesktopAnalytics(const QString &folder)
-    : m_clock([] { return QDateTime::currentDateTimeUtc(); })
 {
     const QString dir = folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : folder;
     m_path = QDir(dir).filePath(QStringLiteral("analytics.log"));
@@ -66,7 +65,7 @@ void DesktopAnalytics::logEvent(const QString &name, const QVariantMap &params)
     const QByteArray json
         = QJsonDocument(QJsonObject::fromVariantMap(scrub(QString(), params).toMap())).toJson(QJsonDocument::Compact);
 
-    QByteArray line = m_clock().toUTC().toString(Qt::ISODateWithMs).toUtf8();
+    QByteArray line = timersNow(m_timers).toUTC().toString(Qt::ISODateWithMs).toUtf8();
     line += '\t';
     line += (m_keyTail.isEmpty() ? QStringLiteral("-") : m_keyTail).toUtf8();
     line += '\t';

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "Analytics.h"
+#include "Timers.h"
 
-#include <QDateTime>
-#include <functional>
 
 // Appends one line per event to <app data>/analytics.log:
 // ISO time, TAB, last four characters of the session key ("-" before a session), TAB, event name, TAB, params as JSON.
@@ -18,7 +17,8 @@ public:
     void logEvent(const QString &name, const QVariantMap &params = {}) override;
 
     QString logFilePath() const { return m_path; }
-    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    // The application's timers, whose clock stamps and judges times here; not owned.
+    void setTimers(const Timers *timers) { m_timers = timers; }
 
     // What may be written of outside values: a value under a key naming a token is replaced,
     // the query of any address inside a text is cut off.
@@ -28,5 +28,5 @@ public:
 private:
     QString m_path;
     QString m_keyTail;
-    std::function<QDateTime()> m_clock;
+    const Timers *m_timers = nullptr;
 };

@@ -97,7 +97,7 @@ void DesktopPushService::resume()
 
 qint64 DesktopPushService::nowMs() const
 {
-    return m_timers ? m_timers->nowMs() : QDateTime::currentMSecsSinceEpoch();
+    return timersNow(m_timers).toMSecsSinceEpoch();
 }
 
 void DesktopPushService::setServerUrl(const QUrl &url)

@@ -12,7 +12,6 @@
 
 DesktopSocialNetwork::DesktopSocialNetwork(QObject *parent)
     : SocialNetwork(parent)
-    , m_clock([] { return QDateTime::currentDateTimeUtc(); })
 {
     const PlatformSettings defaults;
     // The same person as the development server's member, so the greeting and
@@ -55,7 +54,7 @@ void DesktopSocialNetwork::openSession(const QString &appId, const QString &acce
                 result = SocialNetworkResult::failure({}, QStringLiteral("No access token"));
             else if (accessToken != m_account.accessToken)
                 result = SocialNetworkResult::failure(QStringLiteral("190"), QStringLiteral("Invalid access token"));
-            else if (expires.isValid() && expires <= m_clock())
+            else if (expires.isValid() && expires <= timersNow(m_timers))
                 result
                     = SocialNetworkResult::failure(QStringLiteral("190"), QStringLiteral("Access token has expired"));
             else

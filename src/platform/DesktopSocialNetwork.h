@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SocialNetwork.h"
+#include "Timers.h"
 
 #include <QUrl>
 
@@ -26,7 +27,8 @@ public:
 
     void setAccount(const Account &account) { m_account = account; }
     const Account &account() const { return m_account; }
-    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    // The application's timers, whose clock stamps and judges times here; not owned.
+    void setTimers(const Timers *timers) { m_timers = timers; }
     // The development server's root; without one every graph call fails.
     void setServerUrl(const QUrl &url) { m_serverUrl = url; }
     QUrl serverUrl() const { return m_serverUrl; }
@@ -59,7 +61,7 @@ private:
     quint64 m_logoutCount = 0;
     SocialNetworkReply<SocialNetworkResult> m_pendingLogin;
     QStringList m_pendingPermissions;
-    std::function<QDateTime()> m_clock;
+    const Timers *m_timers = nullptr;
     QUrl m_serverUrl;
     int m_callDeadline = defaultCallDeadline;
     QNetworkAccessManager *m_network = nullptr;

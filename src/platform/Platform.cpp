@@ -58,7 +58,10 @@ void Platform::applySettings()
         account.accessToken = m_settings.developmentAccessToken;
         social->setAccount(account);
         social->setServerUrl(m_settings.developmentServerUrl);
+        social->setTimers(m_settings.timers);
     }
+    if (auto *analytics = dynamic_cast<DesktopAnalytics *>(m_analytics.get()))
+        analytics->setTimers(m_settings.timers);
 }
 
 DeviceInfo *Platform::deviceInfo()
@@ -70,8 +73,10 @@ DeviceInfo *Platform::deviceInfo()
 
 Analytics *Platform::analytics()
 {
-    if (!m_analytics)
+    if (!m_analytics) {
         m_analytics = std::make_unique<DesktopAnalytics>();
+        applySettings();
+    }
     return m_analytics.get();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QtGlobal>
 #include <functional>
 
@@ -21,3 +22,6 @@ public:
     // The wall clock these timers run on, in milliseconds since the epoch.
     virtual qint64 nowMs() const = 0;
 };
+
+// The clock of the timers given, or the system clock for a service used on its own.
+QDateTime timersNow(const Timers *timers);

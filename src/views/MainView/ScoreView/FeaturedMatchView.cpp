@@ -203,7 +203,7 @@ void FeaturedMatchView::resultHandler(const ValueObjectListRef &list)
 
 void FeaturedMatchView::mergeMatches(const ValueObjectListRef &list)
 {
-    const qint64 arrived = SecondClock::now();
+    const qint64 arrived = clock()->now();
     const double buffer = session()->matchStartSecondsBuffer();
     // The held record of each id, the first of its id, as the predictions go.
     QHash<int, Ref<Match>> held = std::exchange(m_matchById, {});

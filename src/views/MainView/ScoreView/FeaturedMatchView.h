@@ -5,6 +5,7 @@
 #include "Messages.h"
 #include "Prediction.h"
 #include "PullDownRefresh.h"
+#include "SecondClock.h"
 #include "TimerSource.h"
 #include "ValueObject.h"
 #include "View.h"
@@ -35,6 +36,8 @@ class FeaturedMatchView : public View
     Q_CLASSINFO("look", "views/MainView/ScoreView/FeaturedMatchView.qml")
     Q_CLASSINFO("keepAliveWhenCovered", "true")
     Q_PROPERTY(double matchStartSecondsBuffer READ matchStartSecondsBuffer CONSTANT)
+    // What the rows count down on.
+    Q_PROPERTY(SecondClock *clock READ clock CONSTANT)
     Q_PROPERTY(ValueObjectList *matches READ matchesModel NOTIFY matchesChanged)
     Q_PROPERTY(QString matchIds READ matchIds NOTIFY matchIdsChanged)
     Q_PROPERTY(QString currentPoints READ currentPoints NOTIFY currentPointsChanged)

@@ -162,6 +162,7 @@ KestranaViewSkin {
                 id: row
                 width: matchesList.width
                 active: root.view.isActive
+                clock: root.view.clock
                 startSecondsBuffer: root.view.matchStartSecondsBuffer
                 onTapped: root.view.matchesList_clickHandler(row.index)
             }
