@@ -757,7 +757,8 @@ private slots:
     {
         QFETCH(int, matches);
         m_server.generateMatches(matches);
-        const services::ListMemoRef memo = services::ListMemo::create("seconds_to_kickoff");
+        const services::ListMemoRef memo
+            = services::ListMemo::create("seconds_to_kickoff", [] { return QDateTime::currentMSecsSinceEpoch(); });
         auto fetch = [&](bool withMemo) -> ValueObjectListRef {
             const CallRef call = m_api->getMatches(devserver::DevServer::kLeagueId, m_token, -1);
             if (withMemo)

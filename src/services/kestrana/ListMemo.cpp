@@ -1,14 +1,12 @@
 #include "ListMemo.h"
 
-#include <QDateTime>
-
 namespace services {
 
 QSharedPointer<ListMemo> ListMemo::create(const QByteArray &countdownMember, Clock clock)
 {
     QSharedPointer<ListMemo> memo(new ListMemo);
     memo->m_countdownMember = countdownMember;
-    memo->m_clock = clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); });
+    memo->m_clock = std::move(clock);
     return memo;
 }
 
@@ -17,7 +15,7 @@ ValueObjectDecoder::Reuse ListMemo::reuse() const
     ValueObjectDecoder::Reuse r;
     r.previous = m_last;
     r.countdownMember = m_countdownMember;
-    r.arrivedMs = m_clock();
+    r.arrivedMs = m_clock ? m_clock() : 0;
     return r;
 }
 

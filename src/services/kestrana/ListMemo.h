@@ -29,7 +29,8 @@ public:
 
     // countdownMember: a member of each element that counts seconds down from the
     // moment of the answer (see ValueObjectDecoder::Reuse); clock: the caller's
-    // time in milliseconds, read when an answer arrives.
+    // time in milliseconds, read when an answer arrives (without one, countdowns
+    // are compared as written).
     static QSharedPointer<ListMemo> create(const QByteArray &countdownMember = {}, Clock clock = {});
 
     // The remembered elements that were read into one of these records now give

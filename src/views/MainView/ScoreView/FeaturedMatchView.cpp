@@ -40,7 +40,11 @@ FeaturedMatchView::FeaturedMatchView(QObject *parent)
     : View(parent)
     , m_matches(ValueObjectList::create(&Match::staticMetaObject))
     , m_pull(new PullDownRefresh(this))
-    , m_memo(services::ListMemo::create("seconds_to_kickoff", [] { return SecondClock::now(); }))
+    , m_memo(services::ListMemo::create("seconds_to_kickoff",
+          // An answer may still arrive after the screen is gone, for nobody.
+          [view = QPointer<FeaturedMatchView>(this)] {
+              return view && view->clock() ? view->clock()->now() : qint64(0);
+          }))
 {
     connect(m_pull, &PullDownRefresh::changed, this, &FeaturedMatchView::pullChanged);
     setCurrentState(QStringLiteral("initial"));
