@@ -6,7 +6,10 @@
 // model, renderer or network behind it, so the ratio is what the application's
 // own work costs. The rows are the development server's generated league of that
 // size, which this program serves from a process of its own, so the server's work
-// is in neither figure.
+// is in neither figure. The league plays on: before every match-list answer
+// kGoalsPerAnswer goals fall in matches under way, and every count to kick-off
+// has moved on with the time, so each refresh measured has rows that really
+// changed, as a match day's have.
 //
 // For each size and each side, in a process of its own (the application set up as
 // main() sets it up: fonts, the engine's network and image rules):
@@ -14,7 +17,8 @@
 //   30 s refreshes at 60 s, and the frames drawn;
 // - after a scroll (380 only): the same after flicking through the list;
 // - refresh gap: the longest gap between two frames while the window draws
-//   continuously and the list refreshes (the bare list: over as long a time);
+//   continuously and the list refreshes, from the request to the predictions
+//   attached (the bare list: over as long a time);
 // - memory: resident and peak resident size at the end.
 //
 //   bench_idle [--idle_seconds=S] [--sizes=380,5000,20000]
@@ -59,6 +63,8 @@
 #include <vector>
 
 namespace {
+
+constexpr int kGoalsPerAnswer = 5;
 
 QQuickItem *findList(QQuickWindow *window)
 {
@@ -429,12 +435,13 @@ int main(int argc, char **argv)
     }
     const QString token = server.issueTokenForTests();
 
-    std::printf("idle over %.1f s a phase (CPU ms, all threads); refresh gap: the longest frame gap in ms\n",
-        spanMs / 1000.0);
+    std::printf("idle over %.1f s a phase (CPU ms, all threads); refresh gap: the longest frame gap in ms;\n"
+                "%d goals fall before each match-list answer\n",
+        spanMs / 1000.0, kGoalsPerAnswer);
     std::printf("%-22s %10s %10s %7s %9s %15s\n", "", "match list", "bare list", "ratio", "frames", "refreshes");
     int failed = 0;
     for (int rows : sizes) {
-        server.generateMatches(rows);
+        server.generateMatches(rows, kGoalsPerAnswer);
         const QStringList common { QStringLiteral("--rows=%1").arg(rows), QStringLiteral("--span_ms=%1").arg(spanMs) };
         QStringList extra;
         if (rows == sizes.first())

@@ -499,6 +499,199 @@ private Q_SLOTS:
         QVERIFY(!ValueObjectDecoder::decodeRecord(mo, "[" + json + "]", &e));
     }
 
+    // ---- reading a list again ----------------------------------------------
+    // An answer read against the last reading of the same list: `reused` gives,
+    // for each element of the new answer, the element of the first answer whose
+    // record comes back (-1: read anew). The first answer arrived at 0 ms, the
+    // second at `arrivedMs`; seconds_to_kickoff counts down to a moment.
+    void rereadReusesUnchangedElements_data()
+    {
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<qint64>("arrivedMs");
+        QTest::addColumn<QList<int>>("reused");
+
+        const QByteArray two = R"([{"id":1,"home_team_score":0},{"id":2,"home_team_score":0}])";
+        QTest::newRow("the same text") << two << two << qint64(0) << QList<int> { 0, 1 };
+        QTest::newRow("one score changed")
+            << two << QByteArray(R"([{"id":1,"home_team_score":0},{"id":2,"home_team_score":1}])") << qint64(0)
+            << QList<int> { 0, -1 };
+        QTest::newRow("a row came first")
+            << two << QByteArray(R"([{"id":3},{"id":1,"home_team_score":0},{"id":2,"home_team_score":0}])")
+            << qint64(0) << QList<int> { -1, 0, 1 };
+        QTest::newRow("rows swapped")
+            << two << QByteArray(R"([{"id":2,"home_team_score":0},{"id":1,"home_team_score":0}])") << qint64(0)
+            << QList<int> { 1, 0 };
+        QTest::newRow("one remembered element is handed out once")
+            << QByteArray(R"([{"id":1}])") << QByteArray(R"([{"id":1},{"id":1}])") << qint64(0) << QList<int> { 0, -1 };
+        QTest::newRow("elements that are no objects in between")
+            << QByteArray(R"([{"id":1},{"id":2}])") << QByteArray(R"([7,{"id":1},null,{"id":2}])") << qint64(0)
+            << QList<int> { 0, 1 };
+        QTest::newRow("only a prefix in common")
+            << QByteArray(R"([{"id":1,"state":"open"}])") << QByteArray(R"([{"id":1,"state":"open","league_id":4}])")
+            << qint64(0) << QList<int> { -1 };
+        QTest::newRow("one byte changed inside a text")
+            << QByteArray(R"([{"state":"open"}])") << QByteArray(R"([{"state":"opem"}])") << qint64(0)
+            << QList<int> { -1 };
+        QTest::newRow("the same value written otherwise")
+            << QByteArray(R"([{"state":"open"}])") << QByteArray(R"([{"state":"op\u0065n"}])") << qint64(0)
+            << QList<int> { -1 };
+        QTest::newRow("a nested record changed")
+            << QByteArray(R"([{"id":1,"gameweek":{"number":1}}])") << QByteArray(R"([{"id":1,"gameweek":{"number":2}}])")
+            << qint64(0) << QList<int> { -1 };
+
+        const QByteArray counting = R"([{"id":1,"seconds_to_kickoff":3600,"state":"open"}])";
+        QTest::newRow("countdown moved on with the time")
+            << counting << QByteArray(R"([{"id":1,"seconds_to_kickoff":3570,"state":"open"}])") << qint64(30000)
+            << QList<int> { 0 };
+        QTest::newRow("countdown under a second off")
+            << counting << QByteArray(R"([{"id":1,"seconds_to_kickoff":3570.4,"state":"open"}])") << qint64(30000)
+            << QList<int> { 0 };
+        QTest::newRow("countdown naming another moment")
+            << counting << QByteArray(R"([{"id":1,"seconds_to_kickoff":3572,"state":"open"}])") << qint64(30000)
+            << QList<int> { -1 };
+        QTest::newRow("the same countdown later is another moment")
+            << counting << counting << qint64(30000) << QList<int> { -1 };
+        QTest::newRow("countdown moved on, another member changed")
+            << counting << QByteArray(R"([{"id":1,"seconds_to_kickoff":3570,"state":"in-progress"}])")
+            << qint64(30000) << QList<int> { -1 };
+        QTest::newRow("countdown given twice")
+            << QByteArray(R"([{"seconds_to_kickoff":5,"seconds_to_kickoff":3600}])")
+            << QByteArray(R"([{"seconds_to_kickoff":5,"seconds_to_kickoff":3600}])") << qint64(0) << QList<int> { -1 };
+        QTest::newRow("countdown as a text")
+            << QByteArray(R"([{"seconds_to_kickoff":"3600"}])") << QByteArray(R"([{"seconds_to_kickoff":"3600"}])")
+            << qint64(0) << QList<int> { -1 };
+        QTest::newRow("countdown key written with an escape")
+            << QByteArray(R"([{"seconds_to_kickof\u0066":3600}])") << QByteArray(R"([{"seconds_to_kickof\u0066":3600}])")
+            << qint64(30000) << QList<int> { -1 };
+        QTest::newRow("a countdown inside a nested record is plain text")
+            << QByteArray(R"([{"match":{"seconds_to_kickoff":3600}}])")
+            << QByteArray(R"([{"match":{"seconds_to_kickoff":3570}}])") << qint64(30000) << QList<int> { -1 };
+    }
+
+    void rereadReusesUnchangedElements()
+    {
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        QFETCH(qint64, arrivedMs);
+        QFETCH(QList<int>, reused);
+        const QMetaObject *type = &Match::staticMetaObject;
+        ValueObjectDecoder::Reuse reuse;
+        reuse.countdownMember = "seconds_to_kickoff";
+        auto reading = QSharedPointer<ValueObjectDecoder::ListReading>::create();
+        QList<ValueObjectRef> made;
+        ValueObjectDecoder::Error e;
+        const ValueObjectListRef before = ValueObjectDecoder::decodeListReusing(type, first, reuse, reading.data(), &made, &e);
+        QVERIFY2(before && !e.isError(), qPrintable(e.message));
+        QCOMPARE(made, before->items()); // nothing to reuse yet
+
+        reuse.previous = reading;
+        reuse.arrivedMs = arrivedMs;
+        ValueObjectDecoder::ListReading again;
+        const ValueObjectListRef after = ValueObjectDecoder::decodeListReusing(type, second, reuse, &again, &made, &e);
+        QVERIFY2(after && !e.isError(), qPrintable(e.message));
+        QCOMPARE(after->count(), reused.size());
+        // Read anew, the same answer gives records equal to these, whichever came back.
+        const ValueObjectListRef fresh = ValueObjectDecoder::decodeList(type, second);
+        QList<ValueObjectRef> expectMade;
+        for (int i = 0; i < reused.size(); ++i) {
+            const ValueObjectRef got = after->value(i);
+            if (reused.at(i) >= 0) {
+                QCOMPARE(got, before->value(reused.at(i)));
+            } else {
+                for (const ValueObjectRef &old : before->items())
+                    QVERIFY(got != old);
+                expectMade << got;
+                QVERIFY(got->sameAs(*fresh->value(i)));
+            }
+        }
+        QCOMPARE(made, expectMade);
+        // What this reading remembers is what the next one reuses.
+        QCOMPARE(again.text, second);
+        QCOMPARE(again.elements.size() <= after->count(), true);
+    }
+
+    // A remembered element is taken only for the same bytes: a hash that matches
+    // over other bytes is not enough.
+    void rereadComparesBytesNotOnlyHashes()
+    {
+        const QMetaObject *type = &Match::staticMetaObject;
+        const QByteArray first = R"([{"id":1,"state":"open"}])";
+        const QByteArray second = R"([{"id":1,"state":"shut"}])";
+        ValueObjectDecoder::Reuse reuse;
+        auto reading = QSharedPointer<ValueObjectDecoder::ListReading>::create();
+        QList<ValueObjectRef> made;
+        const ValueObjectListRef before = ValueObjectDecoder::decodeListReusing(type, first, reuse, reading.data(), &made);
+        QVERIFY(before && reading->elements.size() == 1);
+        // The second answer's reading gives the hash its element has.
+        ValueObjectDecoder::ListReading probe;
+        ValueObjectDecoder::decodeListReusing(type, second, reuse, &probe, &made);
+        QCOMPARE(probe.elements.size(), 1);
+        reading->elements[0].hash = probe.elements.at(0).hash;
+
+        reuse.previous = reading;
+        const ValueObjectListRef after = ValueObjectDecoder::decodeListReusing(type, second, reuse, &probe, &made);
+        QVERIFY(after && after->count() == 1);
+        QVERIFY(after->value(0) != before->value(0));
+        QCOMPARE(after->valueAs<Match>(0)->state(), QStringLiteral("shut"));
+    }
+
+    // Read against a reading of the same elements, a bad answer is as bad as
+    // without, an over-long one as long, and a fault remembers nothing.
+    void rereadKeepsFaultsAndTheValueLimit_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("fault");
+        const QByteArray good = R"([{"id":1,"gameweek":{"number":1}},{"id":2,"gameweek":{"number":1}}])";
+        // the list, two matches with a gameweek each
+        QTest::newRow("within the limit") << good << 5 << false;
+        QTest::newRow("one value over the limit") << good << 4 << true;
+        QTest::newRow("cut short") << QByteArray(R"([{"id":1,"gameweek":{"number":1}},)") << 100 << true;
+        QTest::newRow("more after the list") << good + " x" << 100 << true;
+        QTest::newRow("an object, not a list") << QByteArray(R"({"id":1,"gameweek":{"number":1}})") << 100 << true;
+        QTest::newRow("a text that is not UTF-8")
+            << QByteArray("[{\"id\":1,\"gameweek\":{\"number\":1}},{\"state\":\"\xff\"}]") << 100 << true;
+        QTest::newRow("a comma missing")
+            << QByteArray(R"([{"id":1,"gameweek":{"number":1}} {"id":2,"gameweek":{"number":1}}])") << 100 << true;
+        QTest::newRow("nested too deeply")
+            << QByteArray(R"([{"id":1,"gameweek":{"number":1}},{"o":)") + QByteArray(2000, '[')
+                + QByteArray(2000, ']') + "}]"
+            << 100000 << true;
+    }
+
+    void rereadKeepsFaultsAndTheValueLimit()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, limit);
+        QFETCH(bool, fault);
+        const QMetaObject *type = &Match::staticMetaObject;
+        ValueObjectDecoder::Reuse reuse;
+        auto reading = QSharedPointer<ValueObjectDecoder::ListReading>::create();
+        QList<ValueObjectRef> made;
+        QVERIFY(ValueObjectDecoder::decodeListReusing(type,
+            R"([{"id":1,"gameweek":{"number":1}},{"id":2,"gameweek":{"number":1}}])", reuse, reading.data(), &made));
+        reuse.previous = reading;
+
+        ValueObjectDecoder::Error plain;
+        const bool plainDecoded = bool(ValueObjectDecoder::decodeList(type, body, &plain, limit));
+        QCOMPARE(plainDecoded, !fault);
+        ValueObjectDecoder::Error e;
+        ValueObjectDecoder::ListReading again;
+        const ValueObjectListRef list = ValueObjectDecoder::decodeListReusing(type, body, reuse, &again, &made, &e, limit);
+        QCOMPARE(bool(list), !fault);
+        QCOMPARE(e.isError(), fault);
+        QCOMPARE(e.message.left(18), plain.message.left(18));
+        if (plain.message == QStringLiteral("the answer holds too many values"))
+            QCOMPARE(e.message, plain.message);
+        if (fault) {
+            QVERIFY(again.elements.isEmpty() && again.text.isEmpty());
+            QVERIFY(made.isEmpty());
+        } else {
+            QCOMPARE(list->value(0), reading->elements.at(0).record);
+        }
+    }
+
     // ---- XML ----------------------------------------------------------------
     void xmlResponse_data()
     {

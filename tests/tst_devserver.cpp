@@ -66,6 +66,8 @@ private slots:
     void shapesOfReadingOperations_data();
     void shapesOfReadingOperations();
     void matchListCarriesEveryStateAndFreshCountdown();
+    void generatedLeaguePlaysOn_data();
+    void generatedLeaguePlaysOn();
     void picturesAreServedFromTheServersOwnHost();
     void fixtureStatisticsAreConsistent_data();
     void fixtureStatisticsAreConsistent();
@@ -557,6 +559,67 @@ void TestDevServer::matchListCarriesEveryStateAndFreshCountdown()
                  .array()
                  .size(),
         0);
+}
+
+// The generated league, asked over the HTTP hook: that many matches, and with
+// goals, that many goals before each answer, only in matches under way, spread
+// over them in turn; everything else as it was.
+void TestDevServer::generatedLeaguePlaysOn_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("goals");
+    QTest::newRow("standing still") << 300 << 0;
+    QTest::newRow("five goals an answer") << 300 << 5;
+    QTest::newRow("more goals than matches under way") << 60 << 7;
+}
+
+void TestDevServer::generatedLeaguePlaysOn()
+{
+    QFETCH(int, count);
+    QFETCH(int, goals);
+    QNetworkRequest hook(
+        QUrl(m_server->baseUrl().toString() + QStringLiteral("__test/matches?count=%1&goals=%2").arg(count).arg(goals)));
+    hook.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    QCOMPARE(wait(m_nam.post(hook, QByteArray("{}")), 5000).status, 200);
+    auto answer = [&] {
+        QHash<int, QJsonObject> byId;
+        const Answer a = get(QStringLiteral("matches"),
+            withToken({ { QStringLiteral("league_id"), QString::number(DevServer::kLeagueId) },
+                { QStringLiteral("gameweek_number"), QStringLiteral("-1") } }));
+        for (const QJsonValue &m : a.array())
+            byId.insert(m[QStringLiteral("id")].toInt(), m.toObject());
+        return byId;
+    };
+    auto goalsIn = [](const QJsonObject &m) {
+        return m[QStringLiteral("home_team_score")].toInt() + m[QStringLiteral("visiting_team_score")].toInt();
+    };
+    QHash<int, QJsonObject> before = answer();
+    QCOMPARE(before.size(), count);
+    QSet<int> scorers;
+    for (int round = 0; round < 3; ++round) {
+        const QHash<int, QJsonObject> after = answer();
+        QCOMPARE(after.size(), count);
+        int fell = 0;
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
+            const QJsonObject &was = before.value(it.key());
+            const int more = goalsIn(it.value()) - goalsIn(was);
+            QVERIFY(more >= 0);
+            if (more > 0) {
+                QCOMPARE(it.value()[QStringLiteral("state")].toString(), QStringLiteral("in-progress"));
+                scorers.insert(it.key());
+            }
+            fell += more;
+            for (const QString &key : { QStringLiteral("state"), QStringLiteral("match_datetime") })
+                QCOMPARE(it.value()[key], was[key]);
+        }
+        QCOMPARE(fell, goals);
+        before = after;
+    }
+    // In turn: as many matches scored as there were goals, while there were enough of them.
+    int underWay = 0;
+    for (const QJsonObject &m : std::as_const(before))
+        underWay += m[QStringLiteral("state")].toString() == QLatin1String("in-progress");
+    QCOMPARE(int(scorers.size()), std::min(underWay, 3 * goals));
 }
 
 void TestDevServer::fixtureStatisticsAreConsistent_data()

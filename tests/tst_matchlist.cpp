@@ -137,6 +137,7 @@ private slots:
     void pushManagerEventsReachTheList();
     void refreshUpdatesRowsInPlace();
     void refreshAnnouncesOnlyWhatChanged();
+    void everyRefreshAnnouncesOnlyItsOwnChanges();
 
     // Faults
     void faultLeavesNoSpinner_data();
@@ -500,6 +501,63 @@ void TestMatchList::refreshAnnouncesOnlyWhatChanged()
     QCOMPARE(QSet<int>(announced.keyBegin(), announced.keyEnd()), (QSet<int> { started, staked->id() }));
     QCOMPARE(find(started)->state(), QStringLiteral("in-progress"));
     QVERIFY(staked->seconds_to_kickoff() > count + 590);
+}
+
+// Refresh after refresh, the rows keep their records; each refresh announces
+// the changes it brought and nothing else, also for a row that changed before;
+// a kick-off given again with the very same count later starts its count again.
+void TestMatchList::everyRefreshAnnouncesOnlyItsOwnChanges()
+{
+    MatchListFixture f;
+    FeaturedMatchView *v = f.open();
+    QTRY_VERIFY(f.settled(v));
+    QTRY_COMPARE(f.predictionRequests(), 1);
+    QTRY_VERIFY(f.settled(v));
+    const QList<ValueObjectRef> rows = v->matches()->items();
+    QVERIFY(rows.size() > 3);
+    QHash<int, int> announced;
+    Ref<Match> scorer;
+    const int id = devserver::DevServer::kOpenFreeMatchId;
+    for (const ValueObjectRef &item : rows) {
+        const Ref<Match> match = item.objectCast<Match>();
+        if (match->id() == id)
+            scorer = match;
+        QList<ValueObject *> watched { match.data(), match->home_team().data(), match->visiting_team().data(),
+            match->gameweek().data(), match->prediction().data() };
+        for (ValueObject *o : watched) {
+            if (o)
+                QObject::connect(o, &ValueObject::changed, v, [&announced, id = match->id()] { ++announced[id]; });
+        }
+    }
+    QVERIFY(scorer);
+    auto refresh = [&] {
+        announced.clear();
+        const int predictions = f.predictionRequests();
+        v->getMatches();
+        QTRY_COMPARE(f.predictionRequests(), predictions + 1);
+        QTRY_VERIFY(f.settled(v));
+    };
+    auto changed = [&] { return QSet<int>(announced.keyBegin(), announced.keyEnd()); };
+
+    for (const int home : { 1, 1, 2, 2 }) {
+        const bool goal = scorer->home_team_score() != home;
+        QVERIFY(f.env.server().setMatchScore(id, home, 0));
+        refresh();
+        QCOMPARE(v->matches()->items(), rows);
+        QCOMPARE(changed(), goal ? QSet<int> { id } : QSet<int>());
+        QCOMPARE(scorer->home_team_score(), home);
+    }
+
+    // The server's count to kick-off stands still while the client's clock runs
+    // on: the kick-off moved, and the row counts again from the latest count.
+    const qint64 counted = scorer->receivedAtMs();
+    f.env.advance(5000);
+    refresh();
+    QCOMPARE(v->matches()->items(), rows);
+    QVERIFY(changed().contains(id));
+    QVERIFY(scorer->receivedAtMs() > counted);
+    refresh();
+    QCOMPARE(changed(), QSet<int>());
 }
 
 void TestMatchList::overlappingAnswersApplyInArrivalOrder()

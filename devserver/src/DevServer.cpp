@@ -534,9 +534,9 @@ bool DevServer::setMatchKickoff(int matchId, const QDateTime &kickoff)
     return m_state->setMatchKickoff(matchId, kickoff);
 }
 
-void DevServer::generateMatches(int count)
+void DevServer::generateMatches(int count, int goalsPerAnswer)
 {
-    m_state->generateMatches(kLeagueId, kGeneratedMatchId, count);
+    m_state->generateMatches(kLeagueId, kGeneratedMatchId, count, goalsPerAnswer);
 }
 
 QString DevServer::matchState(int matchId) const
@@ -935,7 +935,7 @@ void DevServer::answerTestHook(const std::shared_ptr<Pending> &pending)
             ok();
         }
     } else if (name == QLatin1String("matches")) {
-        generateMatches(number(QStringLiteral("count"), 0));
+        generateMatches(number(QStringLiteral("count"), 0), number(QStringLiteral("goals"), 0));
         ok();
     } else if (name == QLatin1String("clearlog")) {
         clearLog();

@@ -127,8 +127,10 @@ public:
     bool setMatchScore(int matchId, int home, int visiting);
     bool setMatchKickoff(int matchId, const QDateTime &kickoff);
     // The league's matches become `count` made-up ones in one gameweek (ids from
-    // kGeneratedMatchId), to look at the list at any size.
-    void generateMatches(int count);
+    // kGeneratedMatchId), to look at the list at any size. With goalsPerAnswer,
+    // the league plays on: before each match-list answer that many goals fall,
+    // each in the next match under way in turn, so every refresh has real changes.
+    void generateMatches(int count, int goalsPerAnswer = 0);
     QString matchState(int matchId) const;
     QDateTime matchKickoff(int matchId) const;
     int pushMatchEvent(int matchId, int kind, const QString &comments, int minute = 0, int teamId = 0, int playerId = 0,

@@ -163,7 +163,9 @@ public:
     bool setMatchState(int matchId, const QString &state);
     bool setMatchScore(int matchId, int home, int visiting);
     bool setMatchKickoff(int matchId, const QDateTime &kickoff);
-    void generateMatches(int leagueId, int firstId, int count);
+    void generateMatches(int leagueId, int firstId, int count, int goalsPerAnswer = 0);
+    // The goals of one match-list answer of the generated league.
+    void scoreGeneratedGoals();
     std::optional<Match> match(int matchId) const;
     int pushMatchEvent(
         int matchId, int kind, const QString &comments, int minute, int teamId = 0, int playerId = 0, int targetId = 0);
@@ -286,6 +288,11 @@ private:
     // State
     Member m_member;
     QList<Match> m_matches;
+    // The generated league playing on: goals per match-list answer, and the
+    // place in m_matches of the last match that scored.
+    int m_generatedGoalsPerAnswer = 0;
+    int m_generatedLeagueId = 0;
+    qsizetype m_lastScorer = -1;
     QMap<int, Prediction> m_predictions; // by match id
     QMap<int, QList<EventPrediction>> m_eventPredictions; // by match id
     QMap<int, TriviaAnswer> m_triviaAnswers; // by trivia id

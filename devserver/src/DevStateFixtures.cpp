@@ -105,6 +105,8 @@ bool DevState::load(QString *errorOut)
     m_timezones = timezones.array();
 
     m_matches.clear();
+    m_generatedGoalsPerAnswer = 0;
+    m_lastScorer = -1;
     for (const QJsonValue &v : matches.array()) {
         const QJsonObject o = v.toObject();
         Match m;

@@ -123,6 +123,8 @@ ApiReply DevState::getMatches(const Args &a)
             }
         }
     }
+    if (league == m_generatedLeagueId)
+        scoreGeneratedGoals();
     QList<const Match *> chosen;
     for (const Match &m : std::as_const(m_matches))
         if (m.leagueId == league && m.gameweekNumber == wanted)
@@ -135,9 +137,12 @@ ApiReply DevState::getMatches(const Args &a)
     return json(list);
 }
 
-void DevState::generateMatches(int leagueId, int firstId, int count)
+void DevState::generateMatches(int leagueId, int firstId, int count, int goalsPerAnswer)
 {
     m_matches.removeIf([leagueId](const Match &m) { return m.leagueId == leagueId; });
+    m_generatedGoalsPerAnswer = std::max(goalsPerAnswer, 0);
+    m_generatedLeagueId = leagueId;
+    m_lastScorer = -1;
     if (m_teamOrder.size() < 2)
         return;
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -161,6 +166,26 @@ void DevState::generateMatches(int leagueId, int firstId, int count)
         m.gameweekNumber = 1;
         m.gameweekState = str("open");
         m_matches.append(m);
+    }
+}
+
+void DevState::scoreGeneratedGoals()
+{
+    const qsizetype n = m_matches.size();
+    int goals = m_generatedGoalsPerAnswer;
+    // At most one round through the league, so a league with nothing under way ends the search.
+    for (qsizetype step = 1; goals > 0 && step <= n; ++step) {
+        const qsizetype i = (m_lastScorer + step) % n;
+        Match &m = m_matches[i];
+        if (m.leagueId != m_generatedLeagueId || m.state != str("in-progress"))
+            continue;
+        if ((m.homeScore + m.visitingScore) % 2 == 0)
+            ++m.homeScore;
+        else
+            ++m.visitingScore;
+        m_lastScorer = i;
+        --goals;
+        step = 0;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "SocialNetwork.h"
 #include "ViewStack.h"
 #include "services/kestrana/Kestrana.h"
+#include "services/kestrana/ListMemo.h"
 
 #include <QLocale>
 
@@ -39,6 +40,11 @@ FeaturedMatchView::FeaturedMatchView(QObject *parent)
     : View(parent)
     , m_matches(ValueObjectList::create(&Match::staticMetaObject))
     , m_pull(new PullDownRefresh(this))
+    , m_memo(services::ListMemo::create("seconds_to_kickoff",
+          // An answer may still arrive after the screen is gone, for nobody.
+          [view = QPointer<FeaturedMatchView>(this)] {
+              return view && view->clock() ? view->clock()->now() : qint64(0);
+          }))
 {
     connect(m_pull, &PullDownRefresh::changed, this, &FeaturedMatchView::pullChanged);
     setCurrentState(QStringLiteral("initial"));
@@ -150,8 +156,9 @@ void FeaturedMatchView::fetchMatches(bool showBusy, int gameweekNumber)
     if (showBusy)
         setBusy(true);
     Config *config = session();
-    track(api()->getMatches(config->defaultLeagueId(), config->apiToken(), gameweekNumber),
-        &FeaturedMatchView::resultHandler, QStringLiteral("getMatches"));
+    const services::CallRef call = api()->getMatches(config->defaultLeagueId(), config->apiToken(), gameweekNumber);
+    call->reuseRecordsFrom(m_memo);
+    track(call, &FeaturedMatchView::resultHandler, QStringLiteral("getMatches"));
 }
 
 void FeaturedMatchView::track(
@@ -204,6 +211,8 @@ void FeaturedMatchView::mergeMatches(const ValueObjectListRef &list)
     const double buffer = session()->matchStartSecondsBuffer();
     // The held record of each id, the first of its id, as the predictions go.
     QHash<int, Ref<Match>> held = std::exchange(m_matchById, {});
+    // Fresh records whose text the list already shows through another record.
+    QHash<const ValueObject *, ValueObjectRef> standIns;
     // The answer in its order, each match that was shown already kept as the
     // same record, so its row stays as it is; a record is touched only when
     // something it shows changed.
@@ -215,15 +224,24 @@ void FeaturedMatchView::mergeMatches(const ValueObjectListRef &list)
             const Ref<Match> fresh = item.objectCast<Match>();
             if (!fresh)
                 continue;
-            const Ref<Match> kept = held.take(fresh->id());
+            const int id = fresh->id();
+            const Ref<Match> kept = held.take(id);
+            // The text of a shown row came again: the memo handed back its record.
+            if (kept == fresh || (!kept && fresh->isReceivedAtSet())) {
+                if (!m_matchById.contains(id))
+                    m_matchById.insert(id, fresh);
+                wanted.append(fresh);
+                continue;
+            }
             const Ref<Match> shown = kept ? kept : fresh;
-            if (!m_matchById.contains(shown->id()))
-                m_matchById.insert(shown->id(), shown);
+            if (!m_matchById.contains(id))
+                m_matchById.insert(id, shown);
             wanted.append(shown);
             if (!kept) {
                 fresh->setReceivedAtMs(arrived);
                 continue;
             }
+            standIns.insert(fresh.data(), kept);
             // The prediction is attached by the client; the next predictions
             // answer replaces it.
             if (!fresh->prediction())
@@ -246,6 +264,9 @@ void FeaturedMatchView::mergeMatches(const ValueObjectListRef &list)
         }
     }
     m_matches->assign(wanted);
+    // The shown record stands for its fresh text from now on, so the next answer
+    // that repeats it hands back the row's own record.
+    m_memo->standFor(standIns);
     if (list)
         dropSpent(list);
 }

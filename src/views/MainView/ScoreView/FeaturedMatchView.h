@@ -19,6 +19,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcMatchList)
 namespace services {
 class Call;
 class Kestrana;
+class ListMemo;
 using CallRef = QSharedPointer<Call>;
 }
 
@@ -142,4 +143,6 @@ private:
     bool m_noMatchVisible = false;
     TimerSource::Id m_matchRefreshIntervalId = 0;
     PullDownRefresh *m_pull = nullptr;
+    // What the last answer was read into: the next one is read only where it changed.
+    QSharedPointer<services::ListMemo> m_memo;
 };
