@@ -163,7 +163,7 @@ void TestAbout::textsAreTheSameInEveryLanguage()
     TestEnvironment::settle();
     QCOMPARE(detail->titleText(), QStringLiteral("PRIVACY"));
     QCOMPARE(detail->htmlText(), AboutPages::page(QStringLiteral("info")));
-    detail->backClicked();
+    detail->pop();
     QVERIFY(TestEnvironment::settled(env.app()->mainNav()));
     QCOMPARE(env.app()->mainNav()->activeView(), view);
     QCOMPARE(view->items().first()->name(), QStringLiteral("WHAT IS KESTRANA?"));
@@ -184,7 +184,7 @@ void TestAbout::visitPassesCheckPoints()
     QVERIFY(detail);
     QVERIFY(detail->textAreaVisible());
     QVERIFY(guard);
-    detail->backClicked();
+    detail->pop();
     QVERIFY(TestEnvironment::settled(app->mainNav()));
     QCOMPARE(app->mainNav()->activeView(), view);
     QCOMPARE(aboutCheckPoints(env), QStringList({ "VIEWED_ABOUT", "VIEWED_ABOUT_adv", "VIEWED_ABOUT" }));
