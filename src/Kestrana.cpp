@@ -108,6 +108,8 @@ Kestrana::~Kestrana()
     m_mainNav = nullptr;
     delete m_menuNav;
     m_menuNav = nullptr;
+    // The push manager outlives the shell; the timers the shell handed it may not.
+    NotificationsManager::getInstance()->setTimers(nullptr);
     if (g_instance == this)
         g_instance = nullptr;
 }

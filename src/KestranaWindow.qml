@@ -68,6 +68,7 @@ Window {
 
         Item {
             id: mainArea
+            objectName: "mainArea"
             width: stage.width
             height: stage.height
             x: Kestrana.mainNavX

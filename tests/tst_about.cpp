@@ -163,7 +163,7 @@ void TestAbout::textsAreTheSameInEveryLanguage()
     TestEnvironment::settle();
     QCOMPARE(detail->titleText(), QStringLiteral("PRIVACY"));
     QCOMPARE(detail->htmlText(), AboutPages::page(QStringLiteral("info")));
-    detail->backClicked();
+    detail->pop();
     QVERIFY(TestEnvironment::settled(env.app()->mainNav()));
     QCOMPARE(env.app()->mainNav()->activeView(), view);
     QCOMPARE(view->items().first()->name(), QStringLiteral("WHAT IS KESTRANA?"));
@@ -184,7 +184,7 @@ void TestAbout::visitPassesCheckPoints()
     QVERIFY(detail);
     QVERIFY(detail->textAreaVisible());
     QVERIFY(guard);
-    detail->backClicked();
+    detail->pop();
     QVERIFY(TestEnvironment::settled(app->mainNav()));
     QCOMPARE(app->mainNav()->activeView(), view);
     QCOMPARE(aboutCheckPoints(env), QStringList({ "VIEWED_ABOUT", "VIEWED_ABOUT_adv", "VIEWED_ABOUT" }));
@@ -306,7 +306,11 @@ void TestAbout::looks()
         // The menu's ABOUT row, tapped in the open side menu.
         app->toggleSideMenu();
         QTRY_VERIFY(app->sideMenuOpen());
-        QTest::qWait(400); // the menu's slide, which the still window does not show yet
+        // Until the menu has slid open the main stack lies over the row.
+        QTRY_VERIFY(!app->showSideMenuEffect()->isPlaying());
+        QQuickItem *mainArea = looks::findItem(window->contentItem(), QStringLiteral("mainArea"));
+        QVERIFY(mainArea);
+        QTRY_COMPARE(mainArea->x(), app->mainNavX());
         auto *menu = qobject_cast<SideMenuView *>(app->menuNav()->activeView());
         QVERIFY(menu);
         const int aboutRow = int(menu->menuItems().size()) - 1;

@@ -102,6 +102,7 @@ private slots:
     void coveredScreenIsRebuiltFromItsDataUnlessItStaysAlive_data();
     void coveredScreenIsRebuiltFromItsDataUnlessItStaysAlive();
     void replaceTakesOnlyTheTop();
+    void screenPopsOnlyItself();
     void popAllEmptiesAndDeactivates();
     void changeDuringATransitionEndsItFirst();
     void inactiveStackActivatesNothing();
@@ -189,6 +190,25 @@ void TestViewStack::replaceTakesOnlyTheTop()
     QCOMPARE(stack.viewClasses(),
         (QList<const QMetaObject *> { &LongLivedScreen::staticMetaObject, &PlainScreen::staticMetaObject }));
     QVERIFY(stack.activeView()->isActive());
+}
+
+// A back control's late tap on a covered screen pops nothing: not the screen
+// over it, not itself.
+void TestViewStack::screenPopsOnlyItself()
+{
+    TestEnvironment env({ .manualTimers = true, .server = false });
+    ViewStack stack(handed(env));
+    stack.setActive(true);
+    View *covered = stack.pushView(&LongLivedScreen::staticMetaObject, {}, {}, now);
+    View *top = stack.pushView(&DetailScreen::staticMetaObject, {}, {}, now);
+    covered->pop();
+    QCOMPARE(stack.activeView(), top);
+    QCOMPARE(stack.length(), 2);
+    top->pop();
+    QCOMPARE(stack.length(), 1);
+    QCOMPARE(stack.activeView(), covered);
+    env.advance(1000);
+    QVERIFY(covered->isActive());
 }
 
 void TestViewStack::popAllEmptiesAndDeactivates()

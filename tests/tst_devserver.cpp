@@ -1381,8 +1381,8 @@ void TestDevServer::answerAfterTheClientLeftIsDropped()
         reply->abort();
         reply->deleteLater();
     }
-    // Time is what this tests: the delayed answers come due after their connections are gone.
-    QTest::qWait(400);
+    // The delayed answers come due after their connections are gone.
+    QTRY_COMPARE(m_server->delayedRequestCount(), 0);
     QCOMPARE(get(QStringLiteral("multipliers"), withToken({})).status, 200);
     QCOMPARE(m_server->requestsFor(QStringLiteral("GET members/profile")).size(), 3);
 }

@@ -78,6 +78,7 @@ private slots:
     void faultKeepsTheTexts();
     void locationRow_data();
     void locationRow();
+    void cancelAndBackSendNothing_data();
     void cancelAndBackSendNothing();
     void typedTextOutlivesAPushAndAMessage();
 };
@@ -237,18 +238,32 @@ void TestEditProfile::locationRow()
     QCOMPARE(view->fromGroupVisible(), shown);
 }
 
+void TestEditProfile::cancelAndBackSendNothing_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("cancel") << QStringLiteral("cancelButton");
+    QTest::newRow("back") << QStringLiteral("backButton");
+}
+
+// Through the window: cancel and the back control each pop the editor, send
+// nothing and leave the member as it was.
 void TestEditProfile::cancelAndBackSendNothing()
 {
+    QFETCH(QString, control);
     TestEnvironment env;
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
+    app->start();
     EditProfileView *view = openEditor(env);
     QVERIFY(view);
     view->setFirstName(QStringLiteral("Sam"));
-    view->cancel();
-    QVERIFY(popped(env));
-    qobject_cast<MyProfileView *>(env.app()->mainNav()->activeView())->editProfileClicked();
-    ViewStack *nav = env.app()->mainNav();
-    QTRY_VERIFY(qobject_cast<EditProfileView *>(nav->activeView()) && nav->activeView()->isActive());
-    qobject_cast<EditProfileView *>(nav->activeView())->backClicked();
+    QQuickItem *item = nullptr;
+    QTRY_VERIFY((item = looks::findItem(window->contentItem(), control)));
+    QTRY_VERIFY(!app->mainNav()->transitionRunning() && !app->sideMenuOpen());
+    QVERIFY(looks::waitUntilStill(window));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, looks::centreOf(item));
     QVERIFY(popped(env));
     QVERIFY(env.drainNetwork());
     QCOMPARE(env.server().requestsFor(kUpdateRoute).size(), 0);

@@ -536,7 +536,9 @@ void TestInvite::looks()
         QTRY_VERIFY(list->property("count").toInt() == 8);
         // The seventh row: INVITE FRIENDS.
         const QPointF rowPoint = list->mapToScene(QPointF(list->width() / 2, 6 * 50 + 25));
-        QTest::qWait(400); // the look's own slide-in, which the still window does not show yet
+        // The side menu's closing runs on after the screen came, and until it ends a
+        // tap on the main stack closes the menu instead of reaching the row.
+        QTRY_VERIFY(!app->sideMenuOpen());
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, rowPoint.toPoint());
         QTRY_VERIFY(qobject_cast<InviteFriendsView *>(app->mainNav()->activeView()));
         auto *view = qobject_cast<InviteFriendsView *>(app->mainNav()->activeView());

@@ -799,7 +799,7 @@ void TestMatchCentre::eventTapOpensDetailOrTrivia()
     } else {
         auto *detail = qobject_cast<MatchEventDetailView *>(f.app->mainNav()->activeView());
         QCOMPARE(detail->matchEvent(), v->matchEvents()->valueAs<MatchEvent>(0));
-        detail->backButton_pressHandler();
+        detail->pop();
         f.env.advance(300);
         QCOMPARE(f.app->mainNav()->activeView(), v);
     }

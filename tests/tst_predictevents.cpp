@@ -195,7 +195,7 @@ void TestPredictEvents::backPopsOnPress()
     PredictEventsView *view
         = f.open(matchBetween(QStringLiteral("A"), QStringLiteral("B")), predictionWith(0, 0, 0, 0, 0));
     QVERIFY(view);
-    view->backButton_pressHandler();
+    view->pop();
     QCOMPARE(f.app->mainNav()->length(), length);
 }
 

@@ -427,8 +427,7 @@ void TestPrediction::eventPredictionsWaitForTheKinds()
         QVERIFY(view);
         QTRY_VERIFY(view->prediction());
         QTRY_COMPARE(f.env.server().heldRequestCount(), 1);
-        // A fixed pause: the held request keeps the network from ever draining.
-        QTest::qWait(100);
+        QVERIFY(f.env.drainAllButHeld());
         QCOMPARE(f.requests(kEventPredictions), 0);
         QVERIFY(progressShown());
     }

@@ -218,7 +218,7 @@ void TestPreviousMatches::listLivesOnUnderADetail()
     QTRY_COMPARE(env.server().requestsFor(detailRoute).size(), 1);
     QCOMPARE(env.server().requestsFor(detailRoute).first().queryValue(QStringLiteral("game_id")), third->game_id());
 
-    detail->backButton_clickHandler();
+    detail->pop();
     QTRY_COMPARE(app->mainNav()->activeView(), view);
     QVERIFY(alive);
     QCOMPARE(view->matches()->count(), 10);
@@ -342,7 +342,7 @@ void TestPreviousMatches::sameMatchTwice()
         QTRY_VERIFY(view->isActive() && !view->busy());
         QCOMPARE(view->homeScorerText(), QStringLiteral("Oren Whitlock (71')\nOren Whitlock (82')\n"));
         QCOMPARE(view->statsVGroup().size(), 4);
-        view->backButton_clickHandler();
+        view->pop();
         QTRY_COMPARE(app->mainNav()->activeView(), list);
     }
     QCOMPARE(env.server().requestsFor(detailRoute).size(), 2);

@@ -384,8 +384,9 @@ void TestPrizes::throughTheLooks()
     QVERIFY(view && loaded(view));
     QTRY_VERIFY(!app->mainNav()->transitionRunning());
     QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("nameLabel")));
-    QTest::qWait(400);
-    window->grabWindow().save(shotPath(QStringLiteral("prizes")));
+    // Until the side menu's closing has run, a press on the main stack closes the menu.
+    QTRY_VERIFY(!app->sideMenuOpen());
+    QVERIFY(looks::saveShot(window, QStringLiteral("prizes")));
 
     QQuickItem *right = findItem(window->contentItem(), QStringLiteral("right"));
     QVERIFY(right);
@@ -399,14 +400,12 @@ void TestPrizes::throughTheLooks()
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(confirm));
     QVERIFY(RedeemDialog::dialog());
     QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("redeemOkButton")));
-    QTest::qWait(400);
-    window->grabWindow().save(shotPath(QStringLiteral("prizes-redeem-dialog")));
+    QVERIFY(looks::saveShot(window, QStringLiteral("prizes-redeem-dialog")));
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
         centreOf(findItem(window->contentItem(), QStringLiteral("redeemOkButton"))));
     QTRY_COMPARE(messageShown(), QStringLiteral("Product successfully redeemed"));
     QTRY_COMPARE(view->currentPoints(), Helpers::formatPoints(5000 - view->products().first()->points_required(), Config::getInstance()->locale()));
-    QTest::qWait(300);
-    window->grabWindow().save(shotPath(QStringLiteral("prizes-redeemed")));
+    QVERIFY(looks::saveShot(window, QStringLiteral("prizes-redeemed")));
     qInstallMessageHandler(g_previous);
     QVERIFY2(g_qmlWarnings.isEmpty(), qPrintable(g_qmlWarnings.join(QLatin1Char('\n'))));
 }

@@ -369,7 +369,7 @@ void TestTrivia::listFetchesAndOpens()
 
     // The return from the question asks for the list again; the list itself is
     // not kept while covered.
-    detail->backButton_clickHandler();
+    detail->pop();
     QTRY_VERIFY((list = qobject_cast<TriviaListView *>(app->mainNav()->activeView())));
     QTRY_COMPARE(env.server().requestsFor(listRoute).size(), 2);
 

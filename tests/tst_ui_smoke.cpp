@@ -69,9 +69,9 @@ private:
 
 void TestUiSmoke::shoot(QQuickWindow *window, const QString &name)
 {
-    // Time, not rest: some shots are of spinners, which never come to rest; two
+    // Frames, not rest: some shots are of spinners, which never come to rest; two
     // frames let animations that just started draw.
-    QTest::qWait(300);
+    QVERIFY(looks::waitForFrames(window));
     const QImage image = window->grabWindow();
     QVERIFY(!image.isNull());
     QVERIFY(image.save(QDir(screenshotFolder()).filePath(name + QStringLiteral(".png"))));
@@ -164,6 +164,8 @@ void TestUiSmoke::signInOpenAndCloseTheMenu()
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<MyProfileView *>(app->mainNav()->activeView())
             && !qobject_cast<MyProfileView *>(app->mainNav()->activeView())->currentPoints().isNull(),
         10000);
+    // Until the side menu's closing has run, a tap on the main stack closes the menu.
+    QTRY_VERIFY(!app->sideMenuOpen());
     shoot(window, QStringLiteral("12-profile"));
     tap(window, QStringLiteral("favTeamGroup"));
     QTRY_VERIFY(qobject_cast<MyProfileView *>(app->mainNav()->activeView())->spinnerVisible());

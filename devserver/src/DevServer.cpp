@@ -719,7 +719,9 @@ void DevServer::dispatch(std::shared_ptr<Pending> pending)
     }
     if (hook.delayMs > 0) {
         const quint64 generation = m_generation;
+        ++m_delayed;
         QTimer::singleShot(hook.delayMs, this, [this, pending, generation] {
+            --m_delayed;
             if (generation != m_generation) {
                 if (pending->socket)
                     pending->socket->abort();

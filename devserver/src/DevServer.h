@@ -93,6 +93,8 @@ public:
     void setNoAnswer(const QString &route, bool on = true);
     // Requests held by setNoAnswer, still waiting.
     int heldRequestCount() const;
+    // Requests delayed by setDelay whose answer is not yet due.
+    int delayedRequestCount() const { return m_delayed; }
     // Answers the held requests now, as if their routes had never been held; returns
     // how many were still waiting. Tests use it in place of a delay they would wait out.
     int releaseHeld();
@@ -208,6 +210,7 @@ private:
     QPointer<GatedTcpServer> m_tcp;
     QHash<QString, Hook> m_hooks;
     QList<std::shared_ptr<Pending>> m_held;
+    int m_delayed = 0;
     quint16 m_port = 0;
     std::unique_ptr<PushStream> m_push;
     std::unique_ptr<SocialGraph> m_social;

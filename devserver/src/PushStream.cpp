@@ -95,13 +95,22 @@ int PushStream::waitingCount() const
     return n;
 }
 
-void PushStream::reset()
+int PushStream::endWaits()
 {
     const QList<Waiter> waiting = std::exchange(m_waiters, {});
+    int ended = 0;
     for (const Waiter &w : waiting) {
-        if (w.alive())
+        if (w.alive()) {
             w.reply(204, {});
+            ++ended;
+        }
     }
+    return ended;
+}
+
+void PushStream::reset()
+{
+    endWaits();
     for (auto it = m_queues.begin(); it != m_queues.end(); ++it)
         it->clear();
 }

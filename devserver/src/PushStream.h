@@ -48,6 +48,10 @@ public:
     int waitingCount() const;
     int queuedCount(const QString &token) const { return int(m_queues.value(token).size()); }
 
+    // How many waits devices have begun.
+    int pollCount() const { return int(m_nextWaiter); }
+    // Ends every wait with 204, as its hold time running out would; returns how many.
+    int endWaits();
     // Ends every wait with 204 and drops the queued pushes; devices stay registered.
     void reset();
 

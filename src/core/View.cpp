@@ -47,6 +47,12 @@ Config *View::session() const
     return m_dependencies.session;
 }
 
+void View::pop()
+{
+    if (ViewStack *stack = navigator(); stack && stack->activeView() == this)
+        stack->popView();
+}
+
 TimerSource *View::timers() const
 {
     return m_dependencies.timers;

@@ -59,6 +59,9 @@ public:
 
     bool isActive() const { return m_active; }
     ViewStack *navigator() const;
+    // Pops this screen when it is the top of its stack (a back control's action); a
+    // screen already covered or popped stays where it is.
+    Q_INVOKABLE void pop();
 
     // The shared server interface; nullptr outside a view stack that has one.
     services::Kestrana *api() const { return m_dependencies.api; }

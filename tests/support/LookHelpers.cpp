@@ -80,6 +80,22 @@ bool waitUntilStill(QQuickWindow *window, int timeoutMs)
         timeoutMs);
 }
 
+bool waitForFrames(QQuickWindow *window, int frames, int timeoutMs)
+{
+    if (!window)
+        return false;
+    int drawn = 0;
+    const QMetaObject::Connection counting = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        ++drawn;
+        if (drawn < frames)
+            window->update();
+    });
+    window->update();
+    const bool done = QTest::qWaitFor([&] { return drawn >= frames; }, timeoutMs);
+    QObject::disconnect(counting);
+    return done;
+}
+
 bool saveShot(QQuickWindow *window, const QString &name)
 {
     const bool still = waitUntilStill(window);

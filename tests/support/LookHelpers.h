@@ -27,6 +27,9 @@ QQuickWindow *showAppWindow(Kestrana *app, QQmlApplicationEngine &engine);
 // transitions, animations and picture loads have run. False when it never comes to
 // rest within the time-out (a look that animates for ever).
 bool waitUntilStill(QQuickWindow *window, int timeoutMs = 5000);
+// Waits until the window has drawn that many new frames: what just changed (an
+// animation that just started, a spinner that never rests) is on screen.
+bool waitForFrames(QQuickWindow *window, int frames = 2, int timeoutMs = 5000);
 // waitUntilStill, then the window's picture saved under the screenshot folder.
 bool saveShot(QQuickWindow *window, const QString &name);
 

@@ -35,6 +35,36 @@
 
 Q_IMPORT_QML_PLUGIN(KestranaPlugin)
 
+// The Qt timers, with what is still due and when, so that a test without manual
+// timers can wait for the timers of a span to have run.
+class WatchedTimerSource : public QtTimerSource
+{
+public:
+    Id start(int ms, QObject *context, std::function<void()> fn) override
+    {
+        const qint64 due = nowMs() + qMax(0, ms);
+        auto id = std::make_shared<Id>(0);
+        *id = QtTimerSource::start(ms, context, [this, id, fn = std::move(fn)] {
+            m_due.erase(*id);
+            fn();
+        });
+        m_due[*id] = due;
+        return *id;
+    }
+    void cancel(Id id) override
+    {
+        m_due.erase(id);
+        QtTimerSource::cancel(id);
+    }
+    bool pendingUntil(qint64 ms) const
+    {
+        return std::any_of(m_due.cbegin(), m_due.cend(), [ms](const auto &timer) { return timer.second <= ms; });
+    }
+
+private:
+    std::map<Id, qint64> m_due;
+};
+
 TestEnvironment::TestEnvironment()
     : TestEnvironment(Options {})
 {
@@ -53,6 +83,9 @@ TestEnvironment::TestEnvironment(const Options &options)
         m_timers = std::make_unique<ManualTimerSource>(QDateTime::currentMSecsSinceEpoch() / 1000 * 1000);
         timers = m_timers.get();
         TimerSource::setInstance(timers);
+    } else {
+        m_realTimers = std::make_unique<WatchedTimerSource>();
+        TimerSource::setInstance(m_realTimers.get());
     }
 
     Platform *platform = Platform::instance();
@@ -134,8 +167,7 @@ TestEnvironment::~TestEnvironment()
     Config::resetForTesting();
     LocalizedStrings::resetForTesting();
     Platform::instance()->reset();
-    if (m_timers)
-        TimerSource::setInstance(nullptr);
+    TimerSource::setInstance(nullptr);
     m_server.reset();
     settle();
 }
@@ -200,6 +232,16 @@ void TestEnvironment::settle()
 
 bool TestEnvironment::drainNetwork(int timeoutMs)
 {
+    return drain(timeoutMs, false);
+}
+
+bool TestEnvironment::drainAllButHeld(int timeoutMs)
+{
+    return drain(timeoutMs, true);
+}
+
+bool TestEnvironment::drain(int timeoutMs, bool butHeld)
+{
     QNetworkAccessManager *manager = api()->networkAccessManager();
     // The manager outlives the test's server: calls left out to the servers of earlier
     // tests (gone mid-answer) end only with their time-out and are not this test's.
@@ -211,10 +253,12 @@ bool TestEnvironment::drainNetwork(int timeoutMs)
                 paths.append(r->url().path());
         return paths;
     };
+    // A request the server holds is still out on the client's side too.
+    auto held = [this, butHeld] { return butHeld ? m_server->heldRequestCount() : 0; };
     const bool idle = QTest::qWaitFor(
-        [&running] {
+        [&running, &held] {
             settle();
-            return running().isEmpty();
+            return running().size() <= held();
         },
         timeoutMs);
     settle();
@@ -245,5 +289,9 @@ void TestEnvironment::advance(int ms)
         timers->advance(ms);
         return;
     }
-    QTest::qWait(ms);
+    // Real timers: until those that fall due within ms (and those they start
+    // within that span) have run; no longer, and no fixed wait.
+    const qint64 until = m_realTimers->nowMs() + qMax(0, ms);
+    if (!QTest::qWaitFor([this, until] { return !m_realTimers->pendingUntil(until); }, qMax(0, ms) + 5000))
+        qWarning() << "timers due within" << ms << "ms did not run";
 }

@@ -15,6 +15,7 @@ class FakeUrlOpener;
 class Kestrana;
 class KestranaEventDispatcher;
 class ManualTimerSource;
+class WatchedTimerSource;
 namespace services {
 class Kestrana;
 }
@@ -99,18 +100,23 @@ public:
     // that does not happen within the time-out. A request the code would send shows
     // in the server's log by then: use it to check that nothing (more) was sent.
     bool drainNetwork(int timeoutMs = 10000);
+    // The same, for every request but those the server holds (setNoAnswer).
+    bool drainAllButHeld(int timeoutMs = 10000);
     // Answers the requests the server holds (setNoAnswer) and returns once the client
     // has taken in those answers: for checking what a late answer does.
     bool deliverHeld(int timeoutMs = 10000);
-    // Moves the manual clock (or, without one, lets real time pass) by ms.
+    // Moves the manual clock by ms; without one, returns once the timers that fall
+    // due within ms have run.
     void advance(int ms);
 
 private:
     std::unique_ptr<devserver::DevServer> m_server;
     std::unique_ptr<ManualTimerSource> m_timers;
+    std::unique_ptr<WatchedTimerSource> m_realTimers;
     std::unique_ptr<Kestrana> m_app;
     std::unique_ptr<services::Kestrana> m_api;
     void pointConfigAtServer();
+    bool drain(int timeoutMs, bool butHeld);
 
     QTemporaryDir m_folder;
     Options m_options;

@@ -68,8 +68,3 @@ void VADMatchReportDetailedView::vad_previous_match_detailResult_faultHandler(co
     setBusy(false);
 }
 
-void VADMatchReportDetailedView::backButton_clickHandler()
-{
-    if (ViewStack *stack = navigator(); stack && stack->activeView() == this)
-        stack->popView();
-}

@@ -46,8 +46,6 @@ public:
     const QList<StatGroupContainer *> &statsVGroup() const { return m_statsVGroup; }
     QQmlListProperty<StatGroupContainer> statsVGroupList();
 
-    // The back control, on its completed tap.
-    Q_INVOKABLE void backButton_clickHandler();
 
 Q_SIGNALS:
     void detailChanged();

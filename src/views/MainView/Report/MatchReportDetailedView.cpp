@@ -43,22 +43,11 @@ QString MatchReportDetailedView::pictureSource() const
     return Helpers::isWebAddress(medium) ? medium : QString();
 }
 
-void MatchReportDetailedView::pop()
-{
-    if (ViewStack *stack = navigator(); stack && stack->activeView() == this)
-        stack->popView();
-}
-
 void MatchReportDetailedView::backBtn_clickHandler()
 {
     pop();
     if (Shell *application = app())
         application->log(QStringLiteral("MatchReportDetailedView back"));
-}
-
-void MatchReportDetailedView::backButton_pressHandler()
-{
-    pop();
 }
 
 void MatchReportDetailedView::facebook_clickHandler()

@@ -35,8 +35,6 @@ public:
     Q_INVOKABLE void backBtn_clickHandler();
     Q_INVOKABLE void facebook_clickHandler();
     Q_INVOKABLE void twitter_clickHandler();
-    // The shared back control, on its press.
-    Q_INVOKABLE void backButton_pressHandler();
     // A link in the report's text; only web addresses are opened.
     Q_INVOKABLE void linkActivated(const QString &link);
 
@@ -47,7 +45,6 @@ protected:
     void onActivate() override;
 
 private:
-    void pop();
 
     Ref<MatchReport> m_report;
     QString m_formattedText;

@@ -15,7 +15,7 @@ KestranaViewSkin {
         x: parent.width - width - 8
         y: 8
         z: 2
-        onPressed: root.view.backButton_pressHandler()
+        onPressed: root.view.pop()
     }
 
     Flickable {

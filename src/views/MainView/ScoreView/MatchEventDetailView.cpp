@@ -31,8 +31,3 @@ void MatchEventDetailView::onActivate()
     emit matchEventChanged();
 }
 
-void MatchEventDetailView::backButton_pressHandler()
-{
-    if (ViewStack *stack = navigator())
-        stack->popView();
-}

@@ -28,8 +28,6 @@ public:
     // "Starting Lineup", "Commentary", else the kind's name; empty without a kind.
     static QString titleFor(const MatchEvent &event);
 
-    // The back control pops the screen on its press.
-    Q_INVOKABLE void backButton_pressHandler();
 
 Q_SIGNALS:
     void matchEventChanged();

@@ -78,8 +78,3 @@ void PredictEventsView::updatePredictionCountResult(const Ref<PredictionEventRes
 
 void PredictEventsView::predictionEventList_clickHandler(int) { }
 
-void PredictEventsView::backButton_pressHandler()
-{
-    if (ViewStack *stack = navigator(); stack && stack->activeView() == this)
-        stack->popView();
-}

@@ -33,8 +33,6 @@ public:
 
     // A tap on a row changes nothing.
     Q_INVOKABLE void predictionEventList_clickHandler(int index);
-    // The back control pops the screen as soon as it is pressed.
-    Q_INVOKABLE void backButton_pressHandler();
 
 Q_SIGNALS:
     void predictionEventsChanged();

@@ -14,7 +14,7 @@ DefaultViewSkin {
         x: 4
         y: 8
         z: 2
-        onPressed: root.view.backButton_pressHandler()
+        onPressed: root.view.pop()
     }
     Text {
         id: headerText

@@ -469,12 +469,6 @@ void ScoreStatsView::matchMonitorList_clickHandler(int index)
             target, QVariantMap { { QStringLiteral("matchEvent"), QVariant::fromValue(ValueObjectRef(event)) } });
 }
 
-void ScoreStatsView::backButton_clickHandler()
-{
-    if (ViewStack *stack = navigator())
-        stack->popView();
-}
-
 void ScoreStatsView::onPropertyChange(qreal contentY)
 {
     m_pull->move(contentY);

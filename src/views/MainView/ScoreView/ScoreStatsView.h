@@ -80,7 +80,6 @@ public:
     Q_INVOKABLE void matchmonitor_on_clickHandler();
     // A tap on the event row at that index.
     Q_INVOKABLE void matchMonitorList_clickHandler(int index);
-    Q_INVOKABLE void backButton_clickHandler();
     // The events list's vertical position while it moves, and when the finger is lifted.
     Q_INVOKABLE void onPropertyChange(qreal contentY);
     Q_INVOKABLE void matchMonitorList_mouseUpHandler(qreal contentY);

@@ -16,7 +16,7 @@ DefaultViewSkin {
         x: 4
         y: 8
         z: 2
-        onClicked: root.view.backButton_clickHandler()
+        onClicked: root.view.pop()
     }
 
     Item {

@@ -202,13 +202,3 @@ void TriviaDetailView::hideNotice()
     Q_EMIT noticeVisibleChanged();
 }
 
-void TriviaDetailView::pop()
-{
-    if (ViewStack *stack = navigator(); stack && stack->activeView() == this)
-        stack->popView();
-}
-
-void TriviaDetailView::backButton_clickHandler()
-{
-    pop();
-}

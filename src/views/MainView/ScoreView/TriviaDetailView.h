@@ -62,8 +62,6 @@ public:
     Q_INVOKABLE void changeAnswer();
     Q_INVOKABLE void showNotice();
     Q_INVOKABLE void hideNotice();
-    // The back control, on its completed tap.
-    Q_INVOKABLE void backButton_clickHandler();
 
 Q_SIGNALS:
     void triviumChanged();
@@ -81,7 +79,6 @@ private:
     void faultHandler(const services::Fault &fault);
     void setGroups(bool answers, bool answered, bool noTrivia);
     void closeDialog();
-    void pop();
 
     Ref<Trivium> m_trivium;
     QPointer<ProgressDialog> m_dialog;

@@ -61,13 +61,3 @@ void TriviaListView::triviaList_clickHandler(int index)
             QVariantMap { { QStringLiteral("trivium"), QVariant::fromValue(ValueObjectRef(chosen)) } });
 }
 
-void TriviaListView::pop()
-{
-    if (ViewStack *stack = navigator(); stack && stack->activeView() == this)
-        stack->popView();
-}
-
-void TriviaListView::backButton_pressHandler()
-{
-    pop();
-}

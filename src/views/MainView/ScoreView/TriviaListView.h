@@ -29,8 +29,6 @@ public:
     // A tap on the row at that position; a position without a question opens the
     // question screen with none.
     Q_INVOKABLE void triviaList_clickHandler(int index);
-    // The back control, on its press.
-    Q_INVOKABLE void backButton_pressHandler();
 
 Q_SIGNALS:
     void triviaChanged();
@@ -41,7 +39,6 @@ protected:
 private:
     void getTriviaResult_resultHandler(const ValueObjectListRef &list);
     void getTriviaResult_faultHandler(const services::Fault &fault);
-    void pop();
 
     ValueObjectListRef m_trivia;
 };

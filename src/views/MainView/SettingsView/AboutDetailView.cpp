@@ -41,12 +41,6 @@ void AboutDetailView::onActivate()
         app->passCheckPoint(QStringLiteral("VIEWED_ABOUT_") + m_tag);
 }
 
-void AboutDetailView::backClicked()
-{
-    if (ViewStack *stack = navigator(); stack && stack->activeView() == this)
-        stack->popView();
-}
-
 void AboutDetailView::linkActivated(const QString &link)
 {
     AboutPages::openLink(link);

@@ -31,8 +31,6 @@ public:
     static QString versionLine();
     QString tag() const { return m_tag; }
 
-    // The back control's completed tap.
-    Q_INVOKABLE void backClicked();
     Q_INVOKABLE void linkActivated(const QString &link);
 
 Q_SIGNALS:

@@ -13,7 +13,7 @@ KestranaViewSkin {
         x: parent.width - width - 8
         y: 8
         z: 2
-        onClicked: root.view.backClicked()
+        onClicked: root.view.pop()
     }
     Flickable {
         id: scroller

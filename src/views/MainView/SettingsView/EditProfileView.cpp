@@ -138,22 +138,6 @@ void EditProfileView::save()
     log(QStringLiteral("EditProfileView save"));
 }
 
-void EditProfileView::cancel()
-{
-    pop();
-}
-
-void EditProfileView::backClicked()
-{
-    pop();
-}
-
-void EditProfileView::pop()
-{
-    if (navigator())
-        navigator()->popView();
-}
-
 void EditProfileView::closeDialog()
 {
     if (m_dialog)

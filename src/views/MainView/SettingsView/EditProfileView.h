@@ -40,8 +40,6 @@ public:
     bool holdsUnsentInput() const override;
 
     Q_INVOKABLE void save();
-    Q_INVOKABLE void cancel();
-    Q_INVOKABLE void backClicked();
 
 Q_SIGNALS:
     void meChanged();
@@ -57,7 +55,6 @@ protected:
 private:
     void setMe(const Ref<Member> &member);
     void closeDialog();
-    void pop();
 
     Ref<Member> m_me;
     QString m_firstName;

@@ -47,7 +47,7 @@ KestranaViewSkin {
         // The shell's menu button holds the top left corner.
         x: parent.width - width - 8
         y: 8
-        onClicked: root.view.backClicked()
+        onClicked: root.view.pop()
     }
     Text {
         id: heading
@@ -173,7 +173,7 @@ KestranaViewSkin {
                         height: 44
                         label: LocalizedStrings.getString("CANCEL", LocalizedStrings.revision)
                         opacity: cancelButton.state === "down" ? 0.5 : 1
-                        onClicked: root.view.cancel()
+                        onClicked: root.view.pop()
                         Rectangle {
                             anchors.fill: parent
                             radius: 8
