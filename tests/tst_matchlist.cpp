@@ -536,6 +536,10 @@ void TestMatchList::everyRefreshAnnouncesOnlyItsOwnChanges()
         v->getMatches();
         QTRY_COMPARE(f.predictionRequests(), predictions + 1);
         QTRY_VERIFY(f.settled(v));
+        // Every refresh asks for the predictions of every listed match.
+        const QString sent = queryOf(f.env.server().requestsFor(kPredictions).last(), QStringLiteral("match_ids"));
+        QCOMPARE(sent.split(QLatin1Char(',')).size(), rows.size());
+        QCOMPARE(sent, v->matchIds());
     };
     auto changed = [&] { return QSet<int>(announced.keyBegin(), announced.keyEnd()); };
 

@@ -22,6 +22,14 @@
 Q_LOGGING_CATEGORY(lcMatchList, "kestrana.matchlist", QtWarningMsg)
 
 namespace {
+// The rows of a list of matches are matches: no need to look each one up.
+Ref<Match> asMatch(const ValueObjectRef &item)
+{
+    if (item && item->metaObject() == &Match::staticMetaObject)
+        return item.staticCast<Match>();
+    return item.objectCast<Match>();
+}
+
 const QString kViewAfter = QStringLiteral("viewAfter");
 const QString kViewAfterParams = QStringLiteral("viewAfterParams");
 
@@ -183,6 +191,7 @@ void FeaturedMatchView::resultHandler(const ValueObjectListRef &list)
     emit matchesChanged();
 
     if (m_matches->isEmpty()) {
+        m_idsOfRows.clear();
         setMatchIds(QString());
         setNoMatchVisible(true);
         return;
@@ -192,16 +201,21 @@ void FeaturedMatchView::resultHandler(const ValueObjectListRef &list)
     setCurrentState(first && first->is_within_24_hours() ? QStringLiteral("matchday") : QStringLiteral("featured"));
 
     if (handOff()) {
+        m_idsOfRows.clear();
         setMatchIds(QString());
         return;
     }
-    QStringList ids;
-    ids.reserve(m_matches->count());
-    for (const ValueObjectRef &item : m_matches->items()) {
-        if (const Ref<Match> match = item.objectCast<Match>())
-            ids.append(QString::number(match->id()));
+    // The same rows have the same ids.
+    if (!m_idsOfRows.isSharedWith(m_matches->items()) && m_idsOfRows != m_matches->items()) {
+        QStringList ids;
+        ids.reserve(m_matches->count());
+        for (const ValueObjectRef &item : m_matches->items()) {
+            if (const Ref<Match> match = asMatch(item))
+                ids.append(QString::number(match->id()));
+        }
+        m_idsOfRows = m_matches->items();
+        setMatchIds(ids.join(QLatin1Char(',')));
     }
-    setMatchIds(ids.join(QLatin1Char(',')));
     getPredictions(m_matchIds);
 }
 
@@ -211,8 +225,10 @@ void FeaturedMatchView::mergeMatches(const ValueObjectListRef &list)
     const double buffer = session()->matchStartSecondsBuffer();
     // The held record of each id, the first of its id, as the predictions go.
     QHash<int, Ref<Match>> held = std::exchange(m_matchById, {});
-    // Fresh records whose text the list already shows through another record.
+    // Fresh records whose text the list already shows through another record,
+    // and those records; the fresh ones are all this answer leaves to free.
     QHash<const ValueObject *, ValueObjectRef> standIns;
+    QList<ValueObjectRef> spent;
     // The answer in its order, each match that was shown already kept as the
     // same record, so its row stays as it is; a record is touched only when
     // something it shows changed.
@@ -221,7 +237,7 @@ void FeaturedMatchView::mergeMatches(const ValueObjectListRef &list)
         wanted.reserve(list->count());
         m_matchById.reserve(list->count());
         for (const ValueObjectRef &item : list->items()) {
-            const Ref<Match> fresh = item.objectCast<Match>();
+            const Ref<Match> fresh = asMatch(item);
             if (!fresh)
                 continue;
             const int id = fresh->id();
@@ -242,6 +258,7 @@ void FeaturedMatchView::mergeMatches(const ValueObjectListRef &list)
                 continue;
             }
             standIns.insert(fresh.data(), kept);
+            spent.append(fresh);
             // The prediction is attached by the client; the next predictions
             // answer replaces it.
             if (!fresh->prediction())
@@ -268,16 +285,16 @@ void FeaturedMatchView::mergeMatches(const ValueObjectListRef &list)
     // that repeats it hands back the row's own record.
     m_memo->standFor(standIns);
     if (list)
-        dropSpent(list);
+        dropSpent(list, std::move(spent));
 }
 
-void FeaturedMatchView::dropSpent(const ValueObjectListRef &list)
+void FeaturedMatchView::dropSpent(const ValueObjectListRef &list, QList<ValueObjectRef> &&spent)
 {
     // The answer's records that were not taken go a slice at a time, so a long
     // list does not hold up the window while it is freed; this screen is the
     // answer's only reader.
     const bool idle = m_spent.isEmpty();
-    m_spent.append(list->items());
+    m_spent.append(std::move(spent));
     list->clear();
     if (idle && !m_spent.isEmpty())
         QMetaObject::invokeMethod(this, &FeaturedMatchView::releaseSpent, Qt::QueuedConnection);

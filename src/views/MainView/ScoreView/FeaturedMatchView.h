@@ -120,7 +120,7 @@ private:
     void track(const services::CallRef &call, void (FeaturedMatchView::*onList)(const ValueObjectListRef &),
         const QString &fetch);
     void mergeMatches(const ValueObjectListRef &list);
-    void dropSpent(const ValueObjectListRef &list);
+    void dropSpent(const ValueObjectListRef &list, QList<ValueObjectRef> &&spent);
     void releaseSpent();
     void setMatchIds(const QString &ids);
     void onMatchStartedNotification();
@@ -137,6 +137,8 @@ private:
     // An answer's records left to free.
     QList<ValueObjectRef> m_spent;
     QString m_matchIds;
+    // The rows m_matchIds was made of.
+    QList<ValueObjectRef> m_idsOfRows;
     int m_fetching = 0;
     QString m_currentPoints;
     QString m_bottomLabel = defaultBottomLabel;
