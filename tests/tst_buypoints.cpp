@@ -290,7 +290,13 @@ void TestBuyPoints::purchaseSequence()
     QTRY_COMPARE(busyText(), QString());
 
     QCOMPARE(env.server().requestsFor(kVerifyRoute).size(), transactions.size());
-    QCOMPARE(store->finished, finished);
+    // Receipts are checked side by side: each transaction is finished on its own
+    // answer, in whatever order the answers come.
+    QStringList finishedNow = store->finished;
+    finishedNow.sort();
+    QStringList finishedWanted = finished;
+    finishedWanted.sort();
+    QCOMPARE(finishedNow, finishedWanted);
     QCOMPARE(checkPoints(env), finished.size());
     QCOMPARE(env.server().memberPointsNet(), before + pointsAdded);
     if (pointsAdded && !profileStatus)
