@@ -215,12 +215,10 @@ void TestLayers::processWideInstancesOnlyInTheShell_data()
     QTest::newRow("timers and clock") << QStringLiteral("\\b(TimerSource|SecondClock)::instance\\s*\\(")
                                       << QStringList { QStringLiteral("core/TimerSource.cpp"),
                                              QStringLiteral("core/TimerSource.h") };
-    // Wall time only behind the timers; the time-zone dialog reads the device's
-    // offset from UTC, not "now".
+    // Wall time only behind the timers.
     QTest::newRow("wall clock")
         << QStringLiteral("\\b(QDateTime::current\\w+|QDate::currentDate|QTime::currentTime)\\s*\\(")
-        << QStringList { QStringLiteral("core/TimerSource.cpp"), QStringLiteral("platform/Timers.cpp"),
-               QStringLiteral("components/TimezoneDialog.cpp") };
+        << QStringList { QStringLiteral("core/TimerSource.cpp"), QStringLiteral("platform/Timers.cpp") };
 }
 
 // The session, the push manager, the timers and the clock are handed down from

@@ -639,7 +639,7 @@ const QList<ScreenCase> kScreens = {
     { "time-zone",
         [](LooksFixture &f) {
             f.openRoot(QStringLiteral("SettingsView"));
-            TimezoneDialog::showDialog(f.app->kestrana(), Config::getInstance());
+            TimezoneDialog::showDialog(f.app->kestrana(), Config::getInstance(), f.app->mainNav()->dependencies().timers);
             QTRY_VERIFY(TimezoneDialog::dialog() && !TimezoneDialog::dialog()->busy());
         } },
     { "message",

@@ -7,11 +7,14 @@
 #include "PopUpComponent.h"
 #include "TestEnvironment.h"
 #include "Timezone.h"
+#include "TimerSource.h"
 #include "TimezoneDialog.h"
 
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <ctime>
 
 namespace {
 const QString kSomethingWentWrong = QStringLiteral("something went wrong");
@@ -40,7 +43,7 @@ int indexOfName(TimezoneDialog *d, const QString &name)
 // Opens the dialog and waits for the zones.
 TimezoneDialog *openLoaded(TestEnvironment &env)
 {
-    TimezoneDialog *d = TimezoneDialog::showDialog(env.api(), Config::getInstance());
+    TimezoneDialog *d = TimezoneDialog::showDialog(env.api(), Config::getInstance(), env.timers);
     if (!QTest::qWaitFor([d] { return !d->busy(); }, 5000))
         return nullptr;
     return d;
@@ -62,6 +65,8 @@ private slots:
 
     void offsetText_data();
     void offsetText();
+    void deviceOffsetAtTheHandedNow_data();
+    void deviceOffsetAtTheHandedNow();
     void preselection_data();
     void preselection();
     void rowsShowOffsetAndName();
@@ -95,6 +100,32 @@ void TestTimezone::offsetText_data()
     QTest::newRow("UTC-11") << -660 << "-1100";
     QTest::newRow("UTC+14") << 840 << "+1400";
     QTest::newRow("UTC itself, as the server labels it") << 0 << "+0000";
+}
+
+void TestTimezone::deviceOffsetAtTheHandedNow_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<int>("minutes");
+    QTest::newRow("London in winter") << QDateTime(QDate(2030, 1, 15), QTime(12, 0), Qt::UTC) << 0;
+    QTest::newRow("London in summer") << QDateTime(QDate(2030, 7, 15), QTime(12, 0), Qt::UTC) << 60;
+}
+
+// The device's offset is the one at the app's "now", not at the machine's.
+void TestTimezone::deviceOffsetAtTheHandedNow()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(int, minutes);
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/London");
+    tzset();
+    const ManualTimerSource timers(now.toMSecsSinceEpoch());
+    const int offset = TimezoneDialog::deviceOffsetMinutes(&timers);
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
+    QCOMPARE(offset, minutes);
 }
 
 void TestTimezone::offsetText()
@@ -265,7 +296,7 @@ void TestTimezone::failedListClosesWithTheMessage()
     TestEnvironment env;
     signIn(env, QString());
     env.server().setForcedStatus(QStringLiteral("GET member_timezones"), 500);
-    QPointer<TimezoneDialog> d = TimezoneDialog::showDialog(env.api(), Config::getInstance());
+    QPointer<TimezoneDialog> d = TimezoneDialog::showDialog(env.api(), Config::getInstance(), env.timers);
     QVERIFY(d->busy());
     QTRY_COMPARE(messageShown(), kSomethingWentWrong);
     QVERIFY(!d->busy());
@@ -282,8 +313,8 @@ void TestTimezone::oneInstanceReused()
     TestEnvironment env;
     signIn(env, QStringLiteral("Bangkok"));
     const QString route = QStringLiteral("GET member_timezones");
-    QPointer<TimezoneDialog> first = TimezoneDialog::showDialog(env.api(), Config::getInstance());
-    TimezoneDialog *again = TimezoneDialog::showDialog(env.api(), Config::getInstance(), nullptr);
+    QPointer<TimezoneDialog> first = TimezoneDialog::showDialog(env.api(), Config::getInstance(), env.timers);
+    TimezoneDialog *again = TimezoneDialog::showDialog(env.api(), Config::getInstance(), env.timers, nullptr);
     QCOMPARE(again, first.data());
     QCOMPARE(PopUpManager::instance()->openCount(), 1);
     QTRY_COMPARE(env.server().requestsFor(route).size(), 2); // loaded again
@@ -294,7 +325,7 @@ void TestTimezone::oneInstanceReused()
     QCOMPARE(TimezoneDialog::dialog(), nullptr);
     TestEnvironment::settle();
     QVERIFY(!first);
-    TimezoneDialog *fresh = TimezoneDialog::showDialog(env.api(), Config::getInstance());
+    TimezoneDialog *fresh = TimezoneDialog::showDialog(env.api(), Config::getInstance(), env.timers);
     QVERIFY(fresh);
     QVERIFY(fresh->timezones().isEmpty()); // a new dialog starts empty
     QVERIFY(!fresh->selectedTz());
@@ -307,7 +338,7 @@ void TestTimezone::closeHandlerIsKeptNotRun()
     signIn(env, QString());
     TimezoneDialog::setDeviceOffsetSource([] { return 330; });
     int calls = 0;
-    TimezoneDialog *d = TimezoneDialog::showDialog(env.api(), Config::getInstance(), [&calls] { ++calls; });
+    TimezoneDialog *d = TimezoneDialog::showDialog(env.api(), Config::getInstance(), env.timers, [&calls] { ++calls; });
     QVERIFY(d->hasCloseHandler());
     QTRY_VERIFY(!d->busy());
     d->onOK();

@@ -28,13 +28,15 @@ TimezoneDialog *TimezoneDialog::dialog()
     return g_dialog;
 }
 
-TimezoneDialog *TimezoneDialog::showDialog(services::Kestrana *api, Config *session, CloseHandler closeHandler)
+TimezoneDialog *TimezoneDialog::showDialog(
+    services::Kestrana *api, Config *session, const Timers *timers, CloseHandler closeHandler)
 {
     if (!g_dialog)
         g_dialog = new TimezoneDialog(PopUpManager::instance());
     TimezoneDialog *d = g_dialog;
     d->m_kestrana = api;
     d->m_session = session;
+    d->m_timers = timers;
     d->m_closeHandler = std::move(closeHandler);
     d->load();
     d->open();
@@ -70,11 +72,11 @@ QString TimezoneDialog::offsetText(int minutesEastOfUtc)
               .arg(magnitude % 60, 2, 10, QLatin1Char('0'));
 }
 
-int TimezoneDialog::deviceOffsetMinutes()
+int TimezoneDialog::deviceOffsetMinutes(const Timers *timers)
 {
     if (g_offsetSource)
         return g_offsetSource();
-    return QDateTime::currentDateTime().offsetFromUtc() / 60;
+    return timersNow(timers).toLocalTime().offsetFromUtc() / 60;
 }
 
 void TimezoneDialog::setDeviceOffsetSource(std::function<int()> source)
@@ -138,7 +140,7 @@ void TimezoneDialog::load()
 
     const Ref<Member> me = config->me();
     if (!me || me->time_zone().isNull())
-        m_strOffset = offsetText(deviceOffsetMinutes());
+        m_strOffset = offsetText(deviceOffsetMinutes(m_timers));
     else
         m_strOffset = QString();
 }

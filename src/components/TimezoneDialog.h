@@ -32,9 +32,10 @@ public:
     using CloseHandler = std::function<void()>;
 
     // Builds the dialog when none is held (else reuses it), loads the zones through
-    // that server interface for that session's member and opens it. The handler
-    // is kept but never run.
-    static TimezoneDialog *showDialog(services::Kestrana *api, Config *session, CloseHandler closeHandler = {});
+    // that server interface for that session's member and opens it; "now" is the
+    // clock of the timers given. The handler is kept but never run.
+    static TimezoneDialog *showDialog(
+        services::Kestrana *api, Config *session, const Timers *timers, CloseHandler closeHandler = {});
     // Closes and forgets the dialog; the next showDialog builds a fresh one.
     static void closeDialog();
     // The held dialog, or nullptr.
@@ -44,9 +45,9 @@ public:
     // minutes ("+0530", "-0330"). A zero offset is "+0000", the label the
     // server's UTC zones carry.
     static QString offsetText(int minutesEastOfUtc);
-    // The device's offset from UTC now, in minutes east; tests replace the source
-    // (an empty function restores the device clock).
-    static int deviceOffsetMinutes();
+    // The device's offset from UTC at the timers' "now", in minutes east; tests
+    // replace the source (an empty function restores the device's zone).
+    static int deviceOffsetMinutes(const Timers *timers);
     static void setDeviceOffsetSource(std::function<int()> source);
 
     QList<QSharedPointer<Timezone>> timezones() const { return m_timezones; }
@@ -79,6 +80,7 @@ private:
 
     QPointer<services::Kestrana> m_kestrana;
     QPointer<Config> m_session;
+    const Timers *m_timers = nullptr;
     CloseHandler m_closeHandler;
     QList<QSharedPointer<Timezone>> m_timezones;
     QString m_strOffset;

@@ -48,7 +48,7 @@ void MyProfileView::onActivate()
     // Decided on the member held now, before the fresh profile arrives.
     const Ref<Member> me = config->me();
     if (me && me->time_zone().isNull())
-        TimezoneDialog::showDialog(api(), session(), nullptr);
+        TimezoneDialog::showDialog(api(), session(), timers());
 }
 
 void MyProfileView::onDeactivate()

@@ -60,7 +60,7 @@ void SelectLeagueView::onActivate()
         });
     const Ref<Member> me = config->me();
     if (me && me->time_zone().isNull())
-        TimezoneDialog::showDialog(server, config);
+        TimezoneDialog::showDialog(server, config, timers());
 }
 
 void SelectLeagueView::leaguesArrived(const ValueObjectListRef &list)

@@ -136,7 +136,7 @@ void SettingsView::runAction(const QString &tag)
     } else if (tag == QLatin1String("notification")) {
         pushToView(Screens::NotificationSettingsView);
     } else if (tag == QLatin1String("timezone")) {
-        TimezoneDialog::showDialog(api(), session(), nullptr);
+        TimezoneDialog::showDialog(api(), session(), timers());
     } else if (tag == QLatin1String("language")) {
         if (navigator()) {
             if (const QMetaObject *cls = ViewStack::viewClass(Screens::LanguageView))

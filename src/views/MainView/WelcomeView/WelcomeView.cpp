@@ -49,7 +49,7 @@ void WelcomeView::onActivate()
     const Ref<Member> me = config->me();
     // The landing screen passes no close handler.
     if (me && me->time_zone().isNull())
-        TimezoneDialog::showDialog(api(), session());
+        TimezoneDialog::showDialog(api(), session(), timers());
     if (Shell *app = View::app())
         app->headerImage()->setVisible(true);
     emit memberChanged();
