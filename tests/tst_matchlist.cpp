@@ -66,6 +66,21 @@ QByteArray predictionJson(int matchId, int home, int visiting)
         .toJson(QJsonDocument::Compact);
 }
 
+// Counts, by match id, the announcements of each listed match and of the records it holds.
+void countAnnouncements(const QList<ValueObjectRef> &rows, QObject *context, QHash<int, int> *announced)
+{
+    for (const ValueObjectRef &item : rows) {
+        const Ref<Match> match = item.objectCast<Match>();
+        const int id = match->id();
+        QList<ValueObject *> watched { match.data(), match->home_team().data(), match->visiting_team().data(),
+            match->gameweek().data(), match->prediction().data() };
+        for (ValueObject *o : watched) {
+            if (o)
+                QObject::connect(o, &ValueObject::changed, context, [announced, id] { ++(*announced)[id]; });
+        }
+    }
+}
+
 QString queryOf(const devserver::LoggedRequest &r, const QString &name)
 {
     return r.queryValue(name);
@@ -465,18 +480,8 @@ void TestMatchList::refreshAnnouncesOnlyWhatChanged()
     const Ref<Match> staked = find(devserver::DevServer::kOpenMatchId);
     QVERIFY(staked && staked->prediction());
     const Ref<Prediction> stake = staked->prediction();
-    // Every record's announcements, and those of the records it holds.
     QHash<int, int> announced;
-    for (const ValueObjectRef &item : rows) {
-        const Ref<Match> match = item.objectCast<Match>();
-        const int id = match->id();
-        QList<ValueObject *> watched { match.data(), match->home_team().data(), match->visiting_team().data(),
-            match->gameweek().data(), match->prediction().data() };
-        for (ValueObject *o : watched) {
-            if (o)
-                QObject::connect(o, &ValueObject::changed, v, [&announced, id] { ++announced[id]; });
-        }
-    }
+    countAnnouncements(rows, v, &announced);
     auto refresh = [&] {
         const int predictions = f.predictionRequests();
         v->getMatches();
@@ -516,18 +521,12 @@ void TestMatchList::everyRefreshAnnouncesOnlyItsOwnChanges()
     const QList<ValueObjectRef> rows = v->matches()->items();
     QVERIFY(rows.size() > 3);
     QHash<int, int> announced;
+    countAnnouncements(rows, v, &announced);
     Ref<Match> scorer;
     const int id = devserver::DevServer::kOpenFreeMatchId;
     for (const ValueObjectRef &item : rows) {
-        const Ref<Match> match = item.objectCast<Match>();
-        if (match->id() == id)
-            scorer = match;
-        QList<ValueObject *> watched { match.data(), match->home_team().data(), match->visiting_team().data(),
-            match->gameweek().data(), match->prediction().data() };
-        for (ValueObject *o : watched) {
-            if (o)
-                QObject::connect(o, &ValueObject::changed, v, [&announced, id = match->id()] { ++announced[id]; });
-        }
+        if (item.objectCast<Match>()->id() == id)
+            scorer = item.objectCast<Match>();
     }
     QVERIFY(scorer);
     auto refresh = [&] {

@@ -122,10 +122,14 @@ public:
         return record;
     }
 
-    ValueObjectListRef readList(const QMetaObject *elementType)
+    // With a reading to fill, an element whose text is the same as a remembered
+    // one is checked for form and counted, but not read again.
+    ValueObjectListRef readList(const QMetaObject *elementType, const ValueObjectDecoder::Reuse *reuse = nullptr,
+        ValueObjectDecoder::ListReading *reading = nullptr, QList<ValueObjectRef> *made = nullptr)
     {
         if (!count() || !enter())
             return {};
+        Remembered remembered(reuse ? reuse->previous.data() : nullptr);
         QList<ValueObjectRef> items;
         ++m_p; // [
         skipSpace();
@@ -136,68 +140,10 @@ public:
                 skipSpace();
                 // An element that is not an object cannot become a record: it is left out.
                 if (m_p < m_end && *m_p == '{') {
-                    if (ValueObjectRef r = readRecord(elementType))
+                    ValueObjectRef r = reading ? readElement(elementType, *reuse, remembered, reading, made)
+                                               : readRecord(elementType);
+                    if (r)
                         items.append(std::move(r));
-                } else {
-                    skipValue();
-                }
-                if (!separator(']'))
-                    break;
-            }
-        }
-        leave();
-        if (failed())
-            return {};
-        ValueObjectListRef list = ValueObjectList::create(elementType);
-        ValueObjectDecoder::adoptItems(list.data(), std::move(items));
-        return list;
-    }
-
-    // readList, where an element whose text is the same as a remembered one is
-    // checked for form and counted, but not read again.
-    ValueObjectListRef readListReusing(const QMetaObject *elementType, const ValueObjectDecoder::Reuse &reuse,
-        ValueObjectDecoder::ListReading *reading, QList<ValueObjectRef> *made)
-    {
-        if (!count() || !enter())
-            return {};
-        Remembered remembered(reuse.previous.data());
-        QList<ValueObjectRef> items;
-        ++m_p; // [
-        skipSpace();
-        if (m_p < m_end && *m_p == ']') {
-            ++m_p;
-        } else {
-            while (!failed()) {
-                skipSpace();
-                if (m_p < m_end && *m_p == '{') {
-                    const char *start = m_p;
-                    ValueObjectDecoder::ListReading::Element e;
-                    bool comparable = true;
-                    if (!scanElement(reuse, &e, &comparable))
-                        break;
-                    const ValueObjectDecoder::ListReading::Element *same
-                        = comparable ? remembered.take(e, m_begin) : nullptr;
-                    if (same) {
-                        if (!spend(same->values))
-                            break;
-                        e.values = same->values;
-                        e.record = same->record;
-                    } else {
-                        m_p = start;
-                        const qsizetype before = m_valuesLeft;
-                        e.record = readRecord(elementType);
-                        if (failed())
-                            break;
-                        e.values = before - m_valuesLeft;
-                        if (e.record)
-                            made->append(e.record);
-                    }
-                    if (e.record) {
-                        items.append(e.record);
-                        // An element that cannot be compared is read anew every time.
-                        if (comparable)
-                            reading->elements.append(std::move(e));
-                    }
                 } else {
                     skipValue();
                 }
@@ -768,6 +714,43 @@ private:
         }
     }
 
+public:
+    class Remembered;
+
+private:
+    // One element of a list read against the last reading: the remembered record
+    // for the same text, or the element read anew; either way noted in `reading`.
+    ValueObjectRef readElement(const QMetaObject *elementType, const ValueObjectDecoder::Reuse &reuse,
+        Remembered &remembered, ValueObjectDecoder::ListReading *reading, QList<ValueObjectRef> *made)
+    {
+        const char *start = m_p;
+        ValueObjectDecoder::ListReading::Element e;
+        bool comparable = true;
+        if (!scanElement(reuse, &e, &comparable))
+            return {};
+        const ValueObjectDecoder::ListReading::Element *same = comparable ? remembered.take(e, m_begin) : nullptr;
+        if (same) {
+            if (!spend(same->values))
+                return {};
+            e.values = same->values;
+            e.record = same->record;
+        } else {
+            m_p = start;
+            const qsizetype before = m_valuesLeft;
+            e.record = readRecord(elementType);
+            if (failed())
+                return {};
+            e.values = before - m_valuesLeft;
+            if (e.record)
+                made->append(e.record);
+        }
+        ValueObjectRef record = e.record;
+        // An element that cannot be compared is read anew every time.
+        if (record && comparable)
+            reading->elements.append(std::move(e));
+        return record;
+    }
+
     // Uses up values that a remembered element counted, as reading it would.
     bool spend(qsizetype values)
     {
@@ -1016,7 +999,7 @@ ValueObjectListRef ValueObjectDecoder::decodeListReusing(const QMetaObject *elem
     into->text = json;
     ValueObjectListRef list = decodeTop<ValueObjectListRef>(json, error, valueLimit, "[",
         QStringLiteral("the answer is not a JSON array"),
-        [&](Reader &reader) { return reader.readListReusing(elementType, reuse, into, fresh); });
+        [&](Reader &reader) { return reader.readList(elementType, &reuse, into, fresh); });
     if (!list) {
         *into = ListReading();
         fresh->clear();
