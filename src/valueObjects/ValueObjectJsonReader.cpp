@@ -131,26 +131,18 @@ public:
             return {};
         Remembered remembered(reuse ? reuse->previous.data() : nullptr);
         QList<ValueObjectRef> items;
-        ++m_p; // [
-        skipSpace();
-        if (m_p < m_end && *m_p == ']') {
-            ++m_p;
-        } else {
-            while (!failed()) {
-                skipSpace();
-                // An element that is not an object cannot become a record: it is left out.
-                if (m_p < m_end && *m_p == '{') {
-                    ValueObjectRef r = reading ? readElement(elementType, *reuse, remembered, reading, made)
-                                               : readRecord(elementType);
-                    if (r)
-                        items.append(std::move(r));
-                } else {
-                    skipValue();
-                }
-                if (!separator(']'))
-                    break;
+        walkElements([&] {
+            skipSpace();
+            // An element that is not an object cannot become a record: it is left out.
+            if (m_p < m_end && *m_p == '{') {
+                ValueObjectRef r = reading ? readElement(elementType, *reuse, remembered, reading, made)
+                                           : readRecord(elementType);
+                if (r)
+                    items.append(std::move(r));
+            } else {
+                skipValue();
             }
-        }
+        });
         leave();
         if (failed())
             return {};
@@ -165,38 +157,13 @@ public:
         case QJsonValue::Object:
             if (!enter())
                 return;
-            ++m_p;
-            skipSpace();
-            if (m_p < m_end && *m_p == '}') {
-                ++m_p;
-            } else {
-                while (!failed()) {
-                    const char *key;
-                    qsizetype length;
-                    bool escaped;
-                    if (!readKey(&key, &length, &escaped))
-                        break;
-                    skipValue();
-                    if (!separator('}'))
-                        break;
-                }
-            }
+            walkMembers([this](const char *, qsizetype, bool) { skipValue(); });
             leave();
             return;
         case QJsonValue::Array:
             if (!enter())
                 return;
-            ++m_p;
-            skipSpace();
-            if (m_p < m_end && *m_p == ']') {
-                ++m_p;
-            } else {
-                while (!failed()) {
-                    skipValue();
-                    if (!separator(']'))
-                        break;
-                }
-            }
+            walkElements([this] { skipValue(); });
             leave();
             return;
         case QJsonValue::Undefined:
@@ -233,6 +200,47 @@ private:
         fail("too many values");
         m_overLimit = true;
         return false;
+    }
+
+    // At an object's opening brace: reads past its closing one, handing each key
+    // to onMember with the position at the member's value, which onMember reads.
+    template <typename OnMember>
+    void walkMembers(OnMember &&onMember)
+    {
+        ++m_p; // {
+        skipSpace();
+        if (m_p < m_end && *m_p == '}') {
+            ++m_p;
+            return;
+        }
+        while (!failed()) {
+            const char *key;
+            qsizetype length;
+            bool escaped;
+            if (!readKey(&key, &length, &escaped))
+                break;
+            onMember(key, length, escaped);
+            if (!separator('}'))
+                break;
+        }
+    }
+
+    // At an array's opening bracket: reads past its closing one, onElement
+    // reading each element.
+    template <typename OnElement>
+    void walkElements(OnElement &&onElement)
+    {
+        ++m_p; // [
+        skipSpace();
+        if (m_p < m_end && *m_p == ']') {
+            ++m_p;
+            return;
+        }
+        while (!failed()) {
+            onElement();
+            if (!separator(']'))
+                break;
+        }
     }
 
     bool enter()
@@ -558,23 +566,10 @@ private:
             if (!enter())
                 return {};
             QVariantMap map;
-            ++m_p;
-            skipSpace();
-            if (m_p < m_end && *m_p == '}') {
-                ++m_p;
-            } else {
-                while (!failed()) {
-                    const char *key;
-                    qsizetype length;
-                    bool escaped;
-                    if (!readKey(&key, &length, &escaped))
-                        break;
-                    const QString name = decodeString(key, length, escaped);
-                    map.insert(name, readTree());
-                    if (!separator('}'))
-                        break;
-                }
-            }
+            walkMembers([&](const char *key, qsizetype length, bool escaped) {
+                const QString name = decodeString(key, length, escaped);
+                map.insert(name, readTree());
+            });
             leave();
             return map;
         }
@@ -582,17 +577,7 @@ private:
             if (!enter())
                 return {};
             QVariantList list;
-            ++m_p;
-            skipSpace();
-            if (m_p < m_end && *m_p == ']') {
-                ++m_p;
-            } else {
-                while (!failed()) {
-                    list.append(readTree());
-                    if (!separator(']'))
-                        break;
-                }
-            }
+            walkElements([&] { list.append(readTree()); });
             leave();
             return list;
         }
@@ -650,30 +635,17 @@ private:
         if (!enter())
             return;
         QVarLengthArray<bool, 32> seen(info.fields.size(), false);
-        ++m_p; // {
-        skipSpace();
-        if (m_p < m_end && *m_p == '}') {
-            ++m_p;
-        } else {
-            while (!failed()) {
-                const char *key;
-                qsizetype length;
-                bool escaped;
-                if (!readKey(&key, &length, &escaped))
-                    break;
-                // Unknown keys are skipped; a key may differ from a field only in case.
-                if (const FieldInfo *f = findField(info, key, length, escaped)) {
-                    bool &again = seen[f - info.fields.constData()];
-                    if (again)
-                        resetField(target, *f);
-                    again = true;
-                    readField(target, *f);
-                } else
-                    skipValue();
-                if (!separator('}'))
-                    break;
-            }
-        }
+        walkMembers([&](const char *key, qsizetype length, bool escaped) {
+            // Unknown keys are skipped; a key may differ from a field only in case.
+            if (const FieldInfo *f = findField(info, key, length, escaped)) {
+                bool &again = seen[f - info.fields.constData()];
+                if (again)
+                    resetField(target, *f);
+                again = true;
+                readField(target, *f);
+            } else
+                skipValue();
+        });
         leave();
     }
 
@@ -773,48 +745,35 @@ private:
         bool seen = false;
         if (!enter())
             return false;
-        ++m_p;
-        skipSpace();
-        if (m_p < m_end && *m_p == '}') {
-            ++m_p;
-        } else {
-            while (!failed()) {
-                const char *key;
-                qsizetype length;
-                bool escaped;
-                if (!readKey(&key, &length, &escaped))
-                    break;
-                const bool isCountdown = !countdown.isEmpty()
-                    && (escaped ? decodeString(key, length, true) == QLatin1String(countdown)
-                                : length == countdown.size()
-                                    && std::memcmp(key, countdown.constData(), size_t(length)) == 0);
-                if (!isCountdown) {
-                    skipValue();
-                } else {
-                    if (seen)
-                        *comparable = false;
-                    seen = true;
-                    if (typeAt() == QJsonValue::Double) {
-                        const char *number = m_p;
-                        Scalar s;
-                        if (!scanNumber(&s))
-                            break;
-                        e->countdownOffset = number - m_begin;
-                        e->countdownLength = m_p - number;
-                        // Far beyond any kick-off: not worth a moment.
-                        if (std::fabs(s.number) < 1e12)
-                            e->momentMs = reuse.arrivedMs + qint64(std::llround(s.number * 1000));
-                        else
-                            *comparable = false;
-                    } else {
-                        *comparable = false;
-                        skipValue();
-                    }
-                }
-                if (!separator('}'))
-                    break;
+        walkMembers([&](const char *key, qsizetype length, bool escaped) {
+            const bool isCountdown = !countdown.isEmpty()
+                && (escaped ? decodeString(key, length, true) == QLatin1String(countdown)
+                            : length == countdown.size()
+                                && std::memcmp(key, countdown.constData(), size_t(length)) == 0);
+            if (!isCountdown) {
+                skipValue();
+                return;
             }
-        }
+            if (seen)
+                *comparable = false;
+            seen = true;
+            if (typeAt() != QJsonValue::Double) {
+                *comparable = false;
+                skipValue();
+                return;
+            }
+            const char *number = m_p;
+            Scalar s;
+            if (!scanNumber(&s))
+                return; // failed: the walk stops
+            e->countdownOffset = number - m_begin;
+            e->countdownLength = m_p - number;
+            // Far beyond any kick-off: not worth a moment.
+            if (std::fabs(s.number) < 1e12)
+                e->momentMs = reuse.arrivedMs + qint64(std::llround(s.number * 1000));
+            else
+                *comparable = false;
+        });
         leave();
         if (failed())
             return false;
