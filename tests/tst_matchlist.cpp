@@ -66,6 +66,16 @@ QByteArray predictionJson(int matchId, int home, int visiting)
         .toJson(QJsonDocument::Compact);
 }
 
+// The listed match with this id, or none.
+Ref<Match> rowOf(const QList<ValueObjectRef> &rows, int id)
+{
+    for (const ValueObjectRef &item : rows) {
+        if (item.objectCast<Match>()->id() == id)
+            return item.objectCast<Match>();
+    }
+    return {};
+}
+
 // Counts, by match id, the announcements of each listed match and of the records it holds.
 void countAnnouncements(const QList<ValueObjectRef> &rows, QObject *context, QHash<int, int> *announced)
 {
@@ -200,11 +210,7 @@ void TestMatchList::loadsTheLeagueAndAttachesPredictions()
     QCOMPARE(queryOf(f.env.server().requestsFor(kPredictions)[0], QStringLiteral("match_ids")), v->matchIds());
 
     // The member's stakes on the open fixture reach its match.
-    Ref<Match> staked;
-    for (const ValueObjectRef &item : v->matches()->items()) {
-        if (item.objectCast<Match>()->id() == devserver::DevServer::kOpenMatchId)
-            staked = item.objectCast<Match>();
-    }
+    const Ref<Match> staked = rowOf(v->matches()->items(), devserver::DevServer::kOpenMatchId);
     QVERIFY(staked);
     QTRY_VERIFY(staked->prediction());
     QCOMPARE(staked->prediction()->match_id(), devserver::DevServer::kOpenMatchId);
@@ -422,11 +428,7 @@ void TestMatchList::refreshUpdatesRowsInPlace()
     const QList<ValueObjectRef> before = v->matches()->items();
     QVERIFY(before.size() > 3);
     const int id = devserver::DevServer::kOpenFreeMatchId;
-    Ref<Match> watched;
-    for (const ValueObjectRef &item : before) {
-        if (item.objectCast<Match>()->id() == id)
-            watched = item.objectCast<Match>();
-    }
+    const Ref<Match> watched = rowOf(before, id);
     QVERIFY(watched);
     QTRY_VERIFY(v->matches()->valueAs<Match>(0)->prediction() || f.predictionRequests() == 1);
 
@@ -470,13 +472,7 @@ void TestMatchList::refreshAnnouncesOnlyWhatChanged()
     QTRY_VERIFY(f.settled(v));
     const QList<ValueObjectRef> rows = v->matches()->items();
     QVERIFY(rows.size() > 3);
-    auto find = [&rows](int id) {
-        for (const ValueObjectRef &item : rows) {
-            if (item.objectCast<Match>()->id() == id)
-                return item.objectCast<Match>();
-        }
-        return Ref<Match>();
-    };
+    auto find = [&rows](int id) { return rowOf(rows, id); };
     const Ref<Match> staked = find(devserver::DevServer::kOpenMatchId);
     QVERIFY(staked && staked->prediction());
     const Ref<Prediction> stake = staked->prediction();
@@ -522,12 +518,8 @@ void TestMatchList::everyRefreshAnnouncesOnlyItsOwnChanges()
     QVERIFY(rows.size() > 3);
     QHash<int, int> announced;
     countAnnouncements(rows, v, &announced);
-    Ref<Match> scorer;
     const int id = devserver::DevServer::kOpenFreeMatchId;
-    for (const ValueObjectRef &item : rows) {
-        if (item.objectCast<Match>()->id() == id)
-            scorer = item.objectCast<Match>();
-    }
+    const Ref<Match> scorer = rowOf(rows, id);
     QVERIFY(scorer);
     auto refresh = [&] {
         announced.clear();
@@ -570,11 +562,8 @@ void TestMatchList::overlappingAnswersApplyInArrivalOrder()
     QTRY_VERIFY(f.settled(v));
     const int id = devserver::DevServer::kOpenFreeMatchId;
     auto stateOf = [v, id] {
-        for (const ValueObjectRef &item : v->matches()->items()) {
-            if (item.objectCast<Match>()->id() == id)
-                return item.objectCast<Match>()->state();
-        }
-        return QString();
+        const Ref<Match> row = rowOf(v->matches()->items(), id);
+        return row ? row->state() : QString();
     };
     QCOMPARE(stateOf(), QStringLiteral("open"));
 
