@@ -48,6 +48,7 @@ Kestrana::Kestrana(QObject *parent)
     Config *config = Config::getInstance();
     // The one timer source of the run: the timers, and "now", of everything below.
     TimerSource *timers = TimerSource::instance();
+    m_timers = timers;
     m_clock = new SecondClock(timers, this);
     PlatformSettings settings;
     settings.timers = timers;
@@ -57,6 +58,9 @@ Kestrana::Kestrana(QObject *parent)
     if (config->localMode() && !config->baseUrlLocal().isEmpty())
         settings.developmentServerUrl = QUrl(QStringLiteral("http://") + config->baseUrlLocal() + u'/');
     Platform::instance()->configure(settings);
+
+    // The dialogs' time-outs run on the same timers.
+    ModalDialog::setTimers(timers);
 
     m_showSideMenu = new SideMenuEffect(sideMenuDuration, timers, this);
     m_hideSideMenu = new SideMenuEffect(sideMenuDuration, timers, this);
@@ -110,6 +114,8 @@ Kestrana::~Kestrana()
     m_menuNav = nullptr;
     // The push manager outlives the shell; the timers the shell handed it may not.
     NotificationsManager::getInstance()->setTimers(nullptr);
+    if (ModalDialog::timers() == m_timers)
+        ModalDialog::setTimers(nullptr);
     if (g_instance == this)
         g_instance = nullptr;
 }

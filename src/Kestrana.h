@@ -18,6 +18,7 @@
 
 class QJSEngine;
 class SecondClock;
+class TimerSource;
 class QQmlEngine;
 class View;
 namespace services {
@@ -160,6 +161,7 @@ private:
     ViewStack *m_mainNav = nullptr;
     ViewStack *m_menuNav = nullptr;
     HeaderImage *m_headerImage = nullptr;
+    TimerSource *m_timers = nullptr;
     SecondClock *m_clock = nullptr;
     SideMenuEffect *m_showSideMenu = nullptr;
     SideMenuEffect *m_hideSideMenu = nullptr;

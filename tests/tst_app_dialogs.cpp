@@ -1,12 +1,18 @@
 // The shared dialogs: one message and one busy dialog at a time, the replacement
 // rule, close handlers that run once per showing, and time-outs that belong to
 // their showing.
+#include "Kestrana.h"
+#include "LookHelpers.h"
 #include "ModalDialog.h"
 #include "PopUpComponent.h"
 #include "ProgressDialog.h"
+#include "SignIn.h"
 #include "TestEnvironment.h"
 #include "TimerSource.h"
 
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 namespace {
@@ -31,6 +37,8 @@ private slots:
     void busyDialogIsShared();
     void busyDialogTimeout();
     void messageAndBusyDialogStack();
+    void timeoutClosesInTheWindow_data();
+    void timeoutClosesInTheWindow();
 };
 
 void TestDialogs::secondMessageReplacesTheFirst()
@@ -83,8 +91,9 @@ void TestDialogs::handlerMayShowTheNextMessage()
 void TestDialogs::timeoutBelongsToItsShowing()
 {
     TestEnvironment env(manualClock());
+    env.app(false); // the shell hands the dialogs its timers
     int handled = 0;
-    PopUpComponent::showDialog(QStringLiteral("Closing soon"), 2, [&] { ++handled; }, QStringLiteral("OK"), env.timers);
+    PopUpComponent::showDialog(QStringLiteral("Closing soon"), 2, [&] { ++handled; });
     env.advance(1000);
     PopUpComponent::dialog()->buttonClicked();
     QCOMPARE(handled, 1);
@@ -95,7 +104,7 @@ void TestDialogs::timeoutBelongsToItsShowing()
     QCOMPARE(PopUpComponent::dialog()->messageText(), QStringLiteral("Shown meanwhile"));
 
     // A replaced showing's time-out does not close the new one either.
-    PopUpComponent::showDialog(QStringLiteral("A"), 1, [&] { ++handled; }, QStringLiteral("OK"), env.timers);
+    PopUpComponent::showDialog(QStringLiteral("A"), 1, [&] { ++handled; });
     PopUpComponent::showDialog(QStringLiteral("B"));
     env.advance(5000);
     QVERIFY(PopUpComponent::dialog()->isOpen());
@@ -116,9 +125,10 @@ void TestDialogs::timeoutClosesAndReleases()
     QFETCH(double, seconds);
     QFETCH(int, notYet);
     TestEnvironment env(manualClock());
+    env.app(false); // the shell hands the dialogs its timers
     int handled = 0;
     QPointer<PopUpComponent> d = PopUpComponent::showDialog(
-        QStringLiteral("Auto"), seconds, [&] { ++handled; }, QStringLiteral("OK"), env.timers);
+        QStringLiteral("Auto"), seconds, [&] { ++handled; });
     QVERIFY(d->isOpen());
     if (notYet >= 0) {
         env.advance(notYet);
@@ -171,12 +181,13 @@ void TestDialogs::busyDialogIsShared()
 void TestDialogs::busyDialogTimeout()
 {
     TestEnvironment env(manualClock());
-    ProgressDialog *busy = ProgressDialog::showDialog(QStringLiteral("Uploading..."), 1, env.timers);
+    env.app(false); // the shell hands the dialogs its timers
+    ProgressDialog *busy = ProgressDialog::showDialog(QStringLiteral("Uploading..."), 1);
     busy->close();
     ProgressDialog::showDialog(QStringLiteral("Submitting.."));
     env.advance(1000);
     QVERIFY(ProgressDialog::dialog()->isOpen());
-    ProgressDialog::showDialog(QStringLiteral("Loading.."), 0.5, env.timers);
+    ProgressDialog::showDialog(QStringLiteral("Loading.."), 0.5);
     env.advance(500);
     QVERIFY(!ProgressDialog::dialog());
 }
@@ -192,6 +203,49 @@ void TestDialogs::messageAndBusyDialogStack()
     // A second showing of the one below keeps the order.
     ProgressDialog::showDialog(QStringLiteral("Still loading"));
     QCOMPARE(PopUpManager::instance()->topDialog(), PopUpComponent::dialog());
+}
+
+void TestDialogs::timeoutClosesInTheWindow_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<double>("seconds");
+    for (const char *locale : { "en_US", "id_ID" }) {
+        QTest::addRow("%s, at the next turn", locale) << QString::fromLatin1(locale) << 0.0;
+        QTest::addRow("%s, after a second", locale) << QString::fromLatin1(locale) << 1.0;
+    }
+}
+
+// Through the window, on the application's own timers: a message given a time-out
+// the ordinary way is on screen over the landing screen, then goes by itself, its
+// handler run once; a busy text with a time-out goes the same way.
+void TestDialogs::timeoutClosesInTheWindow()
+{
+    QFETCH(QString, locale);
+    QFETCH(double, seconds);
+    looks::QmlWarnings warnings;
+    TestEnvironment env;
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
+    app->start();
+    QVERIFY(signin::landIn(env, app, locale));
+    PopUpComponent::closeDialog(); // the landing screen's own questions are not this test's
+
+    int handled = 0;
+    PopUpComponent::showDialog(QStringLiteral("Half time: 1-0"), seconds, [&] { ++handled; });
+    if (seconds > 0) {
+        QTRY_VERIFY(looks::findItem(window->contentItem(), QStringLiteral("popUpButton")));
+        window->grabWindow().save(looks::shotPath(QStringLiteral("dialog-timeout-") + locale));
+    }
+    QTRY_COMPARE(handled, 1);
+    QVERIFY(!PopUpComponent::dialog());
+    QTRY_VERIFY(!looks::findItem(window->contentItem(), QStringLiteral("popUpButton")));
+
+    ProgressDialog::showDialog(QStringLiteral("Uploading..."), seconds);
+    QTRY_VERIFY(!ProgressDialog::dialog());
+    QCOMPARE(handled, 1);
+    QVERIFY2(warnings.list().isEmpty(), qPrintable(warnings.text()));
 }
 
 QTEST_MAIN(TestDialogs)

@@ -1,6 +1,23 @@
 #include "ModalDialog.h"
 
+#include <QLoggingCategory>
 #include <QMetaClassInfo>
+
+Q_LOGGING_CATEGORY(lcDialogs, "kestrana.dialogs")
+
+namespace {
+TimerSource *g_timers = nullptr;
+}
+
+void ModalDialog::setTimers(TimerSource *timers)
+{
+    g_timers = timers;
+}
+
+TimerSource *ModalDialog::timers()
+{
+    return g_timers;
+}
 
 ModalDialog::ModalDialog(QObject *parent)
     : QObject(parent)
@@ -24,11 +41,12 @@ void ModalDialog::close()
     PopUpManager::instance()->remove(this);
 }
 
-void ModalDialog::startCloseTimer(double seconds, TimerSource *timers, std::function<void()> fn)
+void ModalDialog::startCloseTimer(double seconds, std::function<void()> fn)
 {
     stopCloseTimer();
+    TimerSource *timers = g_timers;
     if (!timers) {
-        qWarning("a dialog's time-out needs the timers of the one that opens it");
+        qCWarning(lcDialogs) << "a dialog's time-out needs the application's timers: it stays open";
         return;
     }
     const quint64 showing = m_showing;

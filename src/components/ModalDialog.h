@@ -31,6 +31,11 @@ public:
 
     static QString lookOf(const QMetaObject *dialogClass);
 
+    // The timers, and so the "now", every dialog's time-out runs on: the shell's,
+    // handed here when it is made; not owned. nullptr takes them back.
+    static void setTimers(TimerSource *timers);
+    static TimerSource *timers();
+
 Q_SIGNALS:
     void isOpenChanged();
 
@@ -47,9 +52,9 @@ protected:
         d->deleteLater();
     }
 
-    // The optional time-out of one showing: fn runs after the given seconds, on the
-    // timers of whoever opened the dialog, unless it is closed or shown again first.
-    void startCloseTimer(double seconds, TimerSource *timers, std::function<void()> fn);
+    // The optional time-out of one showing: fn runs after the given seconds (0: at
+    // the next turn of the event loop), unless it is closed or shown again first.
+    void startCloseTimer(double seconds, std::function<void()> fn);
     // Ends the current showing: its pending time-out no longer fires.
     void stopCloseTimer();
 

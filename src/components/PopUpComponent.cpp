@@ -15,7 +15,7 @@ PopUpComponent *PopUpComponent::dialog()
 }
 
 PopUpComponent *PopUpComponent::showDialog(
-    const QString &message, double closeTimeout, Handler closeHandler, const QString &closeButtonText, TimerSource *timers)
+    const QString &message, double closeTimeout, Handler closeHandler, const QString &closeButtonText)
 {
     if (!g_dialog)
         g_dialog = new PopUpComponent(PopUpManager::instance());
@@ -37,7 +37,7 @@ PopUpComponent *PopUpComponent::showDialog(
     d->m_closeHandler = std::move(closeHandler);
     d->open();
     if (closeTimeout >= 0)
-        d->startCloseTimer(closeTimeout, timers, [] { closeDialog(); });
+        d->startCloseTimer(closeTimeout, [] { closeDialog(); });
     return d;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ModalDialog.h"
-#include "TimerSource.h"
 
 #include <QString>
 #include <functional>
@@ -23,9 +22,8 @@ public:
 
     // closeTimeout in seconds, -1 for none; the handler runs once when this
     // showing is closed by the button, by closeDialog or by its time-out.
-    // A time-out runs on the timers of the caller.
     static PopUpComponent *showDialog(const QString &message, double closeTimeout = -1, Handler closeHandler = {},
-        const QString &closeButtonText = QStringLiteral("OK"), TimerSource *timers = nullptr);
+        const QString &closeButtonText = QStringLiteral("OK"));
     // Closes an open message, releases the instance, then runs its handler.
     static void closeDialog();
     // The one instance, or nullptr.

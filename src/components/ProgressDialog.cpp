@@ -14,7 +14,7 @@ ProgressDialog *ProgressDialog::dialog()
     return g_dialog;
 }
 
-ProgressDialog *ProgressDialog::showDialog(const QString &message, double closeTimeout, TimerSource *timers)
+ProgressDialog *ProgressDialog::showDialog(const QString &message, double closeTimeout)
 {
     if (!g_dialog)
         g_dialog = new ProgressDialog(PopUpManager::instance());
@@ -30,7 +30,7 @@ ProgressDialog *ProgressDialog::showDialog(const QString &message, double closeT
     }
     d->open();
     if (closeTimeout >= 0)
-        d->startCloseTimer(closeTimeout, timers, [] { closeDialog(); });
+        d->startCloseTimer(closeTimeout, [] { closeDialog(); });
     return d;
 }
 

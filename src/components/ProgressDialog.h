@@ -2,7 +2,6 @@
 
 #include "Messages.h"
 #include "ModalDialog.h"
-#include "TimerSource.h"
 
 #include <QString>
 
@@ -18,9 +17,8 @@ class ProgressDialog : public ModalDialog
     Q_PROPERTY(double closeTimeout READ closeTimeout NOTIFY closeTimeoutChanged)
 public:
     // closeTimeout in seconds, -1 for none. Keep the returned dialog and close()
-    // it when the answer or the fault has arrived. A time-out runs on the timers of the caller.
-    static ProgressDialog *showDialog(
-        const QString &message = Messages::loading, double closeTimeout = -1, TimerSource *timers = nullptr);
+    // it when the answer or the fault has arrived.
+    static ProgressDialog *showDialog(const QString &message = Messages::loading, double closeTimeout = -1);
     // Closes an open busy dialog and releases the instance.
     static void closeDialog();
     static ProgressDialog *dialog();
