@@ -71,15 +71,6 @@ Kestrana::Kestrana(QObject *parent)
     connect(m_showSideMenu, &SideMenuEffect::isPlayingChanged, this, &Kestrana::sideMenuChanged);
     connect(m_hideSideMenu, &SideMenuEffect::isPlayingChanged, this, &Kestrana::sideMenuChanged);
     m_kestrana = new services::Kestrana(config->apiUrl(), config->localMode(), this);
-    NotificationsManager *push = NotificationsManager::getInstance();
-    push->setServerInterface(m_kestrana);
-    push->setTimers(timers);
-    push->setSession(config);
-    connect(push, &NotificationsManager::matchPushed, this, &Kestrana::openMatchCentre);
-    connect(push, &NotificationsManager::triviaPushed, this, &Kestrana::offerTrivia);
-    connect(push, &NotificationsManager::messagePushed, this,
-        [](const QString &message) { PopUpComponent::showDialog(message); });
-
     if (AppLifecycle *lifecycle = Platform::instance()->appLifecycle()) {
         connect(lifecycle, &AppLifecycle::activated, this, &Kestrana::onActivate);
         connect(lifecycle, &AppLifecycle::deactivated, this, &Kestrana::onDeactivate);
@@ -97,7 +88,8 @@ Kestrana::Kestrana(QObject *parent)
     dependencies.api = m_kestrana;
     dependencies.session = config;
     dependencies.timers = timers;
-    dependencies.pushEvents = push;
+    // Asked for only after a login: by goToMain and by the match list.
+    dependencies.pushEvents = [this]() -> KestranaEventDispatcher * { return notifications(); };
     dependencies.clock = m_clock;
     m_mainNav = new ViewStack(dependencies, this);
     m_mainNav->pushView(&LoginView::staticMetaObject, {}, {}, ViewTransition::immediate());
@@ -113,7 +105,8 @@ Kestrana::~Kestrana()
     delete m_menuNav;
     m_menuNav = nullptr;
     // The push manager outlives the shell; the timers the shell handed it may not.
-    NotificationsManager::getInstance()->setTimers(nullptr);
+    if (m_notifications)
+        m_notifications->setTimers(nullptr);
     if (ModalDialog::timers() == m_timers)
         ModalDialog::setTimers(nullptr);
     if (g_instance == this)
@@ -282,7 +275,32 @@ void Kestrana::goToMain()
         m_mainNav->pushView(ViewStack::viewClass(Screens::FeaturedMatchView), empty, {}, slide);
     else
         m_mainNav->pushView(&WelcomeView::staticMetaObject, empty, {}, slide);
-    NotificationsManager::getInstance()->subscribe();
+    notifications()->subscribe();
+}
+
+NotificationsManager *Kestrana::notifications()
+{
+    NotificationsManager *push = NotificationsManager::getInstance();
+    if (push == m_notifications)
+        return push;
+    m_notifications = push;
+    push->setServerInterface(m_kestrana);
+    push->setTimers(m_timers);
+    push->setSession(Config::getInstance());
+    connect(push, &NotificationsManager::matchPushed, this, &Kestrana::pushToMatchView);
+    connect(push, &NotificationsManager::triviaPushed, this,
+        [this](const QString &message, const QString &triviaId, const QString &matchId) {
+            PopUpComponent::showDialog(
+                message, -1,
+                [self = QPointer<Kestrana>(this), triviaId, matchId] {
+                    if (self)
+                        self->showTrivia(triviaId, matchId);
+                },
+                QStringLiteral("SHOW"));
+        });
+    connect(push, &NotificationsManager::messagePushed, this,
+        [](const QString &message) { PopUpComponent::showDialog(message); });
+    return push;
 }
 
 void Kestrana::pushMainNavTo(
@@ -406,24 +424,25 @@ void Kestrana::logout()
 
 void Kestrana::onActivate()
 {
-    if (!NotificationsManager::isInited())
+    // Nothing of push before the first login has started it.
+    if (!m_notifications || !NotificationsManager::isInited())
         return;
     if (m_isInBackground) {
         m_isInBackground = false;
         emit isInBackgroundChanged();
     }
-    NotificationsManager::getInstance()->handleForegroundBackground(false);
+    m_notifications->handleForegroundBackground(false);
 }
 
 void Kestrana::onDeactivate()
 {
-    if (!NotificationsManager::isInited())
+    if (!m_notifications || !NotificationsManager::isInited())
         return;
     if (!m_isInBackground) {
         m_isInBackground = true;
         emit isInBackgroundChanged();
     }
-    NotificationsManager::getInstance()->handleForegroundBackground(true);
+    m_notifications->handleForegroundBackground(true);
 }
 
 bool Kestrana::debugButtonVisible() const
@@ -432,14 +451,12 @@ bool Kestrana::debugButtonVisible() const
     return config->debug() && config->me();
 }
 
-void Kestrana::debugButtonClicked()
+void Kestrana::testShowTrivia()
 {
-    if (!debugButtonVisible())
-        return;
-    openTrivia(QStringLiteral("66"));
+    showTrivia(QStringLiteral("66"), QStringLiteral("104"));
 }
 
-void Kestrana::openMatchCentre(const QString &matchId)
+void Kestrana::pushToMatchView(const QString &matchId)
 {
     if (NotificationsManager::pushId(matchId).isEmpty() || !m_mainNav)
         return;
@@ -459,19 +476,10 @@ void Kestrana::openMatchCentre(const QString &matchId)
             { QStringLiteral("viewAfterParams"), QVariantMap { { QStringLiteral("matchId"), matchId } } } });
 }
 
-void Kestrana::offerTrivia(const QString &message, const QString &triviaId)
+void Kestrana::showTrivia(const QString &triviaId, const QString &matchId)
 {
-    PopUpComponent::showDialog(
-        message, -1,
-        [self = QPointer<Kestrana>(this), triviaId] {
-            if (self)
-                self->openTrivia(triviaId);
-        },
-        QStringLiteral("SHOW"));
-}
-
-void Kestrana::openTrivia(const QString &triviaId)
-{
+    // The question screen needs no match.
+    Q_UNUSED(matchId);
     if (NotificationsManager::pushId(triviaId).isEmpty()) {
         qCInfo(lcApp) << "trivia push without a usable trivia id: nothing opened";
         return;

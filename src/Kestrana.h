@@ -17,6 +17,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
+class NotificationsManager;
 class SecondClock;
 class TimerSource;
 class QQmlEngine;
@@ -121,14 +122,14 @@ public:
     // Gestures and taps on mainNav, forwarded by the look.
     Q_INVOKABLE void mainNavSwiped(double offsetX);
     Q_INVOKABLE void mainNavClicked();
-    Q_INVOKABLE void debugButtonClicked();
+    // The debug button's entry: the trivia screen for question "66".
+    Q_INVOKABLE void testShowTrivia();
 
     // What a push opens. The match list, then the match centre of that match;
     // never over the login screen or an open match centre.
-    void openMatchCentre(const QString &matchId);
-    // A trivia push's message, with SHOW opening its question.
-    void offerTrivia(const QString &message, const QString &triviaId);
-    void openTrivia(const QString &triviaId);
+    void pushToMatchView(const QString &matchId);
+    // The trivia question (SHOW of a trivia push), over whatever screen is active.
+    void showTrivia(const QString &triviaId, const QString &matchId = {});
 
     QString getBgImageSource() const;
     // By the screen's height in device pixels.
@@ -152,6 +153,8 @@ private:
     void onActivate();
     void onDeactivate();
     void onUncaughtError(const QString &dump);
+    // The push manager, obtained (made and set up on first use) when push starts.
+    NotificationsManager *notifications();
     void hideSideMenuEnd();
     void checkProfileForAvatar();
     void setMenuNavVisible(bool visible);
@@ -166,6 +169,7 @@ private:
     SideMenuEffect *m_showSideMenu = nullptr;
     SideMenuEffect *m_hideSideMenu = nullptr;
     services::Kestrana *m_kestrana = nullptr;
+    QPointer<NotificationsManager> m_notifications;
     QPointer<IOSTwitter> m_iosTwitter;
     ViewTransition m_replaceTransition = ViewTransition::immediate();
     double m_quarterWidth = authoredWidth / 4.0;

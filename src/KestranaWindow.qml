@@ -127,6 +127,7 @@ Window {
             anchors.margins: 8
             active: Kestrana.debugButtonVisible
             sourceComponent: Rectangle {
+                objectName: "debugButton"
                 width: 64
                 height: 26
                 radius: 13
@@ -141,7 +142,7 @@ Window {
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: Kestrana.debugButtonClicked()
+                    onClicked: Kestrana.testShowTrivia()
                 }
             }
         }

@@ -72,6 +72,8 @@ private slots:
     void languageChangeRebuildsTheRows();
     void profileReloadShowsNewPointsAndClearsTheChoice();
     void withoutAMemberNoPoints();
+    void eachEventItsHandler_data();
+    void eachEventItsHandler();
     void sideMenuEffectPlaysOnTheTimersItIsHanded();
     void aTapBesideTheRowsMarksNothing();
     void aRowIsMarkedWhenItsScreenOpens();
@@ -158,6 +160,43 @@ void TestMenu::withoutAMemberNoPoints()
     Config::getInstance()->setMe({});
     QVERIFY(view->currentPoints().isEmpty());
     QVERIFY(!view->member());
+}
+
+void TestMenu::eachEventItsHandler_data()
+{
+    QTest::addColumn<bool>("localeHandler");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("rebuilds");
+    QTest::newRow("profile handler, profile event") << false << KestranaEvent::PROFILE_UPDATED << true;
+    QTest::newRow("profile handler, language event") << false << KestranaEvent::LOCALE_CHANGED << false;
+    QTest::newRow("language handler, language event") << true << KestranaEvent::LOCALE_CHANGED << true;
+    QTest::newRow("language handler, profile event") << true << KestranaEvent::PROFILE_UPDATED << false;
+}
+
+// onProfileUpdated and onLocaleUpdated each rebuild the menu for their own event
+// only; the points follow myFormatter, in the language just announced.
+void TestMenu::eachEventItsHandler()
+{
+    QFETCH(bool, localeHandler);
+    QFETCH(QString, type);
+    QFETCH(bool, rebuilds);
+    TestEnvironment env({ .desktopSocialNetwork = true, .manualTimers = true });
+    Kestrana *app = env.app();
+    land(env, app);
+    SideMenuView *view = menu(app);
+    QCOMPARE(view->myFormatter().name(), QStringLiteral("en_US"));
+    view->menuListTapped(2);
+    QVERIFY(view->menuItems().at(2)->selected());
+    const KestranaEvent event(type, { { QStringLiteral("locale"), QStringLiteral("id_ID") } });
+    if (localeHandler)
+        view->onLocaleUpdated(event);
+    else
+        view->onProfileUpdated(event);
+    QCOMPARE(!view->menuItems().at(2)->selected(), rebuilds);
+    const bool indonesian = rebuilds && type == KestranaEvent::LOCALE_CHANGED;
+    QCOMPARE(view->myFormatter().name(), indonesian ? QStringLiteral("id_ID") : QStringLiteral("en_US"));
+    QCOMPARE(view->currentPoints(), indonesian ? QStringLiteral("1.120") : QStringLiteral("1,120"));
+    QCOMPARE(view->currentPoints(), view->myFormatter().toString(1120));
 }
 
 void TestMenu::sideMenuEffectPlaysOnTheTimersItIsHanded()

@@ -410,7 +410,7 @@ void TestMatchList::pushManagerEventsReachTheList()
 {
     MatchListFixture f(false);
     KestranaEventDispatcher *manager = NotificationsManager::getInstance();
-    QCOMPARE(f.app->mainNav()->dependencies().pushEvents, manager);
+    QCOMPARE(f.app->mainNav()->dependencies().pushEvents(), manager);
     FeaturedMatchView *v = f.open();
     QTRY_VERIFY(f.settled(v));
     QCOMPARE(f.matchRequests(), 1);

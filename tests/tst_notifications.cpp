@@ -29,6 +29,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "TimezoneDialog.h"
 #include "TriviaDetailView.h"
 
 namespace {
@@ -57,6 +58,17 @@ void signIn()
     auto me = ValueObject::create<Member>();
     me->set_first_name(QStringLiteral("Alex"));
     Config::getInstance()->setMe(me);
+}
+
+// Push starts at the end of a login (goToMain); the test goes on from the login
+// screen, where it would be without one.
+void logInAndReturn(TestEnvironment &env, Kestrana *app)
+{
+    app->goToMain();
+    env.advance(100);
+    TimezoneDialog::closeDialog();
+    app->mainNav()->replaceView(&LoginView::staticMetaObject, {}, {}, ViewTransition::immediate());
+    env.advance(0);
 }
 
 struct EventLog
@@ -116,6 +128,8 @@ private slots:
     void androidModesFollowTheApplication_data();
     void androidModesFollowTheApplication();
     void withoutFacilityEveryCallRetries();
+    void nothingOfPushBeforeTheFirstLogin_data();
+    void nothingOfPushBeforeTheFirstLogin();
 
     // The development server's stream
     void desktopStreamEndToEnd();
@@ -309,6 +323,7 @@ void TestNotifications::actionByType()
     TestEnvironment env({ .manualTimers = true });
     signIn();
     Kestrana *app = env.app();
+    logInAndReturn(env, app);
     app->mainNav()->replaceView(&WelcomeView::staticMetaObject, QVariantMap {}, {}, ViewTransition::immediate());
     env.advance(0);
 
@@ -361,6 +376,7 @@ void TestNotifications::nothingWhileSignedOut()
     TestEnvironment env({ .manualTimers = true });
     signIn();
     Kestrana *app = env.app();
+    logInAndReturn(env, app);
     app->logout();
     env.advance(0);
     QVERIFY(!Config::getInstance()->me());
@@ -396,6 +412,7 @@ void TestNotifications::noJumpOverLoginOrMatchCentre()
     TestEnvironment env({ .manualTimers = true });
     signIn();
     Kestrana *app = env.app();
+    logInAndReturn(env, app);
     if (active != QLatin1String("LoginView")) {
         app->mainNav()->replaceView(ViewStack::viewClass(active),
             QVariantMap { { QStringLiteral("matchId"), QStringLiteral("203") } }, {}, ViewTransition::immediate());
@@ -412,6 +429,10 @@ void TestNotifications::noJumpOverLoginOrMatchCentre()
     QCOMPARE(app->mainNav()->viewClasses().size(), 1);
     // The screen shown still hears of it.
     QCOMPARE(log.events.size(), 1);
+    // Nor does the hand-off itself, asked directly.
+    app->pushToMatchView(QStringLiteral("203"));
+    env.advance(0);
+    QCOMPARE(app->mainNav()->activeView(), before.data());
 }
 
 void TestNotifications::noJumpOverUnsentInput_data()
@@ -449,6 +470,7 @@ void TestNotifications::noJumpOverUnsentInput()
     TestEnvironment env({ .manualTimers = true });
     Kestrana *app = env.app();
     env.signIn();
+    logInAndReturn(env, app);
     auto match = ValueObject::create<Match>();
     match->set_id(devserver::DevServer::kOpenMatchId);
     match->set_state(QStringLiteral("open"));
@@ -508,6 +530,7 @@ void TestNotifications::triviaOpensOnShow()
     TestEnvironment env({ .manualTimers = true });
     signIn();
     Kestrana *app = env.app();
+    logInAndReturn(env, app);
     env.advance(0);
     // Over the login screen too.
     QCOMPARE(activeClassName(app), QStringLiteral("LoginView"));
@@ -535,9 +558,10 @@ void TestNotifications::debugEntryOpensTrivia()
     TestEnvironment env({ .manualTimers = true });
     signIn();
     Kestrana *app = env.app();
+    logInAndReturn(env, app);
     Config::getInstance()->setDebug(true);
     QVERIFY(app->debugButtonVisible());
-    app->debugButtonClicked();
+    app->testShowTrivia();
     env.advance(1000);
     QCOMPARE(activeClassName(app), QStringLiteral("TriviaDetailView"));
     QCOMPARE(app->mainNav()->activeView()->data().toMap().value(QStringLiteral("triviaId")).toString(),
@@ -689,7 +713,7 @@ void TestNotifications::androidModesFollowTheApplication()
     QVERIFY(!NotificationsManager::isInited());
     env.extensions->addExtension(kGcm);
 
-    NotificationsManager::getInstance();
+    logInAndReturn(env, app);
     FakeExtensionContext *context = env.extensions->context(kGcm);
     QVERIFY(context);
     context->clearCalls();
@@ -721,6 +745,61 @@ void TestNotifications::withoutFacilityEveryCallRetries()
     manager->subscribe();
     QCOMPARE(push->subscriptions().size(), 1);
     QVERIFY(env.server().requestsFor(kRegisterRoute).isEmpty());
+}
+
+void TestNotifications::nothingOfPushBeforeTheFirstLogin_data()
+{
+    QTest::addColumn<bool>("android");
+    QTest::newRow("remote-notification service") << false;
+    QTest::newRow("Android bridge") << true;
+}
+
+// The push manager is made and set up by the first login, not before: until then
+// no bridge, no subscription, no registration, and going to the background and
+// back is not even noted.
+void TestNotifications::nothingOfPushBeforeTheFirstLogin()
+{
+    QFETCH(bool, android);
+    TestEnvironment env({ .manualTimers = true });
+    auto *push = new FakePushService;
+    if (android) {
+        push->setSupportedStyles({});
+        env.extensions->addExtension(kGcm);
+        env.device->setPlatformText(QStringLiteral("AND 4.4"));
+    }
+    Platform::instance()->setPushService(push);
+    Kestrana *app = env.app();
+    env.advance(1000);
+    QCOMPARE(activeClassName(app), QStringLiteral("LoginView"));
+    QSignalSpy background(app, &Kestrana::isInBackgroundChanged);
+    env.lifecycle->deactivate();
+    QVERIFY(!app->isInBackground());
+    env.lifecycle->activate();
+    QCOMPARE(background.size(), 0);
+    push->emitToken(QStringLiteral("device-before-login"));
+    QVERIFY(!NotificationsManager::isInited());
+    QVERIFY(push->subscriptions().isEmpty());
+    QVERIFY(env.extensions->contexts(kGcm).isEmpty());
+    QVERIFY(env.drainNetwork());
+    QVERIFY(env.server().requestsFor(kRegisterRoute).isEmpty());
+
+    Config::getInstance()->setApiToken(env.server().issueTokenForTests());
+    signIn();
+    app->goToMain();
+    env.advance(100);
+    QVERIFY(NotificationsManager::isInited());
+    if (android) {
+        QCOMPARE(env.extensions->contexts(kGcm).size(), 1);
+        QCOMPARE(env.extensions->context(kGcm)->functionNames(), QStringList { QStringLiteral("initializeConfig") });
+    } else {
+        QCOMPARE(push->subscriptions().size(), 1);
+        push->emitToken(QStringLiteral("device-after-login"));
+        QTRY_COMPARE(env.server().requestsFor(kRegisterRoute).size(), 1);
+    }
+    env.lifecycle->deactivate();
+    QVERIFY(app->isInBackground());
+    env.lifecycle->activate();
+    QVERIFY(!app->isInBackground());
 }
 
 // ---------------------------------------------------------------------------

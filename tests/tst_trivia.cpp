@@ -2,11 +2,15 @@
 // fetches a question, the answered view, answering, changing, a refusal and a
 // transport fault of the submission, the trivia list, and through the window a
 // trivia push opening its question and an answer sent.
+#include "ChooseScoreView.h"
 #include "Config.h"
 #include "DevServer.h"
+#include "EditProfileView.h"
+#include "FeedbackView.h"
 #include "Kestrana.h"
 #include "LocalizedStrings.h"
 #include "LookHelpers.h"
+#include "Match.h"
 #include "Notification.h"
 #include "NotificationsManager.h"
 #include "PopUpComponent.h"
@@ -129,6 +133,10 @@ private Q_SLOTS:
     void resultScreenClosesOnPicturePress();
     void pushOpensQuestionAndAnswerIsSent_data();
     void pushOpensQuestionAndAnswerIsSent();
+    void inputKeptUnderTheQuestion_data();
+    void inputKeptUnderTheQuestion();
+    void debugButtonOpensTheTestQuestion_data();
+    void debugButtonOpensTheTestQuestion();
 };
 
 void TestTrivia::navigationData_data()
@@ -521,6 +529,172 @@ void TestTrivia::pushOpensQuestionAndAnswerIsSent()
     QTRY_COMPARE(activeClass(app), below);
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centreOf(picture));
 
+    QVERIFY2(warnings.list().isEmpty(), qPrintable(warnings.text()));
+}
+
+void TestTrivia::inputKeptUnderTheQuestion_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<bool>("answer");
+    for (const char *locale : { "en_US", "id_ID" }) {
+        for (const char *screen : { "EditProfileView", "FeedbackView", "ChooseScoreView" }) {
+            QTest::addRow("%s, %s, answered", screen, locale) << QString::fromLatin1(locale)
+                                                              << QString::fromLatin1(screen) << true;
+            QTest::addRow("%s, %s, back", screen, locale) << QString::fromLatin1(locale)
+                                                          << QString::fromLatin1(screen) << false;
+        }
+    }
+}
+
+// Through the window: the member types or picks on a screen and sends nothing; a
+// trivia push's SHOW opens the question over it; once the question is answered
+// or left, the screen shows again with the text and the picks as they were.
+void TestTrivia::inputKeptUnderTheQuestion()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, screen);
+    QFETCH(bool, answer);
+    looks::QmlWarnings warnings;
+    TestEnvironment env;
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
+    app->start();
+    QVERIFY(signin::landIn(env, app, locale));
+    PopUpComponent::closeDialog();
+    const auto item = [window](const QString &name) { return findItem(window->contentItem(), name); };
+    const auto tap = [window, &item](const QString &name) {
+        QQuickItem *it = nullptr;
+        QTRY_VERIFY2((it = item(name)), qPrintable(name));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(it));
+    };
+    const auto typeInto = [window, &tap, &item](const QString &field, const QString &text) {
+        tap(field);
+        QTRY_VERIFY(item(field)->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : text)
+            QTest::keyClick(window, c.toLatin1());
+    };
+
+    QVariantMap data;
+    if (screen == QLatin1String("ChooseScoreView")) {
+        auto match = ValueObject::create<Match>();
+        // An open match without a prediction yet: 0-0 until the member picks.
+        match->set_id(devserver::DevServer::kOpenFreeMatchId);
+        match->set_state(QStringLiteral("open"));
+        data.insert(QStringLiteral("match"), QVariant::fromValue(ValueObjectRef(match)));
+    }
+    QPointer<View> view = app->mainNav()->pushView(ViewStack::viewClass(screen), data);
+    QVERIFY(view);
+    QTRY_VERIFY(view->isActive() && !app->mainNav()->transitionRunning());
+    QVERIFY(env.drainNetwork());
+    QTRY_VERIFY(ProgressDialog::dialog() == nullptr || !ProgressDialog::dialog()->isOpen());
+    QVERIFY(looks::waitUntilStill(window));
+
+    // What the member leaves unsent, and how to read it back from the window.
+    std::function<void(View *)> check;
+    if (screen == QLatin1String("EditProfileView")) {
+        typeInto(QStringLiteral("firstNameField"), QStringLiteral("Samira"));
+        QTRY_COMPARE(view->property("firstName").toString(), QStringLiteral("Samira"));
+        check = [&](View *shown) {
+            QCOMPARE(shown->property("firstName").toString(), QStringLiteral("Samira"));
+            QCOMPARE(item(QStringLiteral("firstNameField"))->property("text").toString(), QStringLiteral("Samira"));
+        };
+    } else if (screen == QLatin1String("FeedbackView")) {
+        typeInto(QStringLiteral("subjectField"), QStringLiteral("Stakes"));
+        typeInto(QStringLiteral("messageField"), QStringLiteral("More stars please"));
+        QTRY_COMPARE(view->property("message").toString(), QStringLiteral("More stars please"));
+        check = [&](View *shown) {
+            QCOMPARE(shown->property("subject").toString(), QStringLiteral("Stakes"));
+            QCOMPARE(item(QStringLiteral("subjectField"))->property("text").toString(), QStringLiteral("Stakes"));
+            QCOMPARE(
+                item(QStringLiteral("messageField"))->property("text").toString(), QStringLiteral("More stars please"));
+        };
+    } else {
+        auto *prediction = qobject_cast<ChooseScoreView *>(view.data());
+        QTRY_VERIFY(prediction->eventPredictionsDict());
+        tap(QStringLiteral("homeTeamScoreBox"));
+        tap(QStringLiteral("scoreOption_2"));
+        tap(QStringLiteral("selectButton"));
+        QTRY_COMPARE(prediction->homeTeamScore(), 2);
+        QCOMPARE(prediction->visitingTeamScore(), 0);
+        check = [&](View *shown) {
+            QCOMPARE(shown->property("homeTeamScore").toInt(), 2);
+            QCOMPARE(shown->property("visitingTeamScore").toInt(), 0);
+            QCOMPARE(item(QStringLiteral("homeTeamScoreBox"))->property("score").toInt(), 2);
+            QCOMPARE(item(QStringLiteral("visitingTeamScoreBox"))->property("score").toInt(), 0);
+        };
+    }
+    QVERIFY(view->holdsUnsentInput());
+    env.server().clearLog();
+
+    NotificationsManager::getInstance()->handleNotification(Notification(QStringLiteral("Quiz time!"),
+        { { QStringLiteral("type"), QStringLiteral("trivia") }, { QStringLiteral("match_id"), QStringLiteral("203") },
+            { QStringLiteral("trivia_id"), QString::number(openQuestion) } }));
+    tap(QStringLiteral("popUpButton"));
+    QTRY_VERIFY(qobject_cast<TriviaDetailView *>(app->mainNav()->activeView()));
+    QTRY_VERIFY(!app->mainNav()->transitionRunning());
+    QTRY_VERIFY(item(QStringLiteral("answer_b")));
+    const QString suffix = QLatin1Char('-') + screen + QLatin1Char('-') + locale;
+    QVERIFY(looks::saveShot(window, QStringLiteral("trivia-over") + suffix));
+
+    if (answer) {
+        tap(QStringLiteral("answer_b"));
+        QTRY_COMPARE(shownMessage(), TriviaDetailView::submittedMessage);
+        tap(QStringLiteral("popUpButton"));
+    } else {
+        tap(QStringLiteral("backButton"));
+    }
+    QTRY_VERIFY(app->mainNav()->activeViewClass() == ViewStack::viewClass(screen)
+        && app->mainNav()->activeView()->isActive() && !app->mainNav()->transitionRunning());
+    QVERIFY(env.drainNetwork());
+    View *shown = app->mainNav()->activeView();
+    check(shown);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(shown->holdsUnsentInput());
+    // The very screen the member left, not one built anew.
+    QCOMPARE(shown, view.data());
+    QVERIFY(looks::saveShot(window, QStringLiteral("input-kept") + suffix));
+    // Nothing of it was sent meanwhile, and the prediction was not loaded again over the picks.
+    QCOMPARE(env.server().requestsFor(QStringLiteral("POST predictions")).size(), 0);
+    QCOMPARE(env.server().requestsFor(QStringLiteral("GET predictions")).size(), 0);
+    QVERIFY2(warnings.list().isEmpty(), qPrintable(warnings.text()));
+}
+
+void TestTrivia::debugButtonOpensTheTestQuestion_data()
+{
+    signin::addLocaleRows();
+}
+
+// Through the window: with the debug setting on, the debug button of the
+// application's layout opens the trivia screen for the test question.
+void TestTrivia::debugButtonOpensTheTestQuestion()
+{
+    QFETCH(QString, locale);
+    looks::QmlWarnings warnings;
+    TestEnvironment env;
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
+    app->start();
+    QVERIFY(signin::landIn(env, app, locale));
+    PopUpComponent::closeDialog();
+    QVERIFY(!findItem(window->contentItem(), QStringLiteral("debugButton")));
+    Config::getInstance()->setDebug(true);
+    QQuickItem *button = nullptr;
+    QTRY_VERIFY((button = findItem(window->contentItem(), QStringLiteral("debugButton"))));
+    QVERIFY(looks::waitUntilStill(window));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(button));
+    TriviaDetailView *view = nullptr;
+    QTRY_VERIFY((view = qobject_cast<TriviaDetailView *>(app->mainNav()->activeView())));
+    QCOMPARE(view->data().toMap(), (QVariantMap { { QStringLiteral("triviaId"), QStringLiteral("66") } }));
+    QCOMPARE(app->mainNav()->length(), 2);
+    QVERIFY(env.drainNetwork());
+    QVERIFY(looks::saveShot(window, QStringLiteral("trivia-debug-") + locale));
     QVERIFY2(warnings.list().isEmpty(), qPrintable(warnings.text()));
 }
 

@@ -320,7 +320,8 @@ void NotificationsManager::handleNotification(const Notification &notification)
     qCDebug(lcPush) << "push of type" << type;
 
     if (type == QLatin1String("trivia")) {
-        emit triviaPushed(notification.message(), pushId(params.value(QStringLiteral("trivia_id"))));
+        emit triviaPushed(notification.message(), pushId(params.value(QStringLiteral("trivia_id"))),
+            pushId(params.value(QStringLiteral("match_id"))));
         dispatchEvent(KestranaEvent::MATCH_EVENT_NOTIFICATION, params);
     } else if (type == QLatin1String("match_event")) {
         reportMatch(params.value(QStringLiteral("match_id")));

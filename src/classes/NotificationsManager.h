@@ -83,8 +83,9 @@ public:
 Q_SIGNALS:
     // A push about a match's events or comments, with a usable match id.
     void matchPushed(const QString &matchId);
-    // A trivia push: its message, and its question (empty when the id is unusable).
-    void triviaPushed(const QString &message, const QString &triviaId);
+    // A trivia push: its message, its question (empty when the id is unusable) and
+    // the match it came with.
+    void triviaPushed(const QString &message, const QString &triviaId, const QString &matchId);
     // A test or message push.
     void messagePushed(const QString &message);
 

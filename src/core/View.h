@@ -27,8 +27,9 @@ class ViewStack;
 //
 // A screen is destroyed when another screen covers it and rebuilt from its
 // navigation data when it is uncovered, unless its class says
-// Q_CLASSINFO("keepAliveWhenCovered", "true"). Changes a screen makes to data()
-// are kept for its rebuild.
+// Q_CLASSINFO("keepAliveWhenCovered", "true") or it holds unsent input when
+// covered (then it is activated again as it was). Changes a screen makes to
+// data() are kept for its rebuild.
 class View : public QObject
 {
     Q_OBJECT
@@ -75,13 +76,17 @@ public:
     SecondClock *clock() const { return m_dependencies.clock; }
 
     // The application events of arriving pushes; nullptr when none are handed.
-    KestranaEventDispatcher *pushEvents() const { return m_dependencies.pushEvents; }
+    KestranaEventDispatcher *pushEvents() const
+    {
+        return m_dependencies.pushEvents ? m_dependencies.pushEvents() : nullptr;
+    }
 
     // The application shell; nullptr outside its view stacks (a bare test).
     Shell *app() const { return m_dependencies.shell; }
 
     // True while the screen holds input the member has typed or chosen and not
-    // sent: nothing from outside (a push) may replace it then.
+    // sent: nothing from outside (a push) may replace it then, and a screen
+    // covering it keeps it alive.
     virtual bool holdsUnsentInput() const { return false; }
 
     static QString lookOf(const QMetaObject *viewClass);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class Config;
 class KestranaEventDispatcher;
 class SecondClock;
@@ -19,8 +21,9 @@ struct ViewDependencies
     services::Kestrana *api = nullptr;
     Config *session = nullptr;
     TimerSource *timers = nullptr;
-    // Where the application events of arriving pushes are dispatched.
-    KestranaEventDispatcher *pushEvents = nullptr;
+    // Where the application events of arriving pushes are dispatched; asked for
+    // when a screen listens (the push manager is made on first use).
+    std::function<KestranaEventDispatcher *()> pushEvents;
     // "Now", read on the timers above.
     SecondClock *clock = nullptr;
 };

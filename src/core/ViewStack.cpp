@@ -136,10 +136,12 @@ template <class Mutate> View *ViewStack::change(const ViewTransition &transition
             m_activated->setActive(false);
             m_activated = nullptr;
         }
-        // A covered screen that does not stay alive goes when the cover is complete.
+        // A covered screen that does not stay alive goes when the cover is complete;
+        // one holding input the member has not sent stays, whatever covers it.
         for (int i = 0; i + 1 < m_entries.size(); ++i) {
             Entry &e = m_entries[i];
-            if (e.view && !View::keepsAliveWhenCovered(e.viewClass) && !m_dying.contains(e.view)) {
+            if (e.view && !View::keepsAliveWhenCovered(e.viewClass) && !e.view->holdsUnsentInput()
+                && !m_dying.contains(e.view)) {
                 e.data = e.view->data();
                 m_dying.append(e.view);
                 e.view = nullptr;

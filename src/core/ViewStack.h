@@ -19,8 +19,8 @@
 //
 // Screens are created by the stack from their class and owned by it. A covered
 // screen is destroyed when the transition that covered it ends, unless its class
-// keeps it alive (see View); uncovering rebuilds it from its entry's class,
-// navigation data and context.
+// keeps it alive or it holds unsent input (see View); uncovering rebuilds it from
+// its entry's class, navigation data and context.
 class ViewStack : public QObject
 {
     Q_OBJECT

@@ -56,10 +56,10 @@ Q_DECLARE_METATYPE(KestranaEvent)
 // on type(); it disconnects when the screen is deactivated:
 //
 //     connect(session, &KestranaEventDispatcher::kestranaEvent,
-//             this, &SideMenuView::onKestranaEvent, Qt::UniqueConnection);
+//             this, &SideMenuView::onProfileUpdated, Qt::UniqueConnection);
 //     ...
 //     disconnect(session, &KestranaEventDispatcher::kestranaEvent,
-//                this, &SideMenuView::onKestranaEvent);
+//                this, &SideMenuView::onProfileUpdated);
 //
 // Use a member-function slot: Qt::UniqueConnection only refuses a second
 // connection of the same member function, never of a lambda, so adding a

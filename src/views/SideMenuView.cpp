@@ -69,22 +69,29 @@ QString SideMenuView::pointsLabel() const
 void SideMenuView::onActivate()
 {
     updateUI();
+    connect(session(), &KestranaEventDispatcher::kestranaEvent, this, &SideMenuView::onProfileUpdated,
+        Qt::UniqueConnection);
     connect(
-        session(), &KestranaEventDispatcher::kestranaEvent, this, &SideMenuView::onKestranaEvent, Qt::UniqueConnection);
+        session(), &KestranaEventDispatcher::kestranaEvent, this, &SideMenuView::onLocaleUpdated, Qt::UniqueConnection);
 }
 
 void SideMenuView::onDeactivate()
 {
-    disconnect(session(), &KestranaEventDispatcher::kestranaEvent, this, &SideMenuView::onKestranaEvent);
+    disconnect(session(), &KestranaEventDispatcher::kestranaEvent, this, &SideMenuView::onProfileUpdated);
+    disconnect(session(), &KestranaEventDispatcher::kestranaEvent, this, &SideMenuView::onLocaleUpdated);
 }
 
-void SideMenuView::onKestranaEvent(const KestranaEvent &event)
+void SideMenuView::onProfileUpdated(const KestranaEvent &event)
+{
+    if (event.type() == KestranaEvent::PROFILE_UPDATED)
+        updateUI();
+}
+
+void SideMenuView::onLocaleUpdated(const KestranaEvent &event)
 {
     // Config still reads the old language while it announces the new one.
     if (event.type() == KestranaEvent::LOCALE_CHANGED)
         updateUI(event.params().value(QStringLiteral("locale")).toString());
-    else if (event.type() == KestranaEvent::PROFILE_UPDATED)
-        updateUI();
 }
 
 void SideMenuView::updateUI(const QString &locale)
@@ -104,10 +111,9 @@ void SideMenuView::updateUI(const QString &locale)
     // A name edited in place shows at once.
     if (m_member)
         connect(m_member.data(), &ValueObject::changed, this, &SideMenuView::memberChanged);
+    m_myFormatter = QLocale(locale.isEmpty() ? session()->locale() : locale);
     // Without a member no points are shown: never the previous member's.
-    m_currentPoints = m_member
-        ? Helpers::formatPoints(m_member->points_net(), locale.isEmpty() ? session()->locale() : locale)
-        : QString();
+    m_currentPoints = m_member ? m_myFormatter.toString(m_member->points_net()) : QString();
     emit memberChanged();
 }
 

@@ -6,6 +6,7 @@
 #include "View.h"
 
 #include <QList>
+#include <QLocale>
 
 class Member;
 class MenuItem;
@@ -43,7 +44,12 @@ public:
     Q_INVOKABLE void menuListTapped(int selectedIndex);
     Q_INVOKABLE void miniProfileTapped();
 
-    // Points as the mini profile shows them (digit grouping of the language).
+    // The points' formatter: the digit grouping of the current language.
+    const QLocale &myFormatter() const { return m_myFormatter; }
+
+    // The session's events while the menu is active; each acts on its own type only.
+    void onProfileUpdated(const KestranaEvent &event);
+    void onLocaleUpdated(const KestranaEvent &event);
 
 Q_SIGNALS:
     void menuItemsChanged();
@@ -54,9 +60,8 @@ protected:
     void onDeactivate() override;
 
 private:
-    void onKestranaEvent(const KestranaEvent &event);
-
     QList<MenuItem *> m_menuItems;
+    QLocale m_myFormatter;
     QSharedPointer<Member> m_member;
     QString m_currentPoints;
 };

@@ -271,7 +271,7 @@ void TestEnvironment::handPushEvents(KestranaEventDispatcher *source)
 {
     for (ViewStack *stack : { app(false)->mainNav(), app(false)->menuNav() }) {
         ViewDependencies dependencies = stack->dependencies();
-        dependencies.pushEvents = source;
+        dependencies.pushEvents = [source] { return source; };
         stack->setDependencies(dependencies);
     }
 }

@@ -109,6 +109,9 @@ QList<int> ChooseScoreView::scoreOptions() const
 
 void ChooseScoreView::onActivate()
 {
+    // Uncovered with changes not sent (kept alive for them): they stay as they are.
+    if (m_isDirty)
+        return;
     m_match = View::data().toMap().value(QStringLiteral("match")).value<ValueObjectRef>().objectCast<Match>();
     emit matchChanged();
     m_dialog = ProgressDialog::showDialog(Messages::loading);
