@@ -211,7 +211,7 @@ void TestDialogs::timeoutClosesInTheWindow_data()
     QTest::addColumn<double>("seconds");
     for (const char *locale : { "en_US", "id_ID" }) {
         QTest::addRow("%s, at the next turn", locale) << QString::fromLatin1(locale) << 0.0;
-        QTest::addRow("%s, after a second", locale) << QString::fromLatin1(locale) << 1.0;
+        QTest::addRow("%s, after two seconds", locale) << QString::fromLatin1(locale) << 2.0;
     }
 }
 
@@ -223,13 +223,9 @@ void TestDialogs::timeoutClosesInTheWindow()
     QFETCH(QString, locale);
     QFETCH(double, seconds);
     looks::QmlWarnings warnings;
-    TestEnvironment env;
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
-    QVERIFY(signin::landIn(env, app, locale));
+    signin::LandedWindow landed;
+    QVERIFY(landed.open(locale));
+    QQuickWindow *window = landed.window;
     PopUpComponent::closeDialog(); // the landing screen's own questions are not this test's
 
     int handled = 0;

@@ -23,6 +23,7 @@
 #include "Trivium.h"
 #include "ViewStack.h"
 #include "WelcomeView.h"
+#include "services/kestrana/Kestrana.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -556,13 +557,11 @@ void TestTrivia::inputKeptUnderTheQuestion()
     QFETCH(QString, screen);
     QFETCH(bool, answer);
     looks::QmlWarnings warnings;
-    TestEnvironment env;
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
-    QVERIFY(signin::landIn(env, app, locale));
+    signin::LandedWindow landed;
+    QVERIFY(landed.open(locale));
+    TestEnvironment &env = landed.env;
+    Kestrana *app = landed.app;
+    QQuickWindow *window = landed.window;
     PopUpComponent::closeDialog();
     const auto item = [window](const QString &name) { return findItem(window->contentItem(), name); };
     const auto tap = [window, &item](const QString &name) {
@@ -580,10 +579,13 @@ void TestTrivia::inputKeptUnderTheQuestion()
 
     QVariantMap data;
     if (screen == QLatin1String("ChooseScoreView")) {
-        auto match = ValueObject::create<Match>();
         // An open match without a prediction yet: 0-0 until the member picks.
-        match->set_id(devserver::DevServer::kOpenFreeMatchId);
-        match->set_state(QStringLiteral("open"));
+        Ref<Match> match;
+        env.api()
+            ->getMatch(QString::number(devserver::DevServer::kOpenFreeMatchId), Config::getInstance()->apiToken())
+            ->onResult(app, [&match](const Ref<Match> &m) { match = m; });
+        QTRY_VERIFY(match);
+        QCOMPARE(match->state(), QStringLiteral("open"));
         data.insert(QStringLiteral("match"), QVariant::fromValue(ValueObjectRef(match)));
     }
     QPointer<View> view = app->mainNav()->pushView(ViewStack::viewClass(screen), data);
@@ -637,7 +639,8 @@ void TestTrivia::inputKeptUnderTheQuestion()
     QTRY_VERIFY(qobject_cast<TriviaDetailView *>(app->mainNav()->activeView()));
     QTRY_VERIFY(!app->mainNav()->transitionRunning());
     QTRY_VERIFY(item(QStringLiteral("answer_b")));
-    const QString suffix = QLatin1Char('-') + screen + QLatin1Char('-') + locale;
+    const QString suffix = QLatin1Char('-') + screen + (answer ? QStringLiteral("-answered-") : QStringLiteral("-back-"))
+        + locale;
     QVERIFY(looks::saveShot(window, QStringLiteral("trivia-over") + suffix));
 
     if (answer) {
@@ -675,13 +678,11 @@ void TestTrivia::debugButtonOpensTheTestQuestion()
 {
     QFETCH(QString, locale);
     looks::QmlWarnings warnings;
-    TestEnvironment env;
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
-    QVERIFY(signin::landIn(env, app, locale));
+    signin::LandedWindow landed;
+    QVERIFY(landed.open(locale));
+    TestEnvironment &env = landed.env;
+    Kestrana *app = landed.app;
+    QQuickWindow *window = landed.window;
     PopUpComponent::closeDialog();
     QVERIFY(!findItem(window->contentItem(), QStringLiteral("debugButton")));
     Config::getInstance()->setDebug(true);

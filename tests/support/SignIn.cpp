@@ -3,6 +3,7 @@
 #include "Config.h"
 #include "DevServer.h"
 #include "Kestrana.h"
+#include "LookHelpers.h"
 #include "LocalizedStrings.h"
 #include "TestEnvironment.h"
 #include "ViewStack.h"
@@ -47,6 +48,16 @@ bool landIn(TestEnvironment &env, Kestrana *app, const QString &locale)
     return QTest::qWaitFor([app] {
         return qobject_cast<WelcomeView *>(app->mainNav()->activeView()) && !app->mainNav()->transitionRunning();
     });
+}
+
+bool LandedWindow::open(const QString &locale)
+{
+    app = env.app(false);
+    window = looks::showAppWindow(app, engine);
+    if (!window)
+        return false;
+    app->start();
+    return landIn(env, app, locale);
 }
 
 } // namespace signin

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Member.h"
+#include "TestEnvironment.h"
 
+#include <QQmlApplicationEngine>
 #include <QString>
 
 class Kestrana;
-class TestEnvironment;
+class QQuickWindow;
 
 // Being signed in without walking through the login screen.
 namespace signin {
@@ -18,4 +20,15 @@ void signIn(TestEnvironment &env, int pointsNet = 1120);
 void addLocaleRows();
 // In that language, signed in, and on the landing screen once it has settled.
 bool landIn(TestEnvironment &env, Kestrana *app, const QString &locale);
+
+// The application's real window, started, signed in and landed in a language.
+struct LandedWindow
+{
+    TestEnvironment env;
+    QQmlApplicationEngine engine;
+    Kestrana *app = nullptr;
+    QQuickWindow *window = nullptr;
+    // False when the window did not show or the landing screen did not settle.
+    bool open(const QString &locale);
+};
 } // namespace signin
