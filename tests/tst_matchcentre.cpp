@@ -140,6 +140,14 @@ Ref<Match> matchRecord(int id, const QString &state)
     return m;
 }
 
+// The window tests run in both languages.
+void localeRows()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("en_US") << "en_US";
+    QTest::newRow("id_ID") << "id_ID";
+}
+
 // The application's window, signed in, with the live match's centre open over the
 // match list in that language.
 struct CentreWindow
@@ -1537,9 +1545,7 @@ void TestMatchCentre::liveMatchPlaysItsScriptWithPushes()
 
 void TestMatchCentre::followTheLiveMatchInTheWindow_data()
 {
-    QTest::addColumn<QString>("locale");
-    QTest::newRow("en_US") << "en_US";
-    QTest::newRow("id_ID") << "id_ID";
+    localeRows();
 }
 
 // Sign in, open the live match from the list, see the next event arrive by its
@@ -1684,9 +1690,7 @@ void TestMatchCentre::followTheLiveMatchInTheWindow()
 
 void TestMatchCentre::correctedScorerInTheWindow_data()
 {
-    QTest::addColumn<QString>("locale");
-    QTest::newRow("en_US") << "en_US";
-    QTest::newRow("id_ID") << "id_ID";
+    localeRows();
 }
 
 // A goal is shown with the scorer misspelt; the server corrects him and pushes:
@@ -1727,9 +1731,7 @@ void TestMatchCentre::correctedScorerInTheWindow()
 
 void TestMatchCentre::busyIndicatorWhileEventsAreShown_data()
 {
-    QTest::addColumn<QString>("locale");
-    QTest::newRow("en_US") << "en_US";
-    QTest::newRow("id_ID") << "id_ID";
+    localeRows();
 }
 
 // An events refresh under shown events turns the busy indicator; an answer or a
