@@ -531,10 +531,10 @@ QString compareWithFreshBuild(
     return {};
 }
 
-// One random sequence of events answers through the match centre: up to three
-// events requests out at once, answered in any order, some failing; getMatch
-// answers from pushes and from the return from the event detail. Empty when every
-// answer showed what a fresh build of the latest one gives.
+// One random sequence of answers through the match centre: events requests and
+// match fetches, up to three or four out at once, answered in any order, some
+// failing; rows tapped open the event detail, and the way back fetches the match
+// again. Empty when every answer showed what a fresh build of the latest gives.
 QString playEventsSequence(quint32 seed, int steps)
 {
     CentreFixture f;
@@ -546,23 +546,22 @@ QString playEventsSequence(quint32 seed, int steps)
     ScoreStatsView *v = f.openMatch(DevServer::kInProgressMatchId);
     if (!runUntil([&] { return v->match() && server.heldRequestCount() == 1; }))
         return QStringLiteral("the opening fetched no events");
+    server.setNoAnswer(kGetMatch);
     QByteArray shownEvents = "[]";
     bool busy = true;
     QHash<const ValueObject *, QPair<ValueObjectRef, QVariant>> seen;
-    // A getMatch answer the next match fetch gets: the latest, or one that fails.
-    auto nextMatchAnswer = [&](bool *fails) {
-        *fails = feed.chance(10);
-        const QByteArray body = *fails ? QByteArray("{\"id\":") : feed.matchAnswer();
-        server.setForcedBody(kGetMatch, body);
-        return body;
-    };
+    const QVariantMap shownMatchPush { { QStringLiteral("match_id"), QStringLiteral("203") } };
 
     for (int step = 0; step < steps; ++step) {
         const QString at = QStringLiteral("step %1: ").arg(step);
         for (int sends = server.heldRequestCount() ? feed.pick(3) : 1 + feed.pick(2);
              sends > 0 && server.heldRequestCount() < 3; --sends) {
             const int held = server.heldRequestCount();
-            switch (feed.pick(5)) {
+            int requests = 1;
+            int action = feed.pick(6);
+            if (action >= 4 && !v->listening()) // a match fetch that failed added no listeners
+                action = 0;
+            switch (action) {
             case 0:
                 v->fetchEvents();
                 break;
@@ -572,77 +571,83 @@ QString playEventsSequence(quint32 seed, int steps)
                 else
                     v->fetchEvents();
                 break;
-            case 2: {
-                if (!v->listening()) { // a match fetch that failed added no listeners
-                    v->fetchEvents();
-                    break;
-                }
-                const bool scoreUpdate = feed.chance(50);
-                bool fails = false;
-                const QByteArray body = scoreUpdate ? nextMatchAnswer(&fails) : QByteArray();
-                const Match *before = v->match().data();
-                f.pushes.dispatchEvent(KestranaEvent::MATCH_EVENT_NOTIFICATION,
-                    { { QStringLiteral("match_id"), QStringLiteral("203") },
-                        { QStringLiteral("needs_score_update"), scoreUpdate ? "1" : "0" } });
-                if (!runUntil([&] {
-                        return server.heldRequestCount() == held + 1
-                            && (!scoreUpdate || (fails ? !v->busy() : v->match().data() != before));
-                    })
-                    || !f.env.drainAllButHeld())
-                    return at + QStringLiteral("the push's fetches did not end");
-                if (scoreUpdate && !fails)
-                    shownMatch = body;
-                busy = !fails;
-                continue;
-            }
-            case 3:
+            case 2:
                 v->matchinfo_on_clickHandler();
                 shownEvents = "[]";
                 break;
-            default:
+            case 3:
                 v->onPropertyChange(-40);
                 v->matchMonitorList_mouseUpHandler(-40);
                 break;
+            case 4: {
+                const bool scoreUpdate = feed.chance(50);
+                QVariantMap params = shownMatchPush;
+                params.insert(QStringLiteral("needs_score_update"), scoreUpdate ? "1" : "0");
+                f.pushes.dispatchEvent(KestranaEvent::MATCH_EVENT_NOTIFICATION, params);
+                requests += scoreUpdate;
+                break;
             }
-            busy = true;
-            if (!runUntil([&] { return server.heldRequestCount() == held + 1; }) || !f.env.drainAllButHeld())
+            default:
+                f.pushes.dispatchEvent(KestranaEvent::MATCH_ENDED_NOTIFICATION, shownMatchPush);
+                requests = 1;
+                break;
+            }
+            busy = busy || action != 5;
+            if (!runUntil([&] { return server.heldRequestCount() == held + requests; }) || !f.env.drainAllButHeld())
                 return at + QStringLiteral("a request did not reach the server");
         }
         if (v->busy() != busy)
             return at + QStringLiteral("busy indicator %1 with %2 requests out").arg(v->busy()).arg(server.heldRequestCount());
 
         for (int answers = 1 + feed.pick(server.heldRequestCount()); answers > 0 && server.heldRequestCount(); --answers) {
+            // Each route's next answer; the request answered takes its own.
             int status = 200;
-            const bool fails = feed.chance(20);
-            const QByteArray body = fails ? feed.failingAnswer(&status) : feed.nextAnswer();
-            server.setForcedBody(kEvents, body, status);
-            // Every events answer hides the indicator: its intake shows there.
+            const bool eventsFail = feed.chance(20);
+            const QByteArray eventsBody = eventsFail ? feed.failingAnswer(&status) : feed.nextAnswer();
+            server.setForcedBody(kEvents, eventsBody, status);
+            const bool matchFails = feed.chance(10);
+            const QByteArray matchBody = matchFails ? QByteArray("{\"id\":") : feed.matchAnswer();
+            server.setForcedBody(kGetMatch, matchBody);
+            const Match *before = v->match().data();
+            const int held = server.heldRequestCount();
+            // Every events answer and every fault hides the indicator, and a match
+            // answer brings a new record: the answer's intake shows there.
             v->setBusy(true);
-            if (server.releaseHeldAt(feed.pick(server.heldRequestCount())) != kEvents)
-                return at + QStringLiteral("no events request held");
-            if (!runUntil([v] { return !v->busy(); }) || !f.env.drainAllButHeld())
+            const QString route = server.releaseHeldAt(feed.pick(held));
+            if (route.isEmpty())
+                return at + QStringLiteral("nothing held");
+            if (!runUntil([&] { return !v->busy() || v->match().data() != before; }) || !f.env.drainAllButHeld())
                 return at + QStringLiteral("the answer was not taken in");
-            busy = false;
-            if (!fails)
-                shownEvents = body;
+            if (route == kEvents) {
+                busy = false;
+                if (!eventsFail)
+                    shownEvents = eventsBody;
+            } else if (matchFails) {
+                busy = false;
+            } else {
+                shownMatch = matchBody;
+                if (server.heldRequestCount() == held) // the follow-up fetched the events
+                    busy = true;
+                else
+                    v->setBusy(busy); // a match answer leaves the indicator as it was
+            }
+            if (v->busy() != busy)
+                return at + QStringLiteral("busy indicator %1 after an answer of %2").arg(v->busy()).arg(route);
             if (const QString d = compareWithFreshBuild(v, shownEvents, shownMatch, seen); !d.isEmpty())
-                return at + d;
+                return at + QStringLiteral("after an answer of %1: ").arg(route) + d;
         }
 
         // Now and then a row is tapped: the detail opens the row's latest record.
-        // The way back fetches the match again, and with it the events.
         const int rows = v->matchEvents()->count();
         if (!rows || !feed.chance(20))
             continue;
         const int row = feed.pick(rows);
-        const Ref<MatchEvent> tapped = v->matchEvents()->valueAs<MatchEvent>(row);
         const Ref<MatchEvent> fresh = ValueObjectDecoder::decodeList(&MatchEvent::staticMetaObject, shownEvents)
                                           ->valueAs<MatchEvent>(row);
         v->matchMonitorList_clickHandler(row);
         f.env.advance(300);
-        const bool trivia = fresh->matchEventType() && fresh->matchEventType()->id() == 15;
         View *opened = f.app->mainNav()->activeView();
-        if (trivia) {
+        if (fresh->matchEventType() && fresh->matchEventType()->id() == ScoreStatsView::triviaEventKind) {
             if (!qobject_cast<TriviaDetailView *>(opened)
                 || opened->data().toMap().value(QStringLiteral("triviaId")) != QVariant(fresh->target_id()))
                 return at + QStringLiteral("the trivia event did not open its question");
@@ -655,28 +660,11 @@ QString playEventsSequence(quint32 seed, int steps)
             if (detail->titleLabel() != MatchEventDetailView::titleFor(*fresh))
                 return at + QStringLiteral("the detail is titled %1").arg(detail->titleLabel());
         }
-        Q_UNUSED(tapped);
-        bool fails = false;
-        const QByteArray body = nextMatchAnswer(&fails);
-        const Match *before = v->match().data();
         const int held = server.heldRequestCount();
         f.uncover();
-        if (f.app->mainNav()->activeView() != v
-            || !runUntil([&] {
-                   return fails ? !v->busy() : v->match().data() != before && server.heldRequestCount() == held + 1;
-               })
+        if (f.app->mainNav()->activeView() != v || !runUntil([&] { return server.heldRequestCount() == held + 1; })
             || !f.env.drainAllButHeld())
-            return at + QStringLiteral("the way back did not settle");
-        if (!fails) {
-            shownMatch = body;
-            busy = true; // the follow-up fetches the events
-        } else {
-            busy = false;
-        }
-        if (v->busy() != busy)
-            return at + QStringLiteral("busy indicator %1 on the way back").arg(v->busy());
-        if (const QString d = compareWithFreshBuild(v, shownEvents, shownMatch, seen); !d.isEmpty())
-            return at + d;
+            return at + QStringLiteral("the way back fetched no match");
     }
     return {};
 }
