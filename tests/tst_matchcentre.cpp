@@ -1,7 +1,8 @@
 // The match centre: the fetch sequence by match state, the tabs, the 60 s events
 // refresh across activations on a manual clock, the match pushes, the statistics,
-// results and comments; its rows and the event detail; the development server's
-// live match; and one walk through the real window.
+// results and comments; its rows and the event detail; random sequences of
+// answers beside a fresh build of the latest; the development server's live
+// match; and walks through the real window.
 #include "Config.h"
 #include "DevServer.h"
 #include "FakeExtensionRegistry.h"
