@@ -99,6 +99,7 @@ private slots:
     void hookDelay();
     void hookForcedStatusAndBody();
     void hookNoAnswerHoldsUntilReset();
+    void heldRequestsAnsweredOneAtATime();
     void answerAfterTheClientLeftIsDropped();
     void requestLogRecordsDecodedArguments();
     void resetRestoresFixtures();
@@ -1369,6 +1370,35 @@ void TestDevServer::hookNoAnswerHoldsUntilReset()
     QCOMPARE(m_server->heldRequestCount(), 0);
     m_token = m_server->issueTokenForTests();
     QCOMPARE(get(QStringLiteral("matches/203"), withToken({})).status, 200);
+}
+
+// Three requests held: the one in the middle is answered first, with its own
+// forced body, then the others.
+void TestDevServer::heldRequestsAnsweredOneAtATime()
+{
+    const QString route = QStringLiteral("GET matches/{match_id}");
+    m_server->setNoAnswer(route);
+    QList<QNetworkReply *> replies;
+    for (int id : { 201, 202, 203 }) {
+        replies.append(m_nam.get(QNetworkRequest(
+            QUrl(m_server->apiBase().toString() + QStringLiteral("matches/%1?token=").arg(id) + m_token))));
+        QTRY_COMPARE(m_server->heldRequestCount(), int(replies.size()));
+    }
+    QCOMPARE(m_server->releaseHeldAt(3), QString());
+    m_server->setForcedBody(route, R"({"id":1})");
+    QCOMPARE(m_server->releaseHeldAt(1), route);
+    QTRY_VERIFY(replies.at(1)->isFinished());
+    QCOMPARE(replies.at(1)->readAll(), QByteArray(R"({"id":1})"));
+    QVERIFY(!replies.at(0)->isFinished() && !replies.at(2)->isFinished());
+    QCOMPARE(m_server->heldRequestCount(), 2);
+    m_server->setForcedBody(route, R"({"id":2})");
+    QCOMPARE(m_server->releaseHeldAt(1), route);
+    QTRY_VERIFY(replies.at(2)->isFinished());
+    QCOMPARE(replies.at(2)->readAll(), QByteArray(R"({"id":2})"));
+    QCOMPARE(m_server->releaseHeld(), 1);
+    QTRY_VERIFY(replies.at(0)->isFinished());
+    QCOMPARE(m_server->heldRequestCount(), 0);
+    qDeleteAll(replies);
 }
 
 void TestDevServer::answerAfterTheClientLeftIsDropped()

@@ -1,7 +1,8 @@
 // The match centre: the fetch sequence by match state, the tabs, the 60 s events
 // refresh across activations on a manual clock, the match pushes, the statistics,
-// results and comments; its rows and the event detail; the development server's
-// live match; and one walk through the real window.
+// results and comments; its rows and the event detail; random sequences of
+// answers beside a fresh build of the latest; the development server's live
+// match; and walks through the real window.
 #include "Config.h"
 #include "DevServer.h"
 #include "FakeExtensionRegistry.h"
@@ -28,18 +29,24 @@
 #include "StatsRow.h"
 #include "TestEnvironment.h"
 #include "TimerSource.h"
+#include "TriviaDetailView.h"
 #include "ValueObjectDecoder.h"
 #include "ViewStack.h"
 #include "WelcomeView.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRandomGenerator>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 // A screen pushed over the match centre to cover it.
 class CoverScreen : public View
@@ -133,6 +140,269 @@ Ref<Match> matchRecord(int id, const QString &state)
     m->set_state(state);
     return m;
 }
+
+// The window tests run in both languages.
+void localeRows()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("en_US") << "en_US";
+    QTest::newRow("id_ID") << "id_ID";
+}
+
+// The application's window, signed in, with the live match's centre open over the
+// match list in that language.
+struct CentreWindow
+{
+    TestEnvironment env;
+    QQmlApplicationEngine engine;
+    Kestrana *app = nullptr;
+    QQuickWindow *window = nullptr;
+    ScoreStatsView *centre = nullptr;
+
+    ~CentreWindow()
+    {
+        LocalizedStrings::setLocaleChain({ QStringLiteral("en_US") });
+        Config::getInstance()->setLocale(QStringLiteral("en_US"));
+    }
+
+    bool open(const QString &locale)
+    {
+        app = env.app(false);
+        window = looks::showAppWindow(app, engine);
+        if (!window)
+            return false;
+        app->start();
+        LocalizedStrings::setLocaleChain({ locale });
+        Config::getInstance()->setLocale(locale);
+        Config::getInstance()->setGoToMatches(true);
+        env.signIn();
+        app->goToMain();
+        if (!QTest::qWaitFor([this] {
+                return qobject_cast<FeaturedMatchView *>(app->mainNav()->activeView())
+                    && !app->mainNav()->transitionRunning();
+            }))
+            return false;
+        app->mainNav()->pushView(&ScoreStatsView::staticMetaObject,
+            QVariantMap { { QStringLiteral("matchId"), QString::number(DevServer::kInProgressMatchId) } });
+        return QTest::qWaitFor([this] {
+            centre = qobject_cast<ScoreStatsView *>(app->mainNav()->activeView());
+            return centre && !app->mainNav()->transitionRunning() && centre->refreshArmed() && centre->listening()
+                && !centre->busy();
+        });
+    }
+    QQuickItem *item(const QString &name) const { return looks::findItem(window->contentItem(), name); }
+    // A match-event push for the shown match, as the push manager hands it on.
+    bool push() const
+    {
+        const auto notification = NotificationsManager::notificationFromAndroid(devserver::PushStream::payload(
+            QStringLiteral("Goal"),
+            { { QStringLiteral("type"), QStringLiteral("match_event") }, { QStringLiteral("match_id"), QStringLiteral("203") },
+                { QStringLiteral("needs_score_update"), QStringLiteral("0") } }));
+        if (!notification)
+            return false;
+        NotificationsManager::getInstance()->handleNotification(*notification);
+        return true;
+    }
+    void tap(QQuickItem *target) const
+    {
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, looks::centreOf(target));
+    }
+};
+
+// Every field of a record, nested records and lists included, as plain values; a
+// text keeps absent and empty apart. Records a member cannot tell apart give the
+// same value.
+QVariant dump(const QObject *object)
+{
+    const auto *record = qobject_cast<const ValueObject *>(object);
+    if (!record)
+        return QStringLiteral("<absent>");
+    QVariantMap out { { QStringLiteral("@"), record->entityName() } };
+    for (const FieldInfo &f : record->typeInfo().fields) {
+        const QVariant v = record->fieldValue(f.name);
+        switch (f.kind) {
+        case FieldInfo::Record:
+            out.insert(f.name, dump(v.value<QObject *>()));
+            break;
+        case FieldInfo::List: {
+            const auto *list = qobject_cast<const ValueObjectList *>(v.value<QObject *>());
+            QVariantList items;
+            for (const ValueObjectRef &item : list ? list->items() : QList<ValueObjectRef>())
+                items.append(dump(item.data()));
+            out.insert(f.name, list ? QVariant(items) : QVariant(QStringLiteral("<absent>")));
+            break;
+        }
+        case FieldInfo::Text: {
+            const QString text = v.toString();
+            out.insert(f.name, text.isNull() ? QStringLiteral("<absent>") : u'=' + text);
+            break;
+        }
+        default:
+            out.insert(f.name, v);
+        }
+    }
+    return out;
+}
+
+QString dumpText(const QVariant &dumped)
+{
+    return QString::fromUtf8(QJsonDocument::fromVariant(dumped).toJson(QJsonDocument::Compact));
+}
+
+// The same record as a fresh one built from the answer, or what differs.
+QString differs(const QObject *shown, const QObject *fresh)
+{
+    const QVariant a = dump(shown);
+    const QVariant b = dump(fresh);
+    return a == b ? QString() : QStringLiteral("shown %1\n  fresh %2").arg(dumpText(a), dumpText(b));
+}
+
+// A live feed the server keeps correcting: events come and go, move, are listed
+// twice, and have their side, player, minute, kind and text changed, often back
+// again; now and then one long text makes the answer a large one.
+class EventFeed
+{
+public:
+    explicit EventFeed(quint32 seed)
+        : m_rng(seed)
+    {
+    }
+
+    int pick(int n) { return n > 0 ? int(m_rng.bounded(n)) : 0; }
+    bool chance(int percent) { return pick(100) < percent; }
+
+    QByteArray nextAnswer()
+    {
+        for (int changes = 1 + pick(3); changes > 0; --changes) {
+            const int n = int(m_events.size());
+            switch (pick(7)) {
+            case 0:
+            case 1:
+                m_events.insert(chance(70) ? 0 : pick(n + 1), makeEvent());
+                break;
+            case 2:
+                if (n)
+                    m_events.removeAt(pick(n));
+                break;
+            case 3:
+                if (n > 1)
+                    m_events.move(pick(n), pick(n));
+                break;
+            case 4:
+                if (n)
+                    m_events.insert(pick(n + 1), m_events.at(pick(n)));
+                break;
+            default:
+                if (n)
+                    change(m_events[pick(n)]);
+                break;
+            }
+        }
+        return serialized();
+    }
+
+    // An answer that fails: a server error, or one cut short.
+    QByteArray failingAnswer(int *status)
+    {
+        const QByteArray body = serialized();
+        if (chance(50)) {
+            *status = 500;
+            return body;
+        }
+        *status = 200;
+        return body.left(pick(int(body.size())));
+    }
+
+    QByteArray matchAnswer()
+    {
+        static const char *const homes[] = { "Chelsea", "Chelsea FC" };
+        static const char *const visitors[] = { "Manchester City", "Man City" };
+        const QJsonObject match {
+            { QStringLiteral("id"), DevServer::kInProgressMatchId },
+            { QStringLiteral("state"), QStringLiteral("in-progress") },
+            { QStringLiteral("home_team_score"), pick(3) },
+            { QStringLiteral("visiting_team_score"), pick(3) },
+            { QStringLiteral("match_datetime"), QStringLiteral("2027-01-04T15:00:00Z") },
+            { QStringLiteral("home_team"), QJsonObject { { QStringLiteral("id"), 1 }, { QStringLiteral("name"), homes[pick(2)] } } },
+            { QStringLiteral("visiting_team"),
+                QJsonObject { { QStringLiteral("id"), 2 }, { QStringLiteral("name"), visitors[pick(2)] } } },
+        };
+        return QJsonDocument(match).toJson(QJsonDocument::Compact);
+    }
+
+private:
+    QJsonValue choose(const QList<QJsonValue> &values) { return values.at(pick(int(values.size()))); }
+
+    static QJsonObject named(int id, const char *name)
+    {
+        return { { QStringLiteral("id"), id }, { QStringLiteral("name"), QString::fromUtf8(name) } };
+    }
+
+    QJsonValue value(const QString &field)
+    {
+        if (field == QLatin1String("player"))
+            return choose({ QJsonValue::Null, named(7, "I. Elery"), named(7, "I. Ellery"), named(9, "F. Dunmore"),
+                QJsonObject { { QStringLiteral("id"), 9 }, { QStringLiteral("name"), QStringLiteral("F. Dunmore") },
+                    { QStringLiteral("number"), 9 } } });
+        if (field == QLatin1String("team"))
+            return choose({ QJsonValue::Null, named(1, "Chelsea"), named(2, "Manchester City"), named(2, "Man City") });
+        if (field == QLatin1String("matchEventType"))
+            return choose({ QJsonValue::Null, named(1, "Goal"), named(1, "GOAL"), named(4, "Yellow card"),
+                named(14, "Comment"), named(15, "Trivia"), named(22, "Line-up") });
+        if (field == QLatin1String("minute"))
+            return choose({ 0, 12, 45, 52, 90 });
+        if (field == QLatin1String("comments")) {
+            if (chance(4))
+                return QString(70 * 1024, u'w');
+            return choose({ QJsonValue::Null, QString(), QStringLiteral("GOAL! I. Ellery"),
+                QStringLiteral("Yellow card for Dunmore"), QStringLiteral("Kick-off") });
+        }
+        if (field == QLatin1String("created_at"))
+            return choose({ QStringLiteral("2027-01-04T15:12:00Z"), QStringLiteral("2027-01-04T15:13:00Z") });
+        return choose({ 0, 308 }); // target_id
+    }
+
+    static const QStringList &fields()
+    {
+        static const QStringList list { QStringLiteral("player"), QStringLiteral("team"),
+            QStringLiteral("matchEventType"), QStringLiteral("minute"), QStringLiteral("comments"),
+            QStringLiteral("created_at"), QStringLiteral("target_id") };
+        return list;
+    }
+
+    QJsonObject makeEvent()
+    {
+        QJsonObject event { { QStringLiteral("object_id"), m_nextId++ },
+            { QStringLiteral("match_id"), DevServer::kInProgressMatchId } };
+        for (const QString &field : fields())
+            event.insert(field, value(field));
+        return event;
+    }
+
+    void change(QJsonObject &event)
+    {
+        const QString field = fields().at(pick(int(fields().size())));
+        event.insert(field, value(field));
+    }
+
+    // A value the server leaves out is written as null or not at all.
+    QByteArray serialized()
+    {
+        QJsonArray array;
+        for (QJsonObject event : std::as_const(m_events)) {
+            for (const QString &field : fields()) {
+                if (event.value(field).isNull() && chance(50))
+                    event.remove(field);
+            }
+            array.append(event);
+        }
+        return QJsonDocument(array).toJson(QJsonDocument::Compact);
+    }
+
+    QRandomGenerator m_rng;
+    QList<QJsonObject> m_events;
+    int m_nextId = 1;
+};
 } // namespace
 
 class TestMatchCentre : public QObject
@@ -173,6 +443,9 @@ private slots:
     void awardSumsStayInTheIntegerRange();
     void resultsWithoutPredictionShowTheMessage();
     void eventsRefreshKeepsTheRowsItShares();
+    void correctedEventOpensTheLatestRecord_data();
+    void correctedEventOpensTheLatestRecord();
+    void eventsAnswersEqualAFreshBuild();
     void eventTapOpensDetailOrTrivia_data();
     void eventTapOpensDetailOrTrivia();
     void pullDownReleaseFetchesEvents_data();
@@ -191,7 +464,212 @@ private slots:
     // Through the window
     void followTheLiveMatchInTheWindow_data();
     void followTheLiveMatchInTheWindow();
+    void correctedScorerInTheWindow_data();
+    void correctedScorerInTheWindow();
+    void busyIndicatorWhileEventsAreShown_data();
+    void busyIndicatorWhileEventsAreShown();
 };
+
+namespace {
+// Runs the event loop until done() holds, waking on each event rather than
+// sleeping between looks; false after the time-out.
+bool runUntil(const std::function<bool()> &done, int timeoutMs = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake; // bounds each wait for an event, so the time-out is seen
+    wake.start(50);
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+// What the match centre shows after an answer, beside a fresh build of the latest
+// answers to arrive: every row's record and text, the detail's title, the match;
+// and no record it showed before has changed since.
+QString compareWithFreshBuild(
+    ScoreStatsView *v, const QByteArray &events, const QByteArray &match, QHash<const ValueObject *, QPair<ValueObjectRef, QVariant>> &seen)
+{
+    const ValueObjectListRef fresh = ValueObjectDecoder::decodeList(&MatchEvent::staticMetaObject, events);
+    if (!fresh)
+        return QStringLiteral("the expected answer does not decode");
+    const ValueObjectListRef rows = v->matchEvents();
+    if (rows->count() != fresh->count())
+        return QStringLiteral("%1 rows shown, the answer has %2").arg(rows->count()).arg(fresh->count());
+    QSet<const ValueObject *> distinct;
+    for (int i = 0; i < rows->count(); ++i) {
+        const Ref<MatchEvent> shown = rows->valueAs<MatchEvent>(i);
+        const Ref<MatchEvent> built = fresh->valueAs<MatchEvent>(i);
+        if (!shown)
+            return QStringLiteral("row %1 holds no event").arg(i);
+        if (const QString d = differs(shown.data(), built.data()); !d.isEmpty())
+            return QStringLiteral("row %1: %2").arg(i).arg(d);
+        if (distinct.contains(shown.data()))
+            return QStringLiteral("row %1 shows the record of an earlier row").arg(i);
+        distinct.insert(shown.data());
+        ScoreStatsMatchInforListItemRenderer a, b;
+        a.setData(shown.data());
+        b.setData(built.data());
+        if (a.heading() != b.heading() || a.comments() != b.comments() || a.shareVisible() != b.shareVisible())
+            return QStringLiteral("row %1 reads \"%2\", fresh \"%3\"").arg(i).arg(a.heading(), b.heading());
+        if (MatchEventDetailView::titleFor(*shown) != MatchEventDetailView::titleFor(*built))
+            return QStringLiteral("row %1 opens another title").arg(i);
+    }
+    const ValueObjectRef freshMatch = ValueObjectDecoder::decodeRecord(&Match::staticMetaObject, match);
+    if (const QString d = differs(v->match().data(), freshMatch.data()); !d.isEmpty())
+        return QStringLiteral("match: ") + d;
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
+        if (dump(it.key()) != it.value().second)
+            return QStringLiteral("a record changed after its answer: was %1").arg(dumpText(it.value().second));
+    }
+    for (const ValueObjectRef &row : rows->items())
+        seen.insert(row.data(), { row, dump(row.data()) });
+    seen.insert(v->match().data(), { v->match(), dump(v->match().data()) });
+    return {};
+}
+
+// One random sequence of answers through the match centre: events requests and
+// match fetches, up to three or four out at once, answered in any order, some
+// failing; rows tapped open the event detail, and the way back fetches the match
+// again. Empty when every answer showed what a fresh build of the latest gives.
+QString playEventsSequence(quint32 seed, int steps)
+{
+    CentreFixture f;
+    EventFeed feed(seed);
+    DevServer &server = f.env.server();
+    server.setNoAnswer(kEvents);
+    QByteArray shownMatch = feed.matchAnswer();
+    server.setForcedBody(kGetMatch, shownMatch);
+    ScoreStatsView *v = f.openMatch(DevServer::kInProgressMatchId);
+    if (!runUntil([&] { return v->match() && server.heldRequestCount() == 1; }))
+        return QStringLiteral("the opening fetched no events");
+    server.setNoAnswer(kGetMatch);
+    QByteArray shownEvents = "[]";
+    bool busy = true;
+    QHash<const ValueObject *, QPair<ValueObjectRef, QVariant>> seen;
+    const QVariantMap shownMatchPush { { QStringLiteral("match_id"), QStringLiteral("203") } };
+
+    for (int step = 0; step < steps; ++step) {
+        const QString at = QStringLiteral("step %1: ").arg(step);
+        for (int sends = server.heldRequestCount() ? feed.pick(3) : 1 + feed.pick(2);
+             sends > 0 && server.heldRequestCount() < 3; --sends) {
+            const int held = server.heldRequestCount();
+            int requests = 1;
+            int action = feed.pick(6);
+            if (action >= 4 && !v->listening()) // a match fetch that failed added no listeners
+                action = 0;
+            switch (action) {
+            case 0:
+                v->fetchEvents();
+                break;
+            case 1:
+                if (v->refreshArmed())
+                    f.env.advance(ScoreStatsView::refreshIntervalMs);
+                else
+                    v->fetchEvents();
+                break;
+            case 2:
+                v->matchinfo_on_clickHandler();
+                shownEvents = "[]";
+                break;
+            case 3:
+                v->onPropertyChange(-40);
+                v->matchMonitorList_mouseUpHandler(-40);
+                break;
+            case 4: {
+                const bool scoreUpdate = feed.chance(50);
+                QVariantMap params = shownMatchPush;
+                params.insert(QStringLiteral("needs_score_update"), scoreUpdate ? "1" : "0");
+                f.pushes.dispatchEvent(KestranaEvent::MATCH_EVENT_NOTIFICATION, params);
+                requests += scoreUpdate;
+                break;
+            }
+            default:
+                f.pushes.dispatchEvent(KestranaEvent::MATCH_ENDED_NOTIFICATION, shownMatchPush);
+                requests = 1;
+                break;
+            }
+            busy = busy || action != 5;
+            if (!runUntil([&] { return server.heldRequestCount() == held + requests; }) || !f.env.drainAllButHeld())
+                return at + QStringLiteral("a request did not reach the server");
+        }
+        if (v->busy() != busy)
+            return at + QStringLiteral("busy indicator %1 with %2 requests out").arg(v->busy()).arg(server.heldRequestCount());
+
+        for (int answers = 1 + feed.pick(server.heldRequestCount()); answers > 0 && server.heldRequestCount(); --answers) {
+            // Each route's next answer; the request answered takes its own.
+            int status = 200;
+            const bool eventsFail = feed.chance(20);
+            const QByteArray eventsBody = eventsFail ? feed.failingAnswer(&status) : feed.nextAnswer();
+            server.setForcedBody(kEvents, eventsBody, status);
+            const bool matchFails = feed.chance(10);
+            const QByteArray matchBody = matchFails ? QByteArray("{\"id\":") : feed.matchAnswer();
+            server.setForcedBody(kGetMatch, matchBody);
+            const Match *before = v->match().data();
+            const int held = server.heldRequestCount();
+            // Every events answer and every fault hides the indicator, and a match
+            // answer brings a new record: the answer's intake shows there.
+            v->setBusy(true);
+            const QString route = server.releaseHeldAt(feed.pick(held));
+            if (route.isEmpty())
+                return at + QStringLiteral("nothing held");
+            if (!runUntil([&] { return !v->busy() || v->match().data() != before; }) || !f.env.drainAllButHeld())
+                return at + QStringLiteral("the answer was not taken in");
+            if (route == kEvents) {
+                busy = false;
+                if (!eventsFail)
+                    shownEvents = eventsBody;
+            } else if (matchFails) {
+                busy = false;
+            } else {
+                shownMatch = matchBody;
+                if (server.heldRequestCount() == held) // the follow-up fetched the events
+                    busy = true;
+                else
+                    v->setBusy(busy); // a match answer leaves the indicator as it was
+            }
+            if (v->busy() != busy)
+                return at + QStringLiteral("busy indicator %1 after an answer of %2").arg(v->busy()).arg(route);
+            if (const QString d = compareWithFreshBuild(v, shownEvents, shownMatch, seen); !d.isEmpty())
+                return at + QStringLiteral("after an answer of %1: ").arg(route) + d;
+        }
+
+        // Now and then a row is tapped: the detail opens the row's latest record.
+        const int rows = v->matchEvents()->count();
+        if (!rows || !feed.chance(20))
+            continue;
+        const int row = feed.pick(rows);
+        const Ref<MatchEvent> fresh = ValueObjectDecoder::decodeList(&MatchEvent::staticMetaObject, shownEvents)
+                                          ->valueAs<MatchEvent>(row);
+        v->matchMonitorList_clickHandler(row);
+        f.env.advance(300);
+        View *opened = f.app->mainNav()->activeView();
+        if (fresh->matchEventType() && fresh->matchEventType()->id() == ScoreStatsView::triviaEventKind) {
+            if (!qobject_cast<TriviaDetailView *>(opened)
+                || opened->data().toMap().value(QStringLiteral("triviaId")) != QVariant(fresh->target_id()))
+                return at + QStringLiteral("the trivia event did not open its question");
+        } else {
+            auto *detail = qobject_cast<MatchEventDetailView *>(opened);
+            if (!detail)
+                return at + QStringLiteral("row %1 opened no detail").arg(row);
+            if (const QString d = differs(detail->matchEvent().data(), fresh.data()); !d.isEmpty())
+                return at + QStringLiteral("the detail of row %1: %2").arg(row).arg(d);
+            if (detail->titleLabel() != MatchEventDetailView::titleFor(*fresh))
+                return at + QStringLiteral("the detail is titled %1").arg(detail->titleLabel());
+        }
+        const int held = server.heldRequestCount();
+        f.uncover();
+        if (f.app->mainNav()->activeView() != v || !runUntil([&] { return server.heldRequestCount() == held + 1; })
+            || !f.env.drainAllButHeld())
+            return at + QStringLiteral("the way back fetched no match");
+    }
+    return {};
+}
+} // namespace
 
 void TestMatchCentre::fetchSequenceByState_data()
 {
@@ -766,6 +1244,79 @@ void TestMatchCentre::eventsRefreshKeepsTheRowsItShares()
     QCOMPARE(v->matchEvents()->items().mid(1), before);
 }
 
+void TestMatchCentre::correctedEventOpensTheLatestRecord_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QString>("player");
+    QTest::addColumn<QString>("team");
+
+    const QByteArray goal = R"({"object_id":5,"minute":52,"matchEventType":{"id":1,"name":"Goal"},"comments":"GOAL!",)";
+    const QByteArray elery = R"("player":{"id":7,"name":"I. Elery"},"team":{"id":2,"name":"Manchester City"}})";
+    QTest::newRow("scorer's name corrected")
+        << goal + elery << goal + R"("player":{"id":7,"name":"I. Ellery"},"team":{"id":2,"name":"Manchester City"}})"
+        << "I. Ellery" << "Manchester City";
+    QTest::newRow("another scorer")
+        << goal + elery << goal + R"("player":{"id":9,"name":"F. Dunmore"},"team":{"id":2,"name":"Manchester City"}})"
+        << "F. Dunmore" << "Manchester City";
+    QTest::newRow("side corrected") << goal + elery
+                                    << goal + R"("player":{"id":7,"name":"I. Elery"},"team":{"id":1,"name":"Chelsea"}})"
+                                    << "I. Elery" << "Chelsea";
+    QTest::newRow("scorer taken back") << goal + elery << goal + R"("team":{"id":2,"name":"Manchester City"}})" << ""
+                                       << "Manchester City";
+    QTest::newRow("scorer's squad number") << goal + elery
+                                           << goal + R"("player":{"id":7,"name":"I. Elery","number":11},"team":{"id":2,"name":"Manchester City"}})"
+                                           << "I. Elery" << "Manchester City";
+}
+
+// The server corrects an event already shown: the next events answer's record is
+// the one the row holds and the detail opens.
+void TestMatchCentre::correctedEventOpensTheLatestRecord()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, player);
+    QFETCH(QString, team);
+    CentreFixture f;
+    f.env.server().setForcedBody(kEvents, '[' + before + ']');
+    ScoreStatsView *v = f.openMatch(DevServer::kInProgressMatchId);
+    QTRY_VERIFY(v->refreshArmed());
+    QCOMPARE(v->matchEvents()->count(), 1);
+    const Ref<MatchEvent> first = v->matchEvents()->valueAs<MatchEvent>(0);
+    const QVariant firstAsAnswered = dump(first.data());
+
+    f.env.server().setForcedBody(kEvents, '[' + after + ']');
+    f.env.advance(ScoreStatsView::refreshIntervalMs);
+    QTRY_COMPARE(f.count(kEvents), 2);
+    QVERIFY(f.env.drainNetwork());
+    const auto fresh = ValueObjectDecoder::decodeList(&MatchEvent::staticMetaObject, '[' + after + ']');
+    QCOMPARE(v->matchEvents()->count(), 1);
+    QCOMPARE(differs(v->matchEvents()->at(0), fresh->at(0)), QString());
+    QCOMPARE(dump(first.data()), firstAsAnswered); // the earlier answer's record stays as it came
+
+    v->matchMonitorList_clickHandler(0);
+    f.env.advance(300);
+    auto *detail = qobject_cast<MatchEventDetailView *>(f.app->mainNav()->activeView());
+    QVERIFY(detail);
+    QCOMPARE(detail->matchEvent()->player() ? detail->matchEvent()->player()->name() : QString(), player);
+    QCOMPARE(detail->matchEvent()->team()->name(), team);
+    QCOMPARE(differs(detail->matchEvent().data(), fresh->at(0)), QString());
+}
+
+// Random sequences of events answers; KESTRANA_SEED replays one seed, and
+// KESTRANA_SEEDS runs that many from it.
+void TestMatchCentre::eventsAnswersEqualAFreshBuild()
+{
+    const quint32 first = qEnvironmentVariableIsSet("KESTRANA_SEED") ? quint32(qEnvironmentVariableIntValue("KESTRANA_SEED")) : 1;
+    const int seeds = qEnvironmentVariableIsSet("KESTRANA_SEEDS")    ? qEnvironmentVariableIntValue("KESTRANA_SEEDS")
+        : qEnvironmentVariableIsSet("KESTRANA_SEED")                 ? 1
+                                                                     : 12;
+    for (quint32 seed = first; seed < first + quint32(seeds); ++seed) {
+        const QString failure = playEventsSequence(seed, 40);
+        QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("seed %1 (KESTRANA_SEED=%1 to replay), %2").arg(seed).arg(failure)));
+    }
+}
+
 void TestMatchCentre::eventTapOpensDetailOrTrivia_data()
 {
     QTest::addColumn<QByteArray>("event");
@@ -983,9 +1534,7 @@ void TestMatchCentre::liveMatchPlaysItsScriptWithPushes()
 
 void TestMatchCentre::followTheLiveMatchInTheWindow_data()
 {
-    QTest::addColumn<QString>("locale");
-    QTest::newRow("en_US") << "en_US";
-    QTest::newRow("id_ID") << "id_ID";
+    localeRows();
 }
 
 // Sign in, open the live match from the list, see the next event arrive by its
@@ -1126,6 +1675,95 @@ void TestMatchCentre::followTheLiveMatchInTheWindow()
     QTRY_VERIFY(qobject_cast<FeaturedMatchView *>(app->mainNav()->activeView()));
     LocalizedStrings::setLocaleChain({ QStringLiteral("en_US") });
     config->setLocale(QStringLiteral("en_US"));
+}
+
+void TestMatchCentre::correctedScorerInTheWindow_data()
+{
+    localeRows();
+}
+
+// A goal is shown with the scorer misspelt; the server corrects him and pushes:
+// the row tapped then opens the corrected name.
+void TestMatchCentre::correctedScorerInTheWindow()
+{
+    QFETCH(QString, locale);
+    CentreWindow w;
+    const auto answer = [](const char *scorer) {
+        return QByteArray(R"([{"object_id":5,"minute":52,"matchEventType":{"id":1,"name":"Goal"},)"
+                          R"("comments":"GOAL! Manchester City lead","team":{"id":2,"name":"Manchester City"},)"
+                          R"("player":{"id":7,"name":")")
+            + scorer + R"("}}])";
+    };
+    w.env.server().setForcedBody(kEvents, answer("I. Elery"));
+    QVERIFY(w.open(locale));
+    QQuickItem *list = w.item(QStringLiteral("matchMonitorList"));
+    QTRY_VERIFY(rowAt(list, 0));
+
+    w.env.server().setForcedBody(kEvents, answer("I. Ellery"));
+    const int fetched = int(w.env.server().requestsFor(kEvents).size());
+    QVERIFY(w.push());
+    QTRY_COMPARE(int(w.env.server().requestsFor(kEvents).size()), fetched + 1);
+    QVERIFY(w.env.drainNetwork());
+    QTRY_VERIFY(!w.centre->busy());
+    QQuickItem *row = nullptr;
+    QTRY_VERIFY((row = rowAt(list, 0)));
+    w.tap(row);
+    MatchEventDetailView *detail = nullptr;
+    QTRY_VERIFY((detail = qobject_cast<MatchEventDetailView *>(w.app->mainNav()->activeView())));
+    QTRY_VERIFY(!w.app->mainNav()->transitionRunning());
+    QQuickItem *player = nullptr;
+    QTRY_VERIFY((player = w.item(QStringLiteral("eventPlayer"))));
+    QCOMPARE(player->property("text").toString(), QStringLiteral("I. Ellery"));
+    QCOMPARE(w.item(QStringLiteral("titleLabel"))->property("text").toString(), QStringLiteral("Goal"));
+    QVERIFY(looks::saveShot(w.window, QStringLiteral("matchcentre-corrected-scorer-") + locale));
+}
+
+void TestMatchCentre::busyIndicatorWhileEventsAreShown_data()
+{
+    localeRows();
+}
+
+// An events refresh under shown events turns the busy indicator; an answer or a
+// fault stops it, the first of two answers already.
+void TestMatchCentre::busyIndicatorWhileEventsAreShown()
+{
+    QFETCH(QString, locale);
+    CentreWindow w;
+    QVERIFY(w.open(locale));
+    DevServer &server = w.env.server();
+    QQuickItem *list = w.item(QStringLiteral("matchMonitorList"));
+    QTRY_VERIFY(rowAt(list, 0));
+    const int rows = list->property("count").toInt();
+    QVERIFY(!w.item(QStringLiteral("busyIndicator")));
+
+    server.setNoAnswer(kEvents);
+    QVERIFY(w.push());
+    QTRY_COMPARE(server.heldRequestCount(), 1);
+    QVERIFY(w.centre->busy());
+    QTRY_VERIFY(w.item(QStringLiteral("busyIndicator")));
+    QVERIFY(rowAt(list, 0));
+    QVERIFY(looks::waitForFrames(w.window));
+    w.window->grabWindow().save(looks::shotPath(QStringLiteral("matchcentre-events-refreshing-") + locale));
+
+    server.setForcedStatus(kEvents, 500);
+    QCOMPARE(server.releaseHeldAt(0), kEvents);
+    QTRY_VERIFY(!w.centre->busy());
+    QTRY_VERIFY(!w.item(QStringLiteral("busyIndicator")));
+    QCOMPARE(list->property("count").toInt(), rows);
+    server.setForcedStatus(kEvents, 0);
+
+    QVERIFY(w.push());
+    QVERIFY(w.push());
+    QTRY_COMPARE(server.heldRequestCount(), 2);
+    QTRY_VERIFY(w.item(QStringLiteral("busyIndicator")));
+    QCOMPARE(server.releaseHeldAt(1), kEvents);
+    QTRY_VERIFY(!w.centre->busy());
+    QTRY_VERIFY(!w.item(QStringLiteral("busyIndicator")));
+    QCOMPARE(server.heldRequestCount(), 1);
+    QCOMPARE(server.releaseHeldAt(0), kEvents);
+    QVERIFY(w.env.drainNetwork());
+    QVERIFY(!w.centre->busy());
+    QCOMPARE(list->property("count").toInt(), rows);
 }
 
 QTEST_MAIN(TestMatchCentre)

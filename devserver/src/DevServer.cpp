@@ -418,6 +418,16 @@ int DevServer::releaseHeld()
     return count;
 }
 
+QString DevServer::releaseHeldAt(int position)
+{
+    m_held.removeIf([](const std::shared_ptr<Pending> &p) { return !p->socket; });
+    if (position < 0 || position >= m_held.size())
+        return {};
+    const std::shared_ptr<Pending> pending = m_held.takeAt(position);
+    answer(pending);
+    return pending->request.route;
+}
+
 void DevServer::reset()
 {
     ++m_generation;

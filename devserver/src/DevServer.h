@@ -98,6 +98,10 @@ public:
     // Answers the held requests now, as if their routes had never been held; returns
     // how many were still waiting. Tests use it in place of a delay they would wait out.
     int releaseHeld();
+    // Answers one held request now, the one at that position among those still
+    // waiting (in the order they came), and returns its route ("GET match_events");
+    // empty when there is none there. For answering requests out at once in any order.
+    QString releaseHeldAt(int position);
     void reset(); // state and hooks back to the fixtures; held requests are cut off
 
     // Keeps the member's choices and stars in that file between runs: takes them

@@ -28,29 +28,16 @@ namespace {
 const QString kMatchId = QStringLiteral("matchId");
 const QString kMatch = QStringLiteral("match");
 
-// Two answers' records of one event: equal in every field a row shows or a tap reads.
-bool sameEvent(const MatchEvent &a, const MatchEvent &b)
-{
-    const int kindA = a.matchEventType() ? a.matchEventType()->id() : -1;
-    const int kindB = b.matchEventType() ? b.matchEventType()->id() : -1;
-    const QString nameA = a.matchEventType() ? a.matchEventType()->name() : QString();
-    const QString nameB = b.matchEventType() ? b.matchEventType()->name() : QString();
-    return a.object_id() == b.object_id() && a.minute() == b.minute() && a.created_at() == b.created_at()
-        && a.comments() == b.comments() && kindA == kindB && nameA == nameB && a.target_id() == b.target_id();
-}
-
 // Makes held show incoming's events while keeping the rows of the events both
 // share: only the rows between their common head and tail are removed and
-// inserted, so a refresh that brings one new event adds one row.
+// inserted, so a refresh that brings one new event adds one row. A row keeps its
+// record only when the new answer's record equals it in every field, nested ones
+// included, so what the rows and the event detail show is the latest answer.
 void mergeEvents(ValueObjectList &held, const ValueObjectListRef &incoming)
 {
     const QList<ValueObjectRef> next = incoming ? incoming->items() : QList<ValueObjectRef>();
     const QList<ValueObjectRef> &old = held.items();
-    auto same = [](const ValueObjectRef &x, const ValueObjectRef &y) {
-        const auto a = x.objectCast<MatchEvent>();
-        const auto b = y.objectCast<MatchEvent>();
-        return a && b ? sameEvent(*a, *b) : x == y;
-    };
+    auto same = [](const ValueObjectRef &x, const ValueObjectRef &y) { return x == y || (x && y && x->sameAs(*y)); };
     qsizetype head = 0;
     while (head < old.size() && head < next.size() && same(old.at(head), next.at(head)))
         ++head;

@@ -9,6 +9,7 @@ DefaultViewSkin {
     id: root
 
     required property ScoreStatsView view
+    readonly property bool eventsShown: matchMonitorList.visible && matchMonitorList.count > 0
 
     BackButton {
         id: backButton
@@ -17,6 +18,18 @@ DefaultViewSkin {
         y: 8
         z: 2
         onClicked: root.view.pop()
+    }
+
+    // A refresh while events are shown: a small indicator in the corner, so the
+    // rows stay readable.
+    Spinner {
+        objectName: "busyIndicator"
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        anchors.verticalCenter: backButton.verticalCenter
+        width: 22
+        height: 22
+        running: root.view.busy && root.eventsShown
     }
 
     Item {
@@ -324,9 +337,9 @@ DefaultViewSkin {
             font.pixelSize: 15
         }
         Spinner {
+            objectName: "busyIndicator"
             anchors.centerIn: parent
-            // A refresh under shown events keeps them still.
-            running: root.view.busy && !(matchMonitorList.visible && matchMonitorList.count > 0)
+            running: root.view.busy && !root.eventsShown
         }
     }
 }
