@@ -247,9 +247,15 @@ void TestSettings::rowActions_data()
     QTest::newRow("language") << "language"
                               << "LanguageView"
                               << "SettingsView language";
+    QTest::newRow("notification") << "notification"
+                                  << "NotificationSettingsView"
+                                  << "SettingsView clicked [class NotificationSettingsView]";
     QTest::newRow("feedback") << "feedback"
                               << "FeedbackView"
                               << "SettingsView clicked [class FeedbackView]";
+    QTest::newRow("invite") << "invite"
+                            << "InviteFriendsView"
+                            << "SettingsView clicked [class InviteFriendsView]";
     QTest::newRow("facebook") << "facebook"
                               << "FacebookSettingsView"
                               << "SettingsView facebook";
@@ -279,7 +285,7 @@ void TestSettings::rowActions()
     QCOMPARE(Kestrana::instance()->mainNav()->length(), 2);
 }
 
-// Rows whose screen does not exist (yet) do nothing and log nothing.
+// The time-zone row: the dialog opens again while the row stays selected, and nothing is logged.
 void TestSettings::tapRepeatsTheSelectedRow()
 {
     TestEnvironment env;
@@ -297,16 +303,6 @@ void TestSettings::tapRepeatsTheSelectedRow()
     view->listTapped(); // the selection stays
     QVERIFY(TimezoneDialog::dialog() && TimezoneDialog::dialog()->isOpen());
     TimezoneDialog::closeDialog();
-    QCOMPARE(settingsEvents(env), QStringList());
-
-    for (const QString &tag : { QStringLiteral("notification"), QStringLiteral("invite") }) {
-        if (ViewStack::viewClass(tag == QLatin1String("invite") ? QStringLiteral("InviteFriendsView")
-                                                                : QStringLiteral("NotificationSettingsView")))
-            continue;
-        tap(view, tag);
-        env.advance(100);
-        QCOMPARE(Kestrana::instance()->mainNav()->activeView(), view);
-    }
     QCOMPARE(settingsEvents(env), QStringList());
 }
 
