@@ -182,6 +182,8 @@ private slots:
 
     void logout();
     void looks();
+    void socialAccountSaysSignedIn_data();
+    void socialAccountSaysSignedIn();
     void tapOutsideAnyRowRepeatsTheSelectedRow();
     void backToTheMenuKeepsTheAnimationsQuiet_data();
     void backToTheMenuKeepsTheAnimationsQuiet();
@@ -676,6 +678,42 @@ void TestSettings::looks()
     app->mainNav()->popView();
     QTRY_VERIFY(!app->mainNav()->transitionRunning());
     shoot(QStringLiteral("facebook"), QStringLiteral("logoutBtn"), QStringLiteral("settings-facebook"));
+}
+
+// Through the window, in both languages: the social-account screen states that
+// the member is signed in, not an invitation to sign in.
+void TestSettings::socialAccountSaysSignedIn_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("English") << "en_US"
+                             << "Signed in with Facebook";
+    QTest::newRow("Indonesian") << "id_ID"
+                                << "Sudah masuk dengan Facebook";
+}
+
+void TestSettings::socialAccountSaysSignedIn()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, shown);
+    TestEnvironment env;
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
+    app->start();
+    LocalizedStrings::setLocaleChain({ locale });
+    Config::getInstance()->setLocale(locale);
+    SettingsView *settings = openSettings(env, app);
+    QVERIFY(settings);
+    QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("settingsList")));
+    QTRY_VERIFY(!app->mainNav()->transitionRunning());
+    tap(settings, QStringLiteral("facebook"));
+    QTRY_VERIFY(!app->mainNav()->transitionRunning());
+    QQuickItem *label = nullptr;
+    QTRY_VERIFY((label = findItem(window->contentItem(), QStringLiteral("accountLabel"))));
+    QCOMPARE(label->property("text").toString(), shown);
+    QVERIFY(saveShot(window, QStringLiteral("settings-facebook-signed-in-") + locale));
 }
 
 // Through the window: a tap on the list below its rows acts on the row the
