@@ -104,9 +104,14 @@ QQuickWindow *signedInWindow(TestEnvironment &env, QQmlApplicationEngine &engine
     return TestEnvironment::settled(app->mainNav()) ? window : nullptr;
 }
 
-// The side menu's ABOUT row, tapped in the open menu; About shown, the menu closed.
-void openAboutFromTheMenu(Kestrana *app, QQuickWindow *window)
+// Signed in, in that language, the side menu's ABOUT row tapped in the open
+// menu: About shown in the window, the menu closed.
+void openAboutFromTheMenu(
+    TestEnvironment &env, QQmlApplicationEngine &engine, const QString &locale, QQuickWindow *&window)
 {
+    window = signedInWindow(env, engine, locale);
+    QVERIFY(window);
+    Kestrana *app = env.app();
     app->toggleSideMenu();
     QTRY_VERIFY(app->sideMenuOpen());
     // Until the menu has slid open the main stack lies over the row.
@@ -198,7 +203,8 @@ void TestAbout::pagesKeepToTheirForm()
         static const QRegularExpression link(QStringLiteral("<a [^>]*>(.*?)</a>"));
         for (auto it = link.globalMatch(page); it.hasNext();) {
             const QString shown = it.next().captured(1);
-            QVERIFY2(shown.startsWith(QLatin1String("<u>")) && shown.endsWith(QLatin1String("</u>")), qPrintable(shown));
+            QVERIFY2(
+                shown.startsWith(QLatin1String("<u>")) && shown.endsWith(QLatin1String("</u>")), qPrintable(shown));
         }
         for (auto it = href.globalMatch(page); it.hasNext();) {
             const QString target = it.next().captured(1);
@@ -298,12 +304,11 @@ void TestAbout::shortestAndLongestPagesThroughTheWindow()
 
     TestEnvironment env;
     QQmlApplicationEngine engine;
-    QQuickWindow *window = signedInWindow(env, engine, locale);
-    QVERIFY(window);
-    Kestrana *app = env.app();
-    openAboutFromTheMenu(app, window);
+    QQuickWindow *window = nullptr;
+    openAboutFromTheMenu(env, engine, locale, window);
     if (QTest::currentTestFailed())
         return;
+    Kestrana *app = env.app();
     QQuickItem *scroller = nullptr;
     QTRY_VERIFY((scroller = looks::findItem(window->contentItem(), QStringLiteral("aboutScroller"))));
     QQuickItem *row = nullptr;
@@ -507,13 +512,11 @@ void TestAbout::looks()
     for (const QString &locale : { QStringLiteral("en_US"), QStringLiteral("id_ID") }) {
         TestEnvironment env;
         QQmlApplicationEngine engine;
-        QQuickWindow *window = signedInWindow(env, engine, locale);
-        QVERIFY(window);
-        Kestrana *app = env.app();
-
-        openAboutFromTheMenu(app, window);
+        QQuickWindow *window = nullptr;
+        openAboutFromTheMenu(env, engine, locale, window);
         if (QTest::currentTestFailed())
             return;
+        Kestrana *app = env.app();
         auto *about = qobject_cast<AboutView *>(app->mainNav()->activeView());
         QTRY_VERIFY(looks::findItem(window->contentItem(), QStringLiteral("introArea")));
         QCOMPARE(looks::findItem(window->contentItem(), QStringLiteral("aboutHeading"))->property("text").toString(),

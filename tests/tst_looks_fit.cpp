@@ -1,7 +1,7 @@
 // Every screen, in both languages and on both phone sizes, fits its texts: no
 // visible text runs out of its box or its enclosing item, none lies partly over
-// something painted beside it, and none of the app's own words (the strings
-// table) is cut short. Server texts may be elided by design. A screen shown while
+// something painted beside it, none stands on a stretch of its own colour, and
+// none of the app's own words (the strings table) is cut short. Server texts may be elided by design. A screen shown while
 // the language changes shows none of the old language's words. The checks walk
 // the item tree of the real window, so they hold for any screen in the table below.
 #include "AboutItem.h"
@@ -230,8 +230,8 @@ struct SeenText
     QRectF seen;
 };
 
-void checkText(QQuickItem *text, const QRectF &window, const QStringList &table, QStringList &problems,
-    QList<SeenText> &seenTexts)
+void checkText(
+    QQuickItem *text, const QRectF &window, const QStringList &table, QStringList &problems, QList<SeenText> &seenTexts)
 {
     const QString content = text->property("text").toString();
     if (content.trimmed().isEmpty())
@@ -341,8 +341,8 @@ void checkText(QQuickItem *text, const QRectF &window, const QStringList &table,
     }
 }
 
-void walk(QQuickItem *item, const QRectF &window, const QStringList &table, QStringList &problems,
-    QList<SeenText> &seenTexts)
+void walk(
+    QQuickItem *item, const QRectF &window, const QStringList &table, QStringList &problems, QList<SeenText> &seenTexts)
 {
     if (!shown(item))
         return;
