@@ -5,6 +5,7 @@
 #include "AboutItem.h"
 #include "AboutPages.h"
 #include "AboutView.h"
+#include "ChooseScoreView.h"
 #include "Config.h"
 #include "DevServer.h"
 #include "FakeUrlOpener.h"
@@ -23,6 +24,7 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 namespace {
 const QStringList kTags { "whatis", "who", "whatwedo", "diag", "outreach", "adv", "edu", "info", "counsel", "internet",
@@ -66,6 +68,82 @@ void setLanguage(const QString &locale)
     LocalizedStrings::setLocaleChain({ locale });
     Config::getInstance()->setLocale(locale);
 }
+
+// What a page says, as a member reads it.
+QString readText(const QString &html)
+{
+    return QTextDocumentFragment::fromHtml(html).toPlainText().replace(QChar::Nbsp, QLatin1Char(' '));
+}
+
+// The prediction screen's closing time, as the pages word it.
+QString closingWords()
+{
+    static const QStringList numbers { "zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine",
+        "ten" };
+    const int minutes = ChooseScoreView::closingSeconds / 60;
+    return numbers.value(minutes, QString::number(minutes)) + QStringLiteral(" minutes before kick-off");
+}
+
+// The app in a real window in that language, signed in, with the side menu closed.
+QQuickWindow *signedInWindow(TestEnvironment &env, QQmlApplicationEngine &engine, const QString &locale)
+{
+    Kestrana *app = env.app(false);
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    if (!window)
+        return nullptr;
+    app->start();
+    setLanguage(locale);
+    auto m = ValueObject::create<Member>();
+    m->set_first_name(QStringLiteral("Alex"));
+    m->set_time_zone(QStringLiteral("Europe/London"));
+    Config::getInstance()->setApiToken(env.server().issueTokenForTests());
+    Config::getInstance()->setMe(m);
+    app->goToMain();
+    env.advance(100);
+    TimezoneDialog::closeDialog();
+    return TestEnvironment::settled(app->mainNav()) ? window : nullptr;
+}
+
+// Signed in, in that language, the side menu's ABOUT row tapped in the open
+// menu: About shown in the window, the menu closed.
+void openAboutFromTheMenu(
+    TestEnvironment &env, QQmlApplicationEngine &engine, const QString &locale, QQuickWindow *&window)
+{
+    window = signedInWindow(env, engine, locale);
+    QVERIFY(window);
+    Kestrana *app = env.app();
+    app->toggleSideMenu();
+    QTRY_VERIFY(app->sideMenuOpen());
+    // Until the menu has slid open the main stack lies over the row.
+    QTRY_VERIFY(!app->showSideMenuEffect()->isPlaying());
+    QQuickItem *mainArea = looks::findItem(window->contentItem(), QStringLiteral("mainArea"));
+    QVERIFY(mainArea);
+    QTRY_COMPARE(mainArea->x(), app->mainNavX());
+    auto *menu = qobject_cast<SideMenuView *>(app->menuNav()->activeView());
+    QVERIFY(menu);
+    const int aboutRow = int(menu->menuItems().size()) - 1;
+    QQuickItem *menuList = looks::findItem(window->contentItem(), QStringLiteral("menuList"));
+    QVERIFY(menuList);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+        menuList->mapToScene(QPointF(menuList->width() / 3, aboutRow * 50 + 25)).toPoint());
+    QTRY_VERIFY(qobject_cast<AboutView *>(app->mainNav()->activeView()));
+    QTRY_VERIFY(!app->sideMenuOpen());
+    QVERIFY(TestEnvironment::settled(app->mainNav()));
+}
+
+// The topic row of that name on the shown About screen.
+QQuickItem *topicRow(QQuickItem *scroller, const QString &name)
+{
+    QQuickItem *found = nullptr;
+    const std::function<void(QQuickItem *)> find = [&](QQuickItem *item) {
+        if (item->objectName() == QLatin1String("nameLabel") && item->property("text").toString() == name)
+            found = item;
+        for (QQuickItem *child : item->childItems())
+            find(child);
+    };
+    find(scroller);
+    return found;
+}
 } // namespace
 
 class TestAbout : public QObject
@@ -76,6 +154,12 @@ private slots:
     void cleanup();
 
     void pagesKeepToTheirForm();
+    void pagesRunFromAbout300ToAbout4100Characters();
+    void pagesAgreeWithTheApp_data();
+    void pagesAgreeWithTheApp();
+    void noPageTellsAnotherClosingTime();
+    void shortestAndLongestPagesThroughTheWindow_data();
+    void shortestAndLongestPagesThroughTheWindow();
     void textsAreTheSameInEveryLanguage_data();
     void textsAreTheSameInEveryLanguage();
     void visitPassesCheckPoints();
@@ -116,6 +200,12 @@ void TestAbout::pagesKeepToTheirForm()
     for (const QString &page : pages) {
         for (auto it = tag.globalMatch(page); it.hasNext();)
             QVERIFY2(allowed.contains(it.next().captured(1)), qPrintable(page.left(40)));
+        static const QRegularExpression link(QStringLiteral("<a [^>]*>(.*?)</a>"));
+        for (auto it = link.globalMatch(page); it.hasNext();) {
+            const QString shown = it.next().captured(1);
+            QVERIFY2(
+                shown.startsWith(QLatin1String("<u>")) && shown.endsWith(QLatin1String("</u>")), qPrintable(shown));
+        }
         for (auto it = href.globalMatch(page); it.hasNext();) {
             const QString target = it.next().captured(1);
             QVERIFY2(target.startsWith(QLatin1String("https://")) || target.startsWith(QLatin1String("mailto:"))
@@ -124,6 +214,140 @@ void TestAbout::pagesKeepToTheirForm()
         }
     }
     QVERIFY(AboutPages::introduction().startsWith(QLatin1String("<b>Kestrana</b>")));
+}
+
+// The pages run from about 300 to about 4,100 characters of HTML; the
+// introduction is about 650 in three paragraphs.
+void TestAbout::pagesRunFromAbout300ToAbout4100Characters()
+{
+    qsizetype shortest = std::numeric_limits<qsizetype>::max();
+    qsizetype longest = 0;
+    for (const auto &t : AboutPages::topics()) {
+        shortest = qMin(shortest, t.html.size());
+        longest = qMax(longest, t.html.size());
+    }
+    QVERIFY2(shortest >= 270 && shortest <= 330, qPrintable(QString::number(shortest)));
+    QVERIFY2(longest >= 3700 && longest <= 4500, qPrintable(QString::number(longest)));
+    const QString intro = AboutPages::introduction();
+    QVERIFY2(intro.size() >= 585 && intro.size() <= 715, qPrintable(QString::number(intro.size())));
+    QCOMPARE(intro.count(QStringLiteral("<br/><br/>")), 2);
+}
+
+// What the pages say of the game is what the app does.
+void TestAbout::pagesAgreeWithTheApp_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("statement");
+    const QString closing = closingWords();
+    QTest::newRow("closing, what is") << "whatis" << QStringLiteral("Predictions close ") + closing;
+    QTest::newRow("closing, how to play") << "whatwedo" << QStringLiteral("Predictions close ") + closing;
+    QTest::newRow("closing, terms") << "counsel" << QStringLiteral("Predictions close ") + closing;
+    QTest::newRow("a late prediction is refused")
+        << "diag" << QStringLiteral("A prediction sent later than ") + closing + QStringLiteral(" is refused");
+    QTest::newRow("trivia: the last answer counts") << "whatis"
+                                                    << "you may change it while the question is open, and your "
+                                                       "last answer counts";
+    QTest::newRow("scores from 0 to 10") << "whatis"
+                                         << "from 0 to 10 goals for each side";
+}
+
+void TestAbout::pagesAgreeWithTheApp()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, statement);
+    QVERIFY2(readText(AboutPages::page(tag)).contains(statement), qPrintable(tag));
+}
+
+// Every sentence that puts predicting or closing beside kick-off gives the
+// prediction screen's closing time.
+void TestAbout::noPageTellsAnotherClosingTime()
+{
+    static const QRegularExpression sentenceEnd(QStringLiteral("[.!?:;]\\s|\\n"));
+    QStringList pages { AboutPages::introduction() };
+    for (const auto &t : AboutPages::topics())
+        pages.append(t.html);
+    int told = 0;
+    for (const QString &page : std::as_const(pages)) {
+        for (const QString &sentence : readText(page).split(sentenceEnd)) {
+            const QString s = sentence.toLower();
+            if (!s.contains(QLatin1String("kick-off"))
+                || !(s.contains(QLatin1String("predict")) || s.contains(QLatin1String("close"))))
+                continue;
+            QVERIFY2(s.contains(closingWords()), qPrintable(sentence));
+            ++told;
+        }
+    }
+    QVERIFY(told >= 4);
+}
+
+// Through the window, in both languages: the shortest and the longest page open
+// from their rows, show whole (the longest scrolls to its version line) and
+// unchanged by the markup reduction.
+void TestAbout::shortestAndLongestPagesThroughTheWindow_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("longest");
+    for (const char *locale : { "en_US", "id_ID" }) {
+        QTest::addRow("%s, shortest", locale) << QString::fromLatin1(locale) << false;
+        QTest::addRow("%s, longest", locale) << QString::fromLatin1(locale) << true;
+    }
+}
+
+void TestAbout::shortestAndLongestPagesThroughTheWindow()
+{
+    QFETCH(QString, locale);
+    QFETCH(bool, longest);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    auto topics = AboutPages::topics();
+    std::sort(topics.begin(), topics.end(), [](const auto &a, const auto &b) { return a.html.size() < b.html.size(); });
+    const AboutPages::Topic topic = longest ? topics.last() : topics.first();
+
+    TestEnvironment env;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = nullptr;
+    openAboutFromTheMenu(env, engine, locale, window);
+    if (QTest::currentTestFailed())
+        return;
+    Kestrana *app = env.app();
+    QQuickItem *scroller = nullptr;
+    QTRY_VERIFY((scroller = looks::findItem(window->contentItem(), QStringLiteral("aboutScroller"))));
+    QQuickItem *row = nullptr;
+    QTRY_VERIFY((row = topicRow(scroller, topic.heading.toUpper())));
+    // The row scrolled into view once the introduction is laid out, then tapped.
+    QVERIFY(looks::waitUntilStill(window));
+    const qreal rowY = row->mapToItem(scroller, QPointF(0, 0)).y() + scroller->property("contentY").toReal();
+    scroller->setProperty("contentY",
+        qBound<qreal>(0, rowY - scroller->height() / 2,
+            qMax<qreal>(0, scroller->property("contentHeight").toReal() - scroller->height())));
+    QVERIFY(looks::waitUntilStill(window));
+    QVERIFY(window->contentItem()->contains(looks::centreOf(row)));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, looks::centreOf(row));
+    QTRY_VERIFY(qobject_cast<AboutDetailView *>(app->mainNav()->activeView()));
+    auto *detail = qobject_cast<AboutDetailView *>(app->mainNav()->activeView());
+    QVERIFY(TestEnvironment::settled(app->mainNav()));
+    QCOMPARE(detail->tag(), topic.tag);
+    QCOMPARE(detail->htmlText(), topic.html);
+
+    QQuickItem *text = nullptr;
+    QTRY_VERIFY((text = looks::findItem(window->contentItem(), QStringLiteral("textArea"))));
+    QVERIFY(text->property("text").toString().endsWith(topic.html));
+    QQuickItem *page = looks::findItem(window->contentItem(), QStringLiteral("aboutPageScroller"));
+    QVERIFY(page);
+    const QString name = QStringLiteral("about-%1-%2").arg(longest ? "longest" : "shortest", locale);
+    QVERIFY(looks::saveShot(window, name));
+    const qreal overflow = page->property("contentHeight").toReal() - page->height();
+    QCOMPARE(overflow > 0, longest);
+    if (longest) {
+        page->setProperty("contentY", overflow);
+        QVERIFY(looks::saveShot(window, name + QStringLiteral("-end")));
+    }
+    // The version line follows the whole page, within sight at its end.
+    QQuickItem *version = looks::findItem(window->contentItem(), QStringLiteral("versionLine"));
+    QVERIFY(version);
+    const QRectF versionRect = version->mapRectToItem(page, QRectF(0, 0, version->width(), version->height()));
+    QVERIFY2(versionRect.top() >= text->mapRectToItem(page, QRectF(0, 0, text->width(), text->height())).bottom() - 1
+            && versionRect.bottom() <= page->height() + 1,
+        qPrintable(QStringLiteral("%1 in %2").arg(versionRect.bottom()).arg(page->height())));
 }
 
 // One set of texts, fixed in the app: opened in either language, and kept
@@ -287,41 +511,13 @@ void TestAbout::looks()
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     for (const QString &locale : { QStringLiteral("en_US"), QStringLiteral("id_ID") }) {
         TestEnvironment env;
-        Kestrana *app = env.app(false);
         QQmlApplicationEngine engine;
-        QQuickWindow *window = looks::showAppWindow(app, engine);
-        QVERIFY(window);
-        app->start();
-        setLanguage(locale);
-        auto m = ValueObject::create<Member>();
-        m->set_first_name(QStringLiteral("Alex"));
-        m->set_time_zone(QStringLiteral("Europe/London"));
-        Config::getInstance()->setApiToken(env.server().issueTokenForTests());
-        Config::getInstance()->setMe(m);
-        app->goToMain();
-        env.advance(100);
-        TimezoneDialog::closeDialog();
-        QVERIFY(TestEnvironment::settled(app->mainNav()));
-
-        // The menu's ABOUT row, tapped in the open side menu.
-        app->toggleSideMenu();
-        QTRY_VERIFY(app->sideMenuOpen());
-        // Until the menu has slid open the main stack lies over the row.
-        QTRY_VERIFY(!app->showSideMenuEffect()->isPlaying());
-        QQuickItem *mainArea = looks::findItem(window->contentItem(), QStringLiteral("mainArea"));
-        QVERIFY(mainArea);
-        QTRY_COMPARE(mainArea->x(), app->mainNavX());
-        auto *menu = qobject_cast<SideMenuView *>(app->menuNav()->activeView());
-        QVERIFY(menu);
-        const int aboutRow = int(menu->menuItems().size()) - 1;
-        QQuickItem *menuList = looks::findItem(window->contentItem(), QStringLiteral("menuList"));
-        QVERIFY(menuList);
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-            menuList->mapToScene(QPointF(menuList->width() / 3, aboutRow * 50 + 25)).toPoint());
-        QTRY_VERIFY(qobject_cast<AboutView *>(app->mainNav()->activeView()));
+        QQuickWindow *window = nullptr;
+        openAboutFromTheMenu(env, engine, locale, window);
+        if (QTest::currentTestFailed())
+            return;
+        Kestrana *app = env.app();
         auto *about = qobject_cast<AboutView *>(app->mainNav()->activeView());
-        QTRY_VERIFY(!app->sideMenuOpen());
-        QVERIFY(TestEnvironment::settled(app->mainNav()));
         QTRY_VERIFY(looks::findItem(window->contentItem(), QStringLiteral("introArea")));
         QCOMPARE(looks::findItem(window->contentItem(), QStringLiteral("aboutHeading"))->property("text").toString(),
             QStringLiteral("ABOUT"));
@@ -338,15 +534,7 @@ void TestAbout::looks()
         scroller->setProperty("contentY", scroller->property("contentHeight").toDouble() - scroller->height());
         QVERIFY(looks::waitUntilStill(window));
         window->grabWindow().save(looks::shotPath(QStringLiteral("about-topics-") + locale));
-        QQuickItem *lastRow = nullptr;
-        const std::function<void(QQuickItem *)> find = [&](QQuickItem *item) {
-            if (item->objectName() == QLatin1String("nameLabel")
-                && item->property("text").toString() == about->items().last()->name())
-                lastRow = item;
-            for (QQuickItem *child : item->childItems())
-                find(child);
-        };
-        find(scroller);
+        QQuickItem *lastRow = topicRow(scroller, about->items().last()->name());
         QVERIFY(lastRow);
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
             lastRow->mapToScene(QPointF(lastRow->width() / 2, lastRow->height() / 2)).toPoint());

@@ -1,7 +1,7 @@
 // Every screen, in both languages and on both phone sizes, fits its texts: no
 // visible text runs out of its box or its enclosing item, none lies partly over
-// something painted beside it, and none of the app's own words (the strings
-// table) is cut short. Server texts may be elided by design. A screen shown while
+// something painted beside it, none stands on a stretch of its own colour, and
+// none of the app's own words (the strings table) is cut short. Server texts may be elided by design. A screen shown while
 // the language changes shows none of the old language's words. The checks walk
 // the item tree of the real window, so they hold for any screen in the table below.
 #include "AboutItem.h"
@@ -63,6 +63,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QXmlStreamReader>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -222,7 +223,15 @@ QString rectText(const QRectF &r)
     return QStringLiteral("[%1,%2 %3x%4]").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-void checkText(QQuickItem *text, const QRectF &window, const QStringList &table, QStringList &problems)
+// A text a member can see, and the part of the window where it shows.
+struct SeenText
+{
+    QQuickItem *item;
+    QRectF seen;
+};
+
+void checkText(
+    QQuickItem *text, const QRectF &window, const QStringList &table, QStringList &problems, QList<SeenText> &seenTexts)
 {
     const QString content = text->property("text").toString();
     if (content.trimmed().isEmpty())
@@ -268,6 +277,7 @@ void checkText(QQuickItem *text, const QRectF &window, const QStringList &table,
                 return;
         }
     }
+    seenTexts.append({ text, seen });
 
     if (text->property("truncated").toBool() && isOwnText(content, table))
         problems.append(describe(text) + QStringLiteral(" is cut short"));
@@ -331,14 +341,83 @@ void checkText(QQuickItem *text, const QRectF &window, const QStringList &table,
     }
 }
 
-void walk(QQuickItem *item, const QRectF &window, const QStringList &table, QStringList &problems)
+void walk(
+    QQuickItem *item, const QRectF &window, const QStringList &table, QStringList &problems, QList<SeenText> &seenTexts)
 {
     if (!shown(item))
         return;
     if (isText(item))
-        checkText(item, window, table, problems);
+        checkText(item, window, table, problems, seenTexts);
     for (QQuickItem *child : item->childItems())
-        walk(child, window, table, problems);
+        walk(child, window, table, problems, seenTexts);
+}
+
+// The contrast of two colours, from 1 (the same) to 21 (black on white).
+qreal contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto linear = [](qreal v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// Anything painted after the text across it (a dialog's dimming, a shadow's
+// text): the text's colour is then not the colour it shows in.
+bool paintedOver(QQuickItem *text, const QRectF &rect)
+{
+    for (QQuickItem *level = text; level->parentItem(); level = level->parentItem()) {
+        const QList<QQuickItem *> siblings = paintOrder(level->parentItem());
+        for (qsizetype i = siblings.indexOf(level) + 1; i < siblings.size(); ++i) {
+            QList<QRectF> region;
+            paintedRegion(siblings.at(i), region);
+            if (std::any_of(region.begin(), region.end(), [&](const QRectF &r) { return overlaps(r, rect); }))
+                return true;
+        }
+    }
+    return false;
+}
+
+// A text laid over a stretch of its own colour (a band of the picture behind
+// it, a panel of the same colour) cannot be read there: the window is drawn once
+// more without its texts, and what lies beneath each text that shows in its
+// own colour is compared with that colour.
+void ownColourBeneath(QQuickWindow *window, const QList<SeenText> &texts, QStringList &problems)
+{
+    QList<SeenText> checked;
+    for (const SeenText &text : texts) {
+        if (!paintedOver(text.item, text.seen))
+            checked.append(text);
+    }
+    QList<qreal> opacities;
+    for (const SeenText &text : std::as_const(checked)) {
+        opacities.append(text.item->opacity());
+        text.item->setOpacity(0);
+    }
+    const QImage beneath = window->grabWindow();
+    for (qsizetype i = 0; i < checked.size(); ++i)
+        checked.at(i).item->setOpacity(opacities.at(i));
+    const qreal scale = beneath.width() / qMax<qreal>(1, window->width());
+    for (const SeenText &text : std::as_const(checked)) {
+        const QColor colour = text.item->property("color").value<QColor>();
+        const QRect area
+            = QRectF(text.seen.topLeft() * scale, text.seen.size() * scale).toAlignedRect().intersected(beneath.rect());
+        if (area.isEmpty())
+            continue;
+        qsizetype alike = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (contrast(beneath.pixelColor(x, y), colour) < 1.6)
+                    ++alike;
+            }
+        }
+        const qreal share = qreal(alike) / (qreal(area.width()) * area.height());
+        if (share > 0.2)
+            problems.append(describe(text.item)
+                + QStringLiteral(" lies on its own colour over %1% of it").arg(qRound(share * 100)));
+    }
 }
 
 // Texts still in the language before a change: words of the old table that the
@@ -922,7 +1001,9 @@ void TestLooksFit::everyScreenFitsItsTexts()
                                                    .arg(size.width())
                                                    .arg(size.height()))));
             QStringList found;
-            walk(f.window->contentItem(), QRectF(QPointF(0, 0), QSizeF(size)), table, found);
+            QList<SeenText> seenTexts;
+            walk(f.window->contentItem(), QRectF(QPointF(0, 0), QSizeF(size)), table, found, seenTexts);
+            ownColourBeneath(f.window, seenTexts, found);
             backControls(f.window->contentItem(), found);
             // Every screen of the main stack but the login screen has the menu
             // button, or the back control where the case says so.

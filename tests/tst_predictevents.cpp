@@ -22,6 +22,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -216,11 +217,14 @@ void TestPredictEvents::throughTheWindow_data()
     QTest::newRow("id_ID 320x568") << "id_ID" << QSize(320, 568);
 }
 
-// The list as the window shows it; the back control goes on the press.
+// The list as the window shows it, sliding in quietly (its rows stand before
+// the slide ends, so the animation timer has nothing to complain of); the back
+// control goes on the press.
 void TestPredictEvents::throughTheWindow()
 {
     QFETCH(QString, locale);
     QFETCH(QSize, size);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("QUnifiedTimer")));
     looks::QmlWarnings warnings;
     {
         TestEnvironment env;

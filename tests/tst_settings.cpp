@@ -182,6 +182,8 @@ private slots:
 
     void logout();
     void looks();
+    void socialAccountSaysSignedIn_data();
+    void socialAccountSaysSignedIn();
     void tapOutsideAnyRowRepeatsTheSelectedRow();
     void backToTheMenuKeepsTheAnimationsQuiet_data();
     void backToTheMenuKeepsTheAnimationsQuiet();
@@ -247,9 +249,15 @@ void TestSettings::rowActions_data()
     QTest::newRow("language") << "language"
                               << "LanguageView"
                               << "SettingsView language";
+    QTest::newRow("notification") << "notification"
+                                  << "NotificationSettingsView"
+                                  << "SettingsView clicked [class NotificationSettingsView]";
     QTest::newRow("feedback") << "feedback"
                               << "FeedbackView"
                               << "SettingsView clicked [class FeedbackView]";
+    QTest::newRow("invite") << "invite"
+                            << "InviteFriendsView"
+                            << "SettingsView clicked [class InviteFriendsView]";
     QTest::newRow("facebook") << "facebook"
                               << "FacebookSettingsView"
                               << "SettingsView facebook";
@@ -279,7 +287,7 @@ void TestSettings::rowActions()
     QCOMPARE(Kestrana::instance()->mainNav()->length(), 2);
 }
 
-// Rows whose screen does not exist (yet) do nothing and log nothing.
+// The time-zone row: the dialog opens again while the row stays selected, and nothing is logged.
 void TestSettings::tapRepeatsTheSelectedRow()
 {
     TestEnvironment env;
@@ -297,16 +305,6 @@ void TestSettings::tapRepeatsTheSelectedRow()
     view->listTapped(); // the selection stays
     QVERIFY(TimezoneDialog::dialog() && TimezoneDialog::dialog()->isOpen());
     TimezoneDialog::closeDialog();
-    QCOMPARE(settingsEvents(env), QStringList());
-
-    for (const QString &tag : { QStringLiteral("notification"), QStringLiteral("invite") }) {
-        if (ViewStack::viewClass(tag == QLatin1String("invite") ? QStringLiteral("InviteFriendsView")
-                                                                : QStringLiteral("NotificationSettingsView")))
-            continue;
-        tap(view, tag);
-        env.advance(100);
-        QCOMPARE(Kestrana::instance()->mainNav()->activeView(), view);
-    }
     QCOMPARE(settingsEvents(env), QStringList());
 }
 
@@ -680,6 +678,42 @@ void TestSettings::looks()
     app->mainNav()->popView();
     QTRY_VERIFY(!app->mainNav()->transitionRunning());
     shoot(QStringLiteral("facebook"), QStringLiteral("logoutBtn"), QStringLiteral("settings-facebook"));
+}
+
+// Through the window, in both languages: the social-account screen states that
+// the member is signed in, not an invitation to sign in.
+void TestSettings::socialAccountSaysSignedIn_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("English") << "en_US"
+                             << "Signed in with Facebook";
+    QTest::newRow("Indonesian") << "id_ID"
+                                << "Sudah masuk dengan Facebook";
+}
+
+void TestSettings::socialAccountSaysSignedIn()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, shown);
+    TestEnvironment env;
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
+    app->start();
+    LocalizedStrings::setLocaleChain({ locale });
+    Config::getInstance()->setLocale(locale);
+    SettingsView *settings = openSettings(env, app);
+    QVERIFY(settings);
+    QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("settingsList")));
+    QTRY_VERIFY(!app->mainNav()->transitionRunning());
+    tap(settings, QStringLiteral("facebook"));
+    QTRY_VERIFY(!app->mainNav()->transitionRunning());
+    QQuickItem *label = nullptr;
+    QTRY_VERIFY((label = findItem(window->contentItem(), QStringLiteral("accountLabel"))));
+    QCOMPARE(label->property("text").toString(), shown);
+    QVERIFY(saveShot(window, QStringLiteral("settings-facebook-signed-in-") + locale));
 }
 
 // Through the window: a tap on the list below its rows acts on the row the

@@ -357,7 +357,7 @@
     </message>
     <message id="SIGNED.IN.WITH.FACEBOOK">
         <source>Signed in with Facebook</source>
-        <translation>Masuk dengan Facebook</translation>
+        <translation>Sudah masuk dengan Facebook</translation>
     </message>
     <message id="STAKE">
         <source>Stake</source>

@@ -65,6 +65,7 @@ void View::initialize(ViewStack *navigator, const QVariant &data, const QVariant
     m_navigator = navigator;
     m_data = data;
     m_context = context;
+    emit dataChanged();
 }
 
 void View::setData(const QVariant &data)

@@ -30,10 +30,16 @@ LoginViewSkin {
         fillMode: Image.PreserveAspectCrop
     }
 
+    // Each login picture has its yellow band across its middle and is drawn
+    // centred, so the band starts half-way down whatever the size; the logo and
+    // the tagline (yellow as well) stay above it.
+    readonly property real bandTop: height / 2
+
     Image {
         id: loadingImage
         anchors.horizontalCenter: parent.horizontalCenter
-        y: Math.round(parent.height * 0.11)
+        y: Math.min(Math.round(parent.height * 0.11),
+                    Math.floor(root.bandTop - 6 - tagline.height - tagline.anchors.topMargin - height))
         width: 200
         height: 182
         source: "qrc:/images/logo.svg"
@@ -46,6 +52,7 @@ LoginViewSkin {
         }
     }
     Text {
+        id: tagline
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: loadingImage.bottom
         anchors.topMargin: 2

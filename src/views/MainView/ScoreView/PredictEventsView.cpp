@@ -31,27 +31,47 @@ PredictEventsView::PredictEventsView(QObject *parent)
     : View(parent)
 {
     setTitle(Screens::PredictEventsView);
+    // The rows stand before the look slides in: replacing its model as the
+    // slide ends upsets the animation timer.
+    connect(this, &View::dataChanged, this, &PredictEventsView::readData);
 }
 
 void PredictEventsView::onActivate()
 {
+    readData();
+}
+
+void PredictEventsView::readData()
+{
     const QVariantMap data = View::data().toMap();
     m_match = data.value(QStringLiteral("match")).value<ValueObjectRef>().objectCast<Match>();
     m_prediction = data.value(QStringLiteral("prediction")).value<ValueObjectRef>().objectCast<Prediction>();
-    build();
+    if (rows() != m_predictionEvents || header() != m_headerText)
+        build();
+}
+
+QVariantList PredictEventsView::rows() const
+{
+    QVariantList out;
+    for (const Kind &kind : kKinds) {
+        out.append(QVariantMap { { QStringLiteral("id"), kind.id },
+            { QStringLiteral("name"), QString::fromLatin1(kind.name) },
+            { QStringLiteral("count"), m_prediction ? (m_prediction.data()->*kind.count)() : 0 } });
+    }
+    return out;
+}
+
+QString PredictEventsView::header() const
+{
+    const QString home = m_match && m_match->home_team() ? m_match->home_team()->name() : QString();
+    const QString visiting = m_match && m_match->visiting_team() ? m_match->visiting_team()->name() : QString();
+    return home + QStringLiteral("   VS   ") + visiting;
 }
 
 void PredictEventsView::build()
 {
-    m_predictionEvents.clear();
-    for (const Kind &kind : kKinds) {
-        m_predictionEvents.append(QVariantMap { { QStringLiteral("id"), kind.id },
-            { QStringLiteral("name"), QString::fromLatin1(kind.name) },
-            { QStringLiteral("count"), m_prediction ? (m_prediction.data()->*kind.count)() : 0 } });
-    }
-    const QString home = m_match && m_match->home_team() ? m_match->home_team()->name() : QString();
-    const QString visiting = m_match && m_match->visiting_team() ? m_match->visiting_team()->name() : QString();
-    m_headerText = home + QStringLiteral("   VS   ") + visiting;
+    m_predictionEvents = rows();
+    m_headerText = header();
     emit predictionEventsChanged();
 }
 

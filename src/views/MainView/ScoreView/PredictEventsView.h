@@ -41,6 +41,9 @@ protected:
     void onActivate() override;
 
 private:
+    void readData();
+    QVariantList rows() const;
+    QString header() const;
     void build();
 
     Ref<Match> m_match;
