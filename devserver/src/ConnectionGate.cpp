@@ -38,6 +38,15 @@ void endAfterWriting(QTcpSocket *socket)
     QTimer::singleShot(kLingerMs, socket, [socket] { socket->abort(); });
 }
 
+// Where a head begins after the stray CRLFs some clients send between requests.
+qsizetype headStart(const QByteArray &head)
+{
+    qsizetype start = 0;
+    while (head.mid(start, 2) == "\r\n")
+        start += 2;
+    return start;
+}
+
 } // namespace
 
 GatedTcpServer::GatedTcpServer(const ConnectionLimits &limits, QObject *parent)
@@ -127,9 +136,7 @@ ConnectionGate::ConnectionGate(QTcpSocket *socket, GatedTcpServer *server)
     , m_idleSince(++server->m_tick)
 {
     server->m_gates.insert(this);
-    // What the HTTP layer may hold unread of one connection: one whole request at most.
-    socket->setReadBufferSize(
-        m_limits.bodyLimit + GatedTcpServer::requestLineLimit + GatedTcpServer::headFieldsLimit + 64 * 1024);
+    socket->setReadBufferSize(readBufferBound());
     m_idle.setSingleShot(true);
     m_idle.setInterval(m_limits.idleTimeoutMs);
     m_deadline.setSingleShot(true);
@@ -186,6 +193,13 @@ void ConnectionGate::close()
     m_socket->deleteLater();
 }
 
+// What the socket may hold unread of one connection: room for one whole request, which
+// the HTTP layer keeps buffered until it has all of it.
+qint64 ConnectionGate::readBufferBound() const
+{
+    return m_limits.bodyLimit + GatedTcpServer::requestLineLimit + GatedTcpServer::headFieldsLimit + 64 * 1024;
+}
+
 bool ConnectionGate::isIdle() const
 {
     return m_answers == m_requests && m_socket->bytesToWrite() == 0;
@@ -240,8 +254,7 @@ void ConnectionGate::resume()
     m_paused = false;
     m_drain.stop();
     m_socket->blockSignals(false);
-    m_socket->setReadBufferSize(
-        m_limits.bodyLimit + GatedTcpServer::requestLineLimit + GatedTcpServer::headFieldsLimit + 64 * 1024);
+    m_socket->setReadBufferSize(readBufferBound());
     if (m_socket->bytesToWrite() == 0)
         settle();
     // What arrived meanwhile, and the requests read but not yet handed on, had their signal held back.
@@ -326,10 +339,7 @@ void ConnectionGate::onReadyRead()
 
 bool ConnectionGate::headTooLong() const
 {
-    // Stray CRLFs some clients send between requests are no part of it.
-    qsizetype start = 0;
-    while (m_head.mid(start, 2) == "\r\n")
-        start += 2;
+    const qsizetype start = headStart(m_head);
     const qsizetype lineEnd = m_head.indexOf('\n', start);
     if (lineEnd < 0)
         return m_head.size() - start > GatedTcpServer::requestLineLimit;
@@ -339,9 +349,7 @@ bool ConnectionGate::headTooLong() const
 
 bool ConnectionGate::readHead(const QByteArray &head)
 {
-    qsizetype start = 0;
-    while (head.mid(start, 2) == "\r\n")
-        start += 2;
+    const qsizetype start = headStart(head);
     if (start == head.size())
         return true;
     qint64 length = -1;

@@ -106,6 +106,7 @@ private:
     void refuse(int status, const QByteArray &reason);
     bool readHead(const QByteArray &head);
     bool headTooLong() const;
+    qint64 readBufferBound() const;
     bool requestUnderway() const { return !m_head.isEmpty() || m_bodyLeft > 0; }
     void releaseBody();
 
