@@ -408,35 +408,6 @@ private slots:
         QVERIFY(third.status() != 503);
     }
 
-    // A body dripped byte by byte, each well within the idle timeout, still has to end in time.
-    void slowBodyIsCut()
-    {
-        devserver::ConnectionLimits limits;
-        limits.idleTimeoutMs = 60000;
-        limits.bodyDeadlineMs = 400;
-        auto server = start(false, limits);
-        QVERIFY(server);
-        Raw slow;
-        slow.open(server->port(),
-            "POST /api/v1/member_feedbacks HTTP/1.1\r\nHost: x\r\nContent-Type: "
-            "application/x-www-form-urlencoded\r\nContent-Length: 1000\r\n\r\nsubject=x&message=");
-        int bytes = 0;
-        QTimer drip;
-        QObject::connect(&drip, &QTimer::timeout, [&] {
-            if (slow.connected() && bytes < 900) {
-                slow.socket->write("a");
-                ++bytes;
-            }
-        });
-        drip.start(20);
-        QTRY_VERIFY_WITH_TIMEOUT(slow.closed, 10000);
-        drip.stop();
-        QCOMPARE(slow.status(), 408);
-        QVERIFY(bytes > 1);
-        QCOMPARE(server->bodyBytesArriving(), 0);
-        QVERIFY(server->requestLog().isEmpty());
-    }
-
     // Clients that announce big bodies and send them a byte at a time hold little of the
     // budget, so a login still gets in beside them.
     void drippingBodiesLeaveRoomForOthers()
@@ -796,27 +767,46 @@ private slots:
         QCOMPARE(server->heldRequestCount(), 4);
     }
 
-    // A head dripped line by line, each well within the idle timeout, still has to end in time.
-    void slowHeadIsCut()
+    // A head dripped line by line, or a body byte by byte, each well within the idle
+    // timeout, still has to end in time: each has its own deadline.
+    void slowRequestIsCut_data()
     {
+        QTest::addColumn<QByteArray>("opening");
+        QTest::addColumn<QByteArray>("drip"); // '#' stands for a running digit
+        QTest::addColumn<bool>("body");
+        QTest::newRow("head") << QByteArray("GET /api/v1/teams/1 HTTP/1.1\r\n") << QByteArray("X-Line-#: 1\r\n")
+                              << false;
+        QTest::newRow("body") << QByteArray("POST /api/v1/member_feedbacks HTTP/1.1\r\nHost: x\r\nContent-Type: "
+                                            "application/x-www-form-urlencoded\r\nContent-Length: 100000\r\n\r\n"
+                                            "subject=x&message=")
+                              << QByteArray("#") << true;
+    }
+
+    void slowRequestIsCut()
+    {
+        QFETCH(QByteArray, opening);
+        QFETCH(QByteArray, drip);
+        QFETCH(bool, body);
         devserver::ConnectionLimits limits;
         limits.idleTimeoutMs = 60000;
-        limits.headDeadlineMs = 400;
+        (body ? limits.bodyDeadlineMs : limits.headDeadlineMs) = 400;
         auto server = start(false, limits);
         QVERIFY(server);
         Raw slow;
-        slow.open(server->port(), "GET /api/v1/teams/1 HTTP/1.1\r\n");
-        int lines = 0;
-        QTimer drip;
-        QObject::connect(&drip, &QTimer::timeout, [&] {
+        slow.open(server->port(), opening);
+        int drops = 0;
+        QTimer dripping;
+        QObject::connect(&dripping, &QTimer::timeout, [&] {
             if (slow.connected())
-                slow.socket->write("X-Line-" + QByteArray::number(++lines) + ": 1\r\n");
+                slow.socket->write(QByteArray(drip).replace('#', QByteArray::number(++drops % 10)));
         });
-        drip.start(20);
+        dripping.start(20);
         QTRY_VERIFY_WITH_TIMEOUT(slow.closed, 10000);
-        drip.stop();
+        dripping.stop();
         QCOMPARE(slow.status(), 408);
-        QVERIFY(lines > 1);
+        QVERIFY(drops > 1);
+        QCOMPARE(server->bodyBytesArriving(), 0);
+        QVERIFY(server->requestLog().isEmpty());
     }
 
     // HTTP/1.0 closes after the answer unless the request asked to keep the connection,
