@@ -64,6 +64,8 @@ int main(int argc, char **argv)
         = qMax(1, ini.value(QStringLiteral("server/idle_timeout_ms"), limits.idleTimeoutMs).toInt());
     limits.headDeadlineMs
         = qMax(1, ini.value(QStringLiteral("server/head_deadline_ms"), limits.headDeadlineMs).toInt());
+    limits.bodyDeadlineMs
+        = qMax(1, ini.value(QStringLiteral("server/body_deadline_ms"), limits.bodyDeadlineMs).toInt());
     server.setConnectionLimits(limits);
     int port = ini.value(QStringLiteral("server/port"), 3000).toInt();
     if (parser.isSet(portOption)) {

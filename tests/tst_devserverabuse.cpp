@@ -1,18 +1,28 @@
 // The development server under abuse: hooks that a web page could reach, oversized
-// bodies, idle connections, floods.
+// bodies, slow or pipelined requests, idle connections, clients that never read, floods.
 
 #include "DevServer.h"
 #include "PeakMemory.h"
+#include "PushStream.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <cerrno>
 #include <memory>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using devserver::DevServer;
 
@@ -36,6 +46,81 @@ struct Raw
     int status() const { return received.startsWith("HTTP/1.1 ") ? received.mid(9, 3).toInt() : 0; }
     int answers() const { return int(received.count("HTTP/1.1 ")); }
     bool connected() const { return socket->state() == QAbstractSocket::ConnectedState; }
+};
+
+// A socket of the system's own, which tells a connection closed from one reset.
+struct PlainClient
+{
+    int fd = -1;
+    QByteArray received;
+    bool reset = false;
+    bool closed = false;
+
+    ~PlainClient()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    // Connects and sends before the server has accepted the connection.
+    bool open(quint16 port, const QByteArray &request)
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+            return false;
+        if (::send(fd, request.constData(), size_t(request.size()), 0) != request.size())
+            return false;
+        return ::fcntl(fd, F_SETFL, O_NONBLOCK) == 0;
+    }
+    // Takes what has arrived; true once the connection has ended, either way.
+    bool ended()
+    {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n > 0) {
+                received.append(buffer, n);
+                continue;
+            }
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return false;
+            reset = n < 0 && errno == ECONNRESET;
+            closed = true;
+            return true;
+        }
+    }
+};
+
+// Collects the development server's own log lines while it lives.
+class ServerLines
+{
+public:
+    ServerLines()
+    {
+        s_lines.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("kestrana.devserver.info=true"));
+        s_previous = qInstallMessageHandler(&ServerLines::handle);
+    }
+    ~ServerLines()
+    {
+        qInstallMessageHandler(s_previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    QStringList taken() { return std::exchange(s_lines, {}); }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtInfoMsg && qstrcmp(context.category, "kestrana.devserver") == 0)
+            s_lines.append(text);
+        else
+            s_previous(type, context, text);
+    }
+    static inline QStringList s_lines;
+    static inline QtMessageHandler s_previous = nullptr;
 };
 
 // The Host a client of this server sends.
@@ -293,7 +378,7 @@ private slots:
     }
 
     // Bodies still arriving are held whole by the server: together they stay within a
-    // budget, and a body that would go beyond it is refused before it is read.
+    // budget of what has arrived, and a body that goes beyond it is refused.
     void bodiesArrivingAreBounded()
     {
         devserver::ConnectionLimits limits;
@@ -303,21 +388,309 @@ private slots:
         QVERIFY(server);
         const QByteArray head = "POST /api/v1/member_feedbacks HTTP/1.1\r\nHost: x\r\nContent-Type: "
                                 "application/x-www-form-urlencoded\r\nContent-Length: 60000\r\n\r\n";
+        const QByteArray body = "subject=x&message=" + QByteArray(60000 - 18, 'a');
         Raw first;
-        first.open(server->port(), head + "subject=x");
-        QTRY_COMPARE(server->connectionCount(), 1);
+        first.open(server->port(), head + body.left(50000));
+        QTRY_COMPARE(server->bodyBytesArriving(), 50000);
         Raw second;
-        second.open(server->port(), head + "subject=y");
+        second.open(server->port(), head + body);
         QTRY_VERIFY(second.closed);
         QCOMPARE(second.status(), 503);
+        QCOMPARE(server->bodyBytesArriving(), 50000);
         QVERIFY(first.connected());
         // The first body whole, its share is given back.
-        first.socket->write(QByteArray(60000 - 9, 'a'));
+        first.socket->write(body.mid(50000));
         QTRY_COMPARE(first.answers(), 1);
+        QCOMPARE(server->bodyBytesArriving(), 0);
         Raw third;
-        third.open(server->port(), head + QByteArray(60000, 'a'));
+        third.open(server->port(), head + body);
         QTRY_COMPARE(third.answers(), 1);
         QVERIFY(third.status() != 503);
+    }
+
+    // Clients that announce big bodies and send them a byte at a time hold little of the
+    // budget, so a login still gets in beside them.
+    void drippingBodiesLeaveRoomForOthers()
+    {
+        devserver::ConnectionLimits limits;
+        limits.bodyLimit = 64 * 1024;
+        limits.bodyBudget = 3 * limits.bodyLimit;
+        limits.idleTimeoutMs = 60000;
+        auto server = start(false, limits);
+        QVERIFY(server);
+        std::vector<Raw> drips(5);
+        for (Raw &r : drips)
+            r.open(server->port(),
+                "POST /api/v1/member_feedbacks HTTP/1.1\r\nHost: x\r\nContent-Type: "
+                "application/x-www-form-urlencoded\r\nContent-Length: 65536\r\n\r\ns");
+        QTRY_COMPARE(server->bodyBytesArriving(), qint64(drips.size()));
+        const QByteArray login = "email=" + QUrl::toPercentEncoding(server->devEmail()) + "&fbToken="
+            + QUrl::toPercentEncoding(server->devAccessToken());
+        Raw member;
+        member.open(server->port(),
+            "POST /api/v1/members/login HTTP/1.1\r\nHost: x\r\nContent-Type: "
+            "application/x-www-form-urlencoded\r\nConnection: close\r\nContent-Length: "
+                + QByteArray::number(login.size()) + "\r\n\r\n" + login);
+        QTRY_VERIFY(member.closed);
+        QCOMPARE(member.status(), 200);
+        QVERIFY(std::all_of(drips.cbegin(), drips.cend(), [](const Raw &r) { return r.connected(); }));
+    }
+
+    // However requests come, a connection whose requests are all answered and whose
+    // answers have left is idle: the idle timeout closes it.
+    void answeredConnectionFallsIdle_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<QList<int>>("statuses");
+        const QByteArray get = "GET /api/v1/teams/1 HTTP/1.1\r\nHost: x\r\n\r\n";
+        const QByteArray get10 = "GET /api/v1/teams/1 HTTP/1.0\r\n\r\n";
+        const QByteArray post = "POST /api/v1/member_feedbacks HTTP/1.1\r\nHost: x\r\nContent-Type: "
+                                "application/x-www-form-urlencoded\r\nContent-Length: 9\r\n\r\nsubject=x";
+        QTest::newRow("one GET") << get << QList<int> { 200 };
+        QTest::newRow("two GETs in one write") << get + get << QList<int> { 200, 200 };
+        QTest::newRow("five GETs in one write") << get + get + get + get + get << QList<int>(5, 200);
+        QTest::newRow("a POST and a GET in one write") << post + get << QList<int> { 401, 200 };
+        QTest::newRow("the second GET split") << get + get.left(7) << QList<int> { 200, 200 };
+        // HTTP/1.0 closes after the first answer.
+        QTest::newRow("two HTTP/1.0 GETs in one write") << get10 + get10 << QList<int> { 200 };
+        QTest::newRow("two different Content-Length values")
+            << QByteArray("GET /api/v1/teams/1 HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nContent-Length: 0\r\n\r\n")
+            << QList<int> { 400 };
+        QTest::newRow("two equal Content-Length values")
+            << QByteArray("GET /api/v1/teams/1 HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\nContent-Length: 2\r\n\r\nab")
+                + get
+            << QList<int> { 200, 200 };
+    }
+
+    void answeredConnectionFallsIdle()
+    {
+        QFETCH(QByteArray, sent);
+        QFETCH(QList<int>, statuses);
+        auto server = start(false, 1024 * 1024, 300);
+        QVERIFY(server);
+        Raw raw;
+        raw.open(server->port(), sent);
+        if (QTest::currentDataTag() == QLatin1String("the second GET split")) {
+            QTRY_COMPARE(raw.answers(), 1);
+            raw.socket->write(QByteArray("GET /api/v1/teams/1 HTTP/1.1\r\nHost: x\r\n\r\n").mid(7));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(raw.closed, 5000);
+        QList<int> got;
+        for (qsizetype at = raw.received.indexOf("HTTP/1.1 "); at >= 0; at = raw.received.indexOf("HTTP/1.1 ", at + 1))
+            got.append(raw.received.mid(at + 9, 3).toInt());
+        QCOMPARE(got, statuses);
+        QTRY_COMPARE(server->connectionCount(), 0);
+    }
+
+    // Connections that pipelined and were answered count as idle when room is needed.
+    void pipelinedConnectionsMakeRoom()
+    {
+        devserver::ConnectionLimits limits;
+        limits.maxConnections = 3;
+        limits.idleTimeoutMs = 60000;
+        auto server = start(false, limits);
+        QVERIFY(server);
+        const QByteArray get = "GET /api/v1/teams/1 HTTP/1.1\r\nHost: x\r\n\r\n";
+        std::vector<Raw> pipelined(3);
+        for (Raw &r : pipelined)
+            r.open(server->port(), get + get);
+        QTRY_VERIFY(std::all_of(pipelined.cbegin(), pipelined.cend(), [](const Raw &r) { return r.answers() == 2; }));
+        std::vector<Raw> late(3);
+        for (Raw &r : late) {
+            r.open(server->port(), get);
+            QTRY_COMPARE(r.answers(), 1);
+            QCOMPARE(r.status(), 200);
+        }
+        QTRY_VERIFY(std::all_of(pipelined.cbegin(), pipelined.cend(), [](const Raw &r) { return r.closed; }));
+        QVERIFY(std::all_of(late.cbegin(), late.cend(), [](const Raw &r) { return r.connected(); }));
+    }
+
+    // A client that keeps sending requests and reads none of the answers is read no
+    // further once its answers pile up, and is closed when they stay so for the idle
+    // timeout; the server stays answerable meanwhile.
+    void clientThatNeverReadsIsReadNoFurther()
+    {
+        devserver::ConnectionLimits limits;
+        limits.idleTimeoutMs = 300;
+        limits.queuedAnswerLimit = 64 * 1024;
+        auto server = start(false, limits);
+        QVERIFY(server);
+        int answers = 0;
+        connect(server.get(), &DevServer::answerSent, this, [&answers] { ++answers; });
+        qint64 mostQueued = 0;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] { mostQueued = qMax(mostQueued, server->answerBytesQueued()); });
+        watch.start(5);
+
+        QTcpSocket flood;
+        flood.setReadBufferSize(1024);
+        bool closed = false;
+        connect(&flood, &QTcpSocket::disconnected, this, [&closed] { closed = true; });
+        const QByteArray get = "GET /api/v1/teams/1 HTTP/1.1\r\nHost: x\r\n\r\n";
+        QByteArray burst;
+        for (int i = 0; i < 100; ++i)
+            burst += get;
+        int sent = 0;
+        QTimer send;
+        connect(&send, &QTimer::timeout, this, [&] {
+            if (flood.state() == QAbstractSocket::ConnectedState && flood.bytesToWrite() < 4 * 1024 * 1024) {
+                flood.write(burst);
+                sent += 100;
+            }
+        });
+        flood.connectToHost(QHostAddress::LocalHost, server->port());
+        QVERIFY(flood.waitForConnected(5000));
+        send.start(1);
+        QTRY_VERIFY(answers > 1000);
+
+        Raw other;
+        other.open(server->port(), "GET /api/v1/teams/1 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        QTRY_VERIFY(other.closed);
+        QCOMPARE(other.status(), 200);
+
+        QTRY_VERIFY_WITH_TIMEOUT(closed, 20000);
+        send.stop();
+        watch.stop();
+        qInfo("%d requests sent, %d answered, at most %lld bytes of answers queued", sent, answers, mostQueued);
+        QVERIFY2(mostQueued < limits.queuedAnswerLimit + 4 * 1024, qPrintable(QString::number(mostQueued)));
+        QVERIFY(answers < sent);
+        QTRY_COMPARE(server->connectionCount(), 0);
+    }
+
+    // An honest client may pipeline many requests: reading stops and starts again as its
+    // answers pile up and leave, and every request is answered, in order.
+    void pipelinedRequestsAreAllAnswered()
+    {
+        devserver::ConnectionLimits limits;
+        limits.queuedAnswerLimit = 16 * 1024;
+        auto server = start(false, limits);
+        QVERIFY(server);
+        constexpr int count = 20000;
+        QByteArray requests;
+        for (int i = 0; i < count; ++i)
+            requests += "GET /api/v1/teams/" + QByteArray::number(i % 7 + 1) + " HTTP/1.1\r\nHost: x\r\n\r\n";
+        Raw client;
+        client.open(server->port(), requests);
+        QTRY_VERIFY_WITH_TIMEOUT(client.answers() >= count, 30000);
+        QCOMPARE(client.answers(), count);
+        QVERIFY(client.connected());
+        QList<int> teams;
+        for (qsizetype at = client.received.indexOf("{\"id\":"); at >= 0; at = client.received.indexOf("{\"id\":", at + 1))
+            teams.append(client.received.mid(at + 6, 1).toInt());
+        QCOMPARE(teams.size(), count);
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(teams.at(i), i % 7 + 1);
+    }
+
+    // While polls of the push stream hold every connection the server allows, a new
+    // connection is told so (503) and closed cleanly, never reset.
+    void newcomerIsRefusedCleanlyWhenPollsHoldEveryConnection()
+    {
+        devserver::ConnectionLimits limits;
+        limits.maxConnections = 4;
+        limits.idleTimeoutMs = 60000;
+        auto server = start(false, limits);
+        QVERIFY(server);
+        server->pushStream().setHoldMs(60000);
+        std::vector<Raw> polls(4);
+        for (Raw &r : polls)
+            r.open(server->port(),
+                "GET /__push/next?device_token=" + server->pushStream().registerDevice().toLatin1()
+                    + " HTTP/1.1\r\nHost: x\r\n\r\n");
+        QTRY_COMPARE(server->pushStream().waitingCount(), 4);
+        for (int i = 0; i < 5; ++i) {
+            PlainClient newcomer;
+            QVERIFY(newcomer.open(server->port(), "GET /api/v1/teams/1 HTTP/1.1\r\nHost: x\r\n\r\n"));
+            QVERIFY(QTest::qWaitFor([&] { return newcomer.ended(); }, 10000));
+            QVERIFY2(!newcomer.reset, newcomer.received.constData());
+            QVERIFY2(newcomer.received.startsWith("HTTP/1.1 503 "), newcomer.received.constData());
+        }
+        QCOMPARE(server->pushStream().waitingCount(), 4);
+        QVERIFY(std::all_of(polls.cbegin(), polls.cend(), [](const Raw &r) { return r.connected(); }));
+    }
+
+    // The longest request the client builds at the sizes it is measured with: every id of
+    // a 20,000-match league in one query.
+    void longestClientRequestIsAccepted()
+    {
+        auto server = start(false);
+        QVERIFY(server);
+        constexpr int matches = 20000;
+        server->generateMatches(matches);
+        QStringList ids;
+        for (int i = 0; i < matches; ++i)
+            ids.append(QString::number(DevServer::kGeneratedMatchId + i));
+        const QByteArray line = "GET /api/v1/predictions?token=" + QUrl::toPercentEncoding(server->issueTokenForTests())
+            + "&match_ids=" + QUrl::toPercentEncoding(ids.join(u',')) + " HTTP/1.1";
+        QVERIFY(line.size() > 160 * 1024);
+        Raw raw;
+        raw.open(server->port(), line + "\r\nHost: x\r\nConnection: close\r\n\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(raw.closed, 20000);
+        QCOMPARE(raw.status(), 200);
+        QCOMPARE(server->requestsFor(QStringLiteral("GET predictions")).size(), 1);
+    }
+
+    // The head stays bounded, its request line and its header fields each.
+    void headBeyondItsBoundIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        const QByteArray longLine = "GET /api/v1/teams/1?q="
+            + QByteArray(devserver::GatedTcpServer::requestLineLimit, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n";
+        QTest::newRow("request line") << longLine;
+        QTest::newRow("request line, its end not yet sent") << longLine.left(longLine.indexOf(' ', 5));
+        QTest::newRow("one header field")
+            << "GET /api/v1/teams/1 HTTP/1.1\r\nHost: x\r\nX-Long: "
+                + QByteArray(devserver::GatedTcpServer::headFieldsLimit, 'b') + "\r\n\r\n";
+        QByteArray many = "GET /api/v1/teams/1 HTTP/1.1\r\nHost: x\r\n";
+        for (int i = 0; many.size() < 2 * devserver::GatedTcpServer::headFieldsLimit; ++i)
+            many += "X-Field-" + QByteArray::number(i) + ": " + QByteArray(40, 'c') + "\r\n";
+        QTest::newRow("many header fields") << many;
+    }
+
+    void headBeyondItsBoundIsRefused()
+    {
+        QFETCH(QByteArray, head);
+        auto server = start(false);
+        QVERIFY(server);
+        Raw raw;
+        raw.open(server->port(), head);
+        QTRY_VERIFY_WITH_TIMEOUT(raw.closed, 10000);
+        QCOMPARE(raw.status(), 431);
+        QVERIFY(server->requestLog().isEmpty());
+    }
+
+    // --verbose: one line a request, naming its method and path once.
+    void verboseLineNamesEachRequestOnce_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("operation") << QByteArray("GET /api/v1/mobile_parameters") << "GET mobile_parameters 200";
+        QTest::newRow("operation with an id") << QByteArray("GET /api/v1/teams/1") << "GET teams/{teamId} 200";
+        QTest::newRow("wrong method") << QByteArray("DELETE /api/v1/mobile_parameters")
+                                      << "DELETE mobile_parameters 405";
+        QTest::newRow("unknown operation") << QByteArray("GET /api/v1/nowhere") << "GET nowhere 404";
+        QTest::newRow("push poll") << QByteArray("GET /__push/next?device_token=@") << "GET __push/next 204";
+        QTest::newRow("push poll of no device")
+            << QByteArray("GET /__push/next?device_token=nobody") << "GET __push/next 404";
+        QTest::newRow("push registration") << QByteArray("POST /__push/register") << "POST __push/register 200";
+        QTest::newRow("picture") << QByteArray("GET /images/banner.png") << "GET /images/banner.png 200";
+        QTest::newRow("other path") << QByteArray("GET /nowhere") << "GET /nowhere 404";
+    }
+
+    void verboseLineNamesEachRequestOnce()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QString, line);
+        auto server = start(false);
+        QVERIFY(server);
+        server->pushStream().setHoldMs(0);
+        request.replace('@', server->pushStream().registerDevice().toLatin1());
+        ServerLines lines;
+        Raw raw;
+        raw.open(server->port(),
+            request + " HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        QTRY_VERIFY(raw.closed);
+        QCOMPARE(lines.taken(), QStringList { line });
     }
 
     // Nor is an answer the client stopped reading.
@@ -394,27 +767,46 @@ private slots:
         QCOMPARE(server->heldRequestCount(), 4);
     }
 
-    // A head dripped line by line, each well within the idle timeout, still has to end in time.
-    void slowHeadIsCut()
+    // A head dripped line by line, or a body byte by byte, each well within the idle
+    // timeout, still has to end in time: each has its own deadline.
+    void slowRequestIsCut_data()
     {
+        QTest::addColumn<QByteArray>("opening");
+        QTest::addColumn<QByteArray>("drip"); // '#' stands for a running digit
+        QTest::addColumn<bool>("body");
+        QTest::newRow("head") << QByteArray("GET /api/v1/teams/1 HTTP/1.1\r\n") << QByteArray("X-Line-#: 1\r\n")
+                              << false;
+        QTest::newRow("body") << QByteArray("POST /api/v1/member_feedbacks HTTP/1.1\r\nHost: x\r\nContent-Type: "
+                                            "application/x-www-form-urlencoded\r\nContent-Length: 100000\r\n\r\n"
+                                            "subject=x&message=")
+                              << QByteArray("#") << true;
+    }
+
+    void slowRequestIsCut()
+    {
+        QFETCH(QByteArray, opening);
+        QFETCH(QByteArray, drip);
+        QFETCH(bool, body);
         devserver::ConnectionLimits limits;
         limits.idleTimeoutMs = 60000;
-        limits.headDeadlineMs = 400;
+        (body ? limits.bodyDeadlineMs : limits.headDeadlineMs) = 400;
         auto server = start(false, limits);
         QVERIFY(server);
         Raw slow;
-        slow.open(server->port(), "GET /api/v1/teams/1 HTTP/1.1\r\n");
-        int lines = 0;
-        QTimer drip;
-        QObject::connect(&drip, &QTimer::timeout, [&] {
+        slow.open(server->port(), opening);
+        int drops = 0;
+        QTimer dripping;
+        QObject::connect(&dripping, &QTimer::timeout, [&] {
             if (slow.connected())
-                slow.socket->write("X-Line-" + QByteArray::number(++lines) + ": 1\r\n");
+                slow.socket->write(QByteArray(drip).replace('#', QByteArray::number(++drops % 10)));
         });
-        drip.start(20);
+        dripping.start(20);
         QTRY_VERIFY_WITH_TIMEOUT(slow.closed, 10000);
-        drip.stop();
+        dripping.stop();
         QCOMPARE(slow.status(), 408);
-        QVERIFY(lines > 1);
+        QVERIFY(drops > 1);
+        QCOMPARE(server->bodyBytesArriving(), 0);
+        QVERIFY(server->requestLog().isEmpty());
     }
 
     // HTTP/1.0 closes after the answer unless the request asked to keep the connection,

@@ -178,6 +178,7 @@ bool LoggedRequest::hasForm(const QString &name) const
 struct DevServer::Pending
 {
     QPointer<QTcpSocket> socket;
+    QPointer<ConnectionGate> gate; // told of the request, and of its answer once written
     std::unique_ptr<QHttpServerResponder> responder;
     quint64 generation = 0;
     enum class Kind { Api, Social, Image, TestHook, NotFound, WrongMethod } kind = Kind::NotFound;
@@ -206,6 +207,9 @@ protected:
     {
         auto pending = std::make_shared<Pending>();
         pending->socket = socket;
+        pending->gate = ConnectionGate::of(socket);
+        if (pending->gate)
+            pending->gate->requestArrived();
         pending->responder = std::make_unique<QHttpServerResponder>(makeResponder(request, socket));
         LoggedRequest &r = pending->request;
         r.method = methodName(request.method());
@@ -290,6 +294,7 @@ bool DevServer::listen(quint16 port)
         return false;
     }
     m_backend->bind(tcp);
+    tcp->followHttpLayer();
     m_tcp = tcp;
     const quint16 bound = tcp->serverPort();
     m_port = bound;
@@ -356,6 +361,16 @@ void DevServer::setLimits(qint64 bodyLimit, int idleTimeoutMs)
 int DevServer::connectionCount() const
 {
     return m_tcp ? m_tcp->connectionCount() : 0;
+}
+
+qint64 DevServer::bodyBytesArriving() const
+{
+    return m_tcp ? m_tcp->bodyBytesArriving() : 0;
+}
+
+qint64 DevServer::answerBytesQueued() const
+{
+    return m_tcp ? m_tcp->answerBytesQueued() : 0;
 }
 
 void DevServer::clearLog()
@@ -630,6 +645,7 @@ void DevServer::dispatch(std::shared_ptr<Pending> pending)
 
     if (r.rawPath.startsWith(kTestPrefix)) {
         pending->kind = Pending::Kind::TestHook;
+        r.path = QString::fromUtf8(r.rawPath.mid(1));
         const auto query = parseForm(r.rawQuery);
         if (query)
             r.query = *query;
@@ -639,6 +655,7 @@ void DevServer::dispatch(std::shared_ptr<Pending> pending)
     if (r.rawPath.startsWith(kPushPrefix)) {
         // Kept out of the request log: the stream runs beside the API all the time.
         pending->kind = Pending::Kind::TestHook;
+        r.path = QString::fromUtf8(r.rawPath.mid(1));
         if (const auto query = parseForm(r.rawQuery))
             r.query = *query;
         answerPush(pending);
@@ -723,7 +740,6 @@ void DevServer::dispatch(std::shared_ptr<Pending> pending)
     const bool hooked = pending->kind == Pending::Kind::Api || pending->kind == Pending::Kind::Social;
     const Hook hook = hooked ? hookFor(r) : Hook();
     if (hook.noAnswer) {
-        qCInfo(lcDevServer).noquote() << r.route << "held without an answer";
         m_held.append(pending);
         return;
     }
@@ -997,8 +1013,9 @@ void DevServer::send(
         pending->responder.reset();
         return;
     }
-    qCInfo(lcDevServer).noquote() << QString::fromLatin1(pending->request.method)
-                                  << (pending->request.route.isEmpty() ? pending->request.path : pending->request.route)
+    // A route names its method already.
+    const LoggedRequest &r = pending->request;
+    qCInfo(lcDevServer).noquote() << (r.route.isEmpty() ? QString::fromLatin1(r.method) + u' ' + r.path : r.route)
                                   << status;
     const auto code = static_cast<QHttpServerResponder::StatusCode>(status);
     // An HTTP/1.0 client keeps its connection only when the answer says so.
@@ -1007,6 +1024,8 @@ void DevServer::send(
     else
         pending->responder->write(body, contentType, code);
     pending->responder.reset();
+    if (pending->gate)
+        pending->gate->answerWritten();
     emit answerSent(pending->request.route.isEmpty() ? pending->request.path : pending->request.route, status);
 }
 

@@ -75,12 +75,16 @@ public:
     // process); even then a request with an Origin or a body that is not JSON is refused.
     void setTestHooksEnabled(bool on);
     bool testHooksEnabled() const { return m_testHooks; }
-    // What one client may hold (body cap, idle timeout, head deadline, connections); before listen().
+    // What one client may hold (body cap, timeouts, connections, answers queued); before listen().
     void setLimits(qint64 bodyLimit, int idleTimeoutMs);
     void setConnectionLimits(const ConnectionLimits &limits) { m_limits = limits; }
     const ConnectionLimits &connectionLimits() const { return m_limits; }
     // Connections open now (closed ones the HTTP layer has yet to drop not counted).
     int connectionCount() const;
+    // Bytes received of request bodies not yet whole, and of answers written to the
+    // connections that have not yet gone out to the system, all connections together.
+    qint64 bodyBytesArriving() const;
+    qint64 answerBytesQueued() const;
     // Requests of one route in the log, e.g. "GET members/profile".
     QList<LoggedRequest> requestsFor(const QString &route) const;
 
