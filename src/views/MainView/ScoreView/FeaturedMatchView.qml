@@ -81,6 +81,7 @@ KestranaViewSkin {
     }
     // A refresh while rows are shown: a small indicator beside the heading.
     Spinner {
+        objectName: "refreshSpinner"
         anchors.right: parent.right
         anchors.rightMargin: 16
         anchors.verticalCenter: lbl.verticalCenter
