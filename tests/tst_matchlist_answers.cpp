@@ -212,8 +212,9 @@ struct ListWindow
     QQuickWindow *window = nullptr;
     FeaturedMatchView *view = nullptr;
     QQuickItem *list = nullptr;
-    // Answers the client has taken off the wire.
+    // Answers the client has taken off the wire, and the lengths of the list answers among them in that order.
     int arrived = 0;
+    QList<qint64> listArrivals;
     int applied = 0;
     int predictionsApplied = 0;
 
@@ -232,6 +233,8 @@ struct ListWindow
         QObject::connect(app->kestrana()->networkAccessManager(), &QNetworkAccessManager::finished, window,
             [this](QNetworkReply *reply) {
                 const QString path = reply->url().path();
+                if (path.endsWith(QLatin1String("/matches")))
+                    listArrivals << reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
                 if (path.endsWith(QLatin1String("/matches"))
                     || QUrlQuery(reply->url()).hasQueryItem(QStringLiteral("match_ids")))
                     ++arrived;
@@ -273,9 +276,11 @@ struct ListWindow
         return answer("predictions", 200, text) && QTest::qWaitFor([&] { return predictionsApplied > before; }, 10000);
     }
     // Rows drawn for what the list now holds.
-    bool drawn()
+    // Rows drawn for what the list now holds; after an answer, the rows it brings
+    // into view made before the clock moves on.
+    bool drawn(bool afterAnswer = true)
     {
-        return QTest::qWaitFor(
+        return (!afterAnswer || looks::waitForFrames(window, 2)) && QTest::qWaitFor(
             [this] {
                 const QList<QQuickItem *> rows = shownRows(list);
                 if (view->matches()->count() > 0 && rows.isEmpty())
@@ -361,7 +366,7 @@ struct FreshList
 };
 
 // Compares what the list and its rows show with the fresh build; empty when they agree.
-QString differences(ListWindow &w, const FreshList &fresh, const QList<ValueObjectRef> &earlier)
+QString differences(ListWindow &w, const FreshList &fresh, const QList<ValueObjectRef> &earlier, bool afterAnswer)
 {
     const ValueObjectListRef shown = w.view->matches();
     if (shown->count() != fresh.records->count())
@@ -385,7 +390,7 @@ QString differences(ListWindow &w, const FreshList &fresh, const QList<ValueObje
     }
     if (!ids.isEmpty() && w.view->matchIds() != ids.join(u','))
         return QStringLiteral("matchIds %1").arg(w.view->matchIds());
-    if (!w.drawn())
+    if (!w.drawn(afterAnswer))
         return QStringLiteral("the rows drawn do not show the list's records");
     const qint64 now = w.env.timers->nowMs();
     const double buffer = w.view->matchStartSecondsBuffer();
@@ -543,12 +548,12 @@ QString runSeed(quint32 seed, int steps, int *bigAnswers, int *overlaps)
     QList<QPair<ValueObjectRef, QString>> kept;
 
     auto listText = [&](bool big) { return body(big ? madeBig(league.list()) : league.list()); };
-    auto check = [&]() -> QString {
+    auto check = [&](bool afterAnswer = false) -> QString {
         for (const auto &[record, then] : std::as_const(kept)) {
             if (describe(record.data()) != then)
                 return QStringLiteral("a record of an earlier answer changed after it was replaced");
         }
-        return differences(w, fresh, earlier);
+        return differences(w, fresh, earlier, afterAnswer);
     };
     auto replaced = [&] {
         earlier = w.view->matches()->items();
@@ -591,7 +596,7 @@ QString runSeed(quint32 seed, int steps, int *bigAnswers, int *overlaps)
     if (!w.answerList(text))
         return QStringLiteral("the first answer was not applied");
     fresh.take(text, w.env.timers->nowMs());
-    if (QString d = check(); !d.isEmpty())
+    if (QString d = check(true); !d.isEmpty())
         return QStringLiteral("after the first answer: ") + d;
 
     for (int step = 0; step < steps; ++step) {
@@ -624,16 +629,24 @@ QString runSeed(quint32 seed, int steps, int *bigAnswers, int *overlaps)
                 if (!ok || !QTest::qWaitFor([&] { return w.faults(QStringLiteral("getMatches")) > faults; }, 10000))
                     return where + QStringLiteral("the fault was not reported");
             } else if (kind == 2 && w.server.held("matches") > 1) {
-                // Two answers one right after the other: the later to arrive wins.
+                // Two answers one right after the other, or written at once: the later to arrive wins.
                 const QByteArray first = listText(big);
                 league.moveOn();
-                const QByteArray second = listText(random.bounded(2));
+                QByteArray second = listText(random.bounded(2));
+                if (second.size() == first.size())
+                    second += ' ';
                 replaced();
                 const int before = w.applied;
-                if (!w.answer("matches", 200, first, pick) || !w.answer("matches", 200, second, 0)
-                    || !QTest::qWaitFor([&] { return w.applied >= before + 2; }, 10000))
+                bool ok = true;
+                if (random.bounded(2)) {
+                    ok = w.answer("matches", 200, first, pick) && w.answer("matches", 200, second, 0);
+                } else {
+                    ScriptedServer::answer(w.server.take("matches", pick), 200, first);
+                    ScriptedServer::answer(w.server.take("matches", 0), 200, second);
+                }
+                if (!ok || !QTest::qWaitFor([&] { return w.applied >= before + 2; }, 10000))
                     return where + QStringLiteral("two answers were not applied");
-                text = second;
+                text = w.listArrivals.last() == second.size() ? second : first;
                 fresh.take(text, w.env.timers->nowMs());
                 *bigAnswers += int(first.size() > 64 * 1024) + int(second.size() > 64 * 1024);
             } else {
@@ -644,7 +657,7 @@ QString runSeed(quint32 seed, int steps, int *bigAnswers, int *overlaps)
                 fresh.take(text, w.env.timers->nowMs());
                 *bigAnswers += int(text.size() > 64 * 1024);
             }
-            if (QString d = check(); !d.isEmpty())
+            if (QString d = check(true); !d.isEmpty())
                 return where + d;
 
             // Some of the predictions asked for are answered now, in any order.
@@ -746,15 +759,18 @@ private slots:
             w.view->getMatches();
             QTRY_COMPARE(w.server.held("matches"), 2);
             const int before = w.applied;
-            QVERIFY(w.answer("matches", 200, round == 0 ? league(1) : league(0)));
-            QVERIFY(w.answer("matches", 200, league(0)));
+            // Both at once, the goal a byte longer: which came last tells its length.
+            const QByteArray goal = (round == 0 ? league(1) : league(0)) + ' ';
+            ScriptedServer::answer(w.server.take("matches", 0), 200, goal);
+            ScriptedServer::answer(w.server.take("matches", 0), 200, league(0));
             QTRY_COMPARE(w.applied, before + 2);
             QVERIFY(w.answerPredictions("[]"));
             QVERIFY(w.answerPredictions("[]"));
+            const int home = round == 0 && w.listArrivals.last() == goal.size() ? 1 : 0;
             QCOMPARE(w.view->matches()->count(), matches);
-            QCOMPARE(w.view->matches()->valueAs<Match>(0)->home_team_score(), 0);
+            QCOMPARE(w.view->matches()->valueAs<Match>(0)->home_team_score(), home);
             QVERIFY(w.drawn());
-            QCOMPARE(w.row(0)->homeScore(), QStringLiteral("0"));
+            QCOMPARE(w.row(0)->homeScore(), QString::number(home));
         }
     }
 
