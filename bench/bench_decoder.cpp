@@ -1,6 +1,4 @@
-// Decoding a match-list answer into records, beside parsing the same text alone;
-// and reading the same answer again against what its last reading remembered
-// (a refresh): unchanged, and with a few live scores changed.
+// Decoding a match-list answer into records, beside parsing the same text alone.
 #include "Match.h"
 #include "ValueObjectDecoder.h"
 
@@ -98,53 +96,6 @@ void BM_DecodeRecords(benchmark::State &state)
 }
 BENCHMARK(BM_DecodeRecords)->Unit(benchmark::kMillisecond);
 
-// The answer with the scores of `changes` matches spread over the list moved on.
-QByteArray withScoresChanged(int changes)
-{
-    QJsonArray matches = QJsonDocument::fromJson(answer()).array();
-    for (int c = 0; c < changes; ++c) {
-        const qsizetype i = c * matches.size() / std::max(changes, 1);
-        QJsonObject m = matches.at(i).toObject();
-        m.insert("home_team_score", m.value("home_team_score").toInt() + 1);
-        matches.replace(i, m);
-    }
-    return QJsonDocument(matches).toJson(QJsonDocument::Compact);
-}
-
-void rereadAgainstMemo(benchmark::State &state, const QByteArray &text)
-{
-    ValueObjectDecoder::Reuse reuse;
-    reuse.countdownMember = "seconds_to_kickoff";
-    auto primed = QSharedPointer<ValueObjectDecoder::ListReading>::create();
-    QList<ValueObjectRef> made;
-    ValueObjectDecoder::decodeListReusing(&Match::staticMetaObject, answer(), reuse, primed.data(), &made);
-    reuse.previous = primed;
-    for (auto _ : state) {
-        ValueObjectDecoder::ListReading reading;
-        ValueObjectDecoder::Error error;
-        ValueObjectListRef list
-            = ValueObjectDecoder::decodeListReusing(&Match::staticMetaObject, text, reuse, &reading, &made, &error);
-        if (!list || list->count() != 1000 || error.isError())
-            state.SkipWithError("the answer did not decode");
-        benchmark::DoNotOptimize(list);
-    }
-    state.counters["made"] = double(made.size());
-    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
-}
-
-void BM_RereadUnchanged(benchmark::State &state)
-{
-    rereadAgainstMemo(state, answer());
-}
-BENCHMARK(BM_RereadUnchanged)->Unit(benchmark::kMillisecond);
-
-void BM_RereadFiveScoresChanged(benchmark::State &state)
-{
-    static const QByteArray text = withScoresChanged(5);
-    rereadAgainstMemo(state, text);
-}
-BENCHMARK(BM_RereadFiveScoresChanged)->Unit(benchmark::kMillisecond);
-
 // Prints the two runs side by side: decoding into records against the bare parse.
 class RatioReporter : public benchmark::ConsoleReporter
 {
@@ -171,11 +122,6 @@ public:
         if (parse != m_perIteration.end() && decode != m_perIteration.end() && parse->second > 0)
             std::printf("answer: %lld bytes, 1000 matches; records cost %.2f times the bare parse\n",
                 static_cast<long long>(answer().size()), decode->second / parse->second);
-        for (const char *reread : { "BM_RereadUnchanged", "BM_RereadFiveScoresChanged" }) {
-            const auto r = m_perIteration.find(reread);
-            if (parse != m_perIteration.end() && r != m_perIteration.end() && parse->second > 0)
-                std::printf("%s: %.2f times the bare parse\n", reread + 3, r->second / parse->second);
-        }
     }
 
 private:

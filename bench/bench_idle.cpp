@@ -2,9 +2,9 @@
 // 20,000 matches in the application's window, beside a bare list of the same
 // rows whose countdowns one 1 s timer drives. The bare list
 // (baseline/bare_match_list.qml) draws the same picture from plain QML: the same
-// background, header, greeting, fonts, crest files and row layout, with no screen,
-// model, renderer or network behind it, so the ratio is what the application's
-// own work costs. The rows are the development server's generated league of that
+// background, header, greeting, fonts, crest files and row layout, from the same
+// answer held as plain data, with no screen, records, renderer or network behind
+// it, so the ratio is what the application's own work costs. The rows are the development server's generated league of that
 // size, which this program serves from a process of its own, so the server's work
 // is in neither figure. The league plays on: before every match-list answer
 // kGoalsPerAnswer goals fall in matches under way, and every count to kick-off
@@ -20,6 +20,7 @@
 //   continuously and the list refreshes, from the request to the predictions
 //   attached (the bare list: over as long a time);
 // - memory: resident and peak resident size at the end.
+// A size at which the list showed a fault message instead of its rows fails the run.
 //
 //   bench_idle [--idle_seconds=S] [--sizes=380,5000,20000]
 //              (60 s by default; a --benchmark_min_time=T given alone sets the
@@ -33,6 +34,7 @@
 #include "FeaturedMatchView.h"
 #include "Kestrana.h"
 #include "PlatformLog.h"
+#include "PopUpComponent.h"
 #include "Theme.h"
 #include "ViewStack.h"
 
@@ -43,14 +45,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -217,7 +220,7 @@ struct ChildArgs
     bool scroll = false;
     QString host;
     QString token;
-    QString clubs;
+    QString answer; // the bare list's rows: a file holding the match list's answer
 };
 
 // Time for pictures and fonts to arrive before measuring; a short run only checks
@@ -227,11 +230,21 @@ int settleMs(const ChildArgs &a)
     return a.spanMs >= 10000 ? 2000 : 200;
 }
 
-void report(const Span &rest, const Span &scrolled, int refreshes, double gapMs)
+void report(const Span &rest, const Span &scrolled, int refreshes, double gapMs, bool fault = false)
 {
     const auto [rss, peak] = memoryKb();
-    std::printf("rest %.1f %d\nscroll %.1f %d\nrefreshes %d\ngap %.1f\nmemory %ld %ld\n", rest.cpuMs, rest.frames,
-        scrolled.cpuMs, scrolled.frames, refreshes, gapMs, rss, peak);
+    std::printf("rest %.1f %d\nscroll %.1f %d\nrefreshes %d\ngap %.1f\nmemory %ld %ld\nfault %d\n", rest.cpuMs,
+        rest.frames, scrolled.cpuMs, scrolled.frames, refreshes, gapMs, rss, peak, int(fault));
+}
+
+// Whether a message (the list's fault) has covered the list since the last look;
+// it is closed, so the next one is seen too.
+bool faultShown()
+{
+    if (!PopUpComponent::dialog())
+        return false;
+    PopUpComponent::closeDialog();
+    return true;
 }
 
 int runApp(const ChildArgs &a)
@@ -270,6 +283,9 @@ int runApp(const ChildArgs &a)
     }
     int refreshes = 0;
     QObject::connect(view, &FeaturedMatchView::matchesChanged, view, [&refreshes] { ++refreshes; });
+    bool fault = false;
+    // Every answer's fault shows at once; a look after each refresh sees it.
+    QObject::connect(view, &View::busyChanged, view, [&fault] { fault = faultShown() || fault; });
     spin(settleMs(a)); // badges and fonts in place
     const Span rest = measure(watch, a.spanMs);
     const int restRefreshes = refreshes;
@@ -291,7 +307,8 @@ int runApp(const ChildArgs &a)
         spin(300);
         gap = std::max(gap, watch.stopTiming(from));
     }
-    report(rest, scrolled, restRefreshes, gap);
+    fault = faultShown() || fault;
+    report(rest, scrolled, restRefreshes, gap, fault);
     return 0;
 }
 
@@ -299,12 +316,17 @@ int runBare(const ChildArgs &a)
 {
     Theme::loadFonts();
     QQmlApplicationEngine engine;
+    QFile answer(a.answer);
+    if (!answer.open(QIODevice::ReadOnly))
+        return 2;
+    // The rows as plain data, as a list without records would hold them.
+    const QVariantList matches = QJsonDocument::fromJson(answer.readAll()).toVariant().toList();
+    if (matches.size() != a.rows)
+        return 2;
     QVariantMap properties { { QStringLiteral("crestFolder"),
                                  QUrl::fromLocalFile(QStringLiteral(KESTRANA_DEVSERVER_DATA_DIR "/images/teams/"))
                                      .toString() },
-        { QStringLiteral("rows"), a.rows } };
-    if (!a.clubs.isEmpty())
-        properties.insert(QStringLiteral("clubs"), QJsonDocument::fromJson(a.clubs.toUtf8()).toVariant());
+        { QStringLiteral("matches"), matches } };
     engine.setInitialProperties(properties);
     engine.load(QUrl::fromLocalFile(QStringLiteral(KESTRANA_BENCH_BASELINE_DIR "/bare_match_list.qml")));
     auto *window
@@ -336,6 +358,7 @@ struct Figures
     double rest = 0, scroll = 0, gap = 0;
     int restFrames = 0, scrollFrames = 0, refreshes = 0;
     long rssKb = 0, peakKb = 0;
+    int fault = 0;
 };
 
 // Runs one side in a process of its own while this process's event loop serves it.
@@ -354,26 +377,29 @@ Figures runChild(const QString &self, const QStringList &args)
     const QByteArray text = child.readAllStandardOutput();
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return f;
-    f.ok = std::sscanf(text.constData(), "rest %lf %d\nscroll %lf %d\nrefreshes %d\ngap %lf\nmemory %ld %ld", &f.rest,
-               &f.restFrames, &f.scroll, &f.scrollFrames, &f.refreshes, &f.gap, &f.rssKb, &f.peakKb)
-        == 8;
+    f.ok = std::sscanf(text.constData(), "rest %lf %d\nscroll %lf %d\nrefreshes %d\ngap %lf\nmemory %ld %ld\nfault %d",
+               &f.rest, &f.restFrames, &f.scroll, &f.scrollFrames, &f.refreshes, &f.gap, &f.rssKb, &f.peakKb, &f.fault)
+        == 9;
     return f;
 }
 
-// The development server's clubs in its order, as the bare list names them.
-QString clubsJson()
+// The match list's answer as the server gives it now, in a file for the bare list.
+bool fetchAnswer(const devserver::DevServer &server, const QString &token, QTemporaryFile *into)
 {
-    QFile file(QStringLiteral(KESTRANA_DEVSERVER_DATA_DIR "/teams.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QJsonArray clubs;
-    for (const QJsonValue &team : QJsonDocument::fromJson(file.readAll()).array()) {
-        const QString thumb = team[QStringLiteral("picture_thumb")].toString();
-        QString prefix = thumb.section(QLatin1Char('/'), -1);
-        prefix.chop(int(qstrlen("_thumb.png")));
-        clubs.append(QJsonArray { team[QStringLiteral("name")].toString(), prefix });
-    }
-    return QString::fromUtf8(QJsonDocument(clubs).toJson(QJsonDocument::Compact));
+    QNetworkAccessManager network;
+    QUrl url = server.apiBase().resolved(QUrl(QStringLiteral("matches")));
+    url.setQuery(QStringLiteral("league_id=%1&token=%2&gameweek_number=-1")
+                     .arg(devserver::DevServer::kLeagueId)
+                     .arg(token));
+    QNetworkReply *reply = network.get(QNetworkRequest(url));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QByteArray body = reply->readAll();
+    const bool ok = reply->error() == QNetworkReply::NoError && into->open() && into->write(body) == body.size();
+    into->close();
+    reply->deleteLater();
+    return ok;
 }
 
 } // namespace
@@ -403,8 +429,8 @@ int main(int argc, char **argv)
             child.host = QString::fromLocal8Bit(v);
         else if (const char *v = value("--token="))
             child.token = QString::fromLocal8Bit(v);
-        else if (const char *v = value("--clubs="))
-            child.clubs = QString::fromUtf8(v);
+        else if (const char *v = value("--answer="))
+            child.answer = QString::fromLocal8Bit(v);
         else if (std::strcmp(arg, "--scroll") == 0)
             child.scroll = true;
         else if (const char *v = value("--sizes=")) {
@@ -425,7 +451,6 @@ int main(int argc, char **argv)
     const ChildHome home;
     QCoreApplication app(argc, argv);
     const QString self = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath();
-    const QString clubs = clubsJson();
 
     useQuietLogging();
     devserver::DevServer server;
@@ -450,8 +475,15 @@ int main(int argc, char **argv)
             common + extra
                 + QStringList { QStringLiteral("--child=app"), QStringLiteral("--host=") + server.host(),
                     QStringLiteral("--token=") + token });
-        const Figures bare = runChild(
-            self, common + extra + QStringList { QStringLiteral("--child=bare"), QStringLiteral("--clubs=") + clubs });
+        QTemporaryFile answer;
+        if (!fetchAnswer(server, token, &answer)) {
+            std::fprintf(stderr, "bench_idle: the answer of %d rows for the bare list did not come\n", rows);
+            ++failed;
+            continue;
+        }
+        const Figures bare = runChild(self,
+            common + extra
+                + QStringList { QStringLiteral("--child=bare"), QStringLiteral("--answer=") + answer.fileName() });
         if (!list.ok || !bare.ok) {
             std::fprintf(stderr, "bench_idle: a run of %d rows did not finish\n", rows);
             ++failed;
@@ -468,6 +500,13 @@ int main(int argc, char **argv)
         std::printf("%-22s %10.1f %10.1f %7s (peak %.1f / %.1f MB)\n", (label + " memory MB").c_str(),
             list.rssKb / 1024.0, bare.rssKb / 1024.0, "", list.peakKb / 1024.0, bare.peakKb / 1024.0);
         std::fflush(stdout);
+        if (list.fault) {
+            std::fprintf(stderr,
+                "bench_idle: at %d rows the list showed a fault message in place of its rows: these figures do not "
+                "count\n",
+                rows);
+            ++failed;
+        }
     }
     return failed ? 1 : 0;
 }

@@ -115,25 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             mismatch(type, isJson ? "a JSON object taken for a list" : "a text that is no JSON taken for JSON");
         }
 
-        // Read again against the reading of a shorter answer, then of itself: the
-        // same list, and the same faults, as without.
-        ValueObjectDecoder::Reuse reuse;
-        reuse.countdownMember = "seconds_to_kickoff";
-        for (const QByteArray &before : { bytes.left(bytes.size() / 2) + "]", bytes }) {
-            auto reading = QSharedPointer<ValueObjectDecoder::ListReading>::create();
-            QList<ValueObjectRef> made;
-            ValueObjectDecoder::decodeListReusing(type, before, reuse, reading.data(), &made);
-            reuse.previous = reading;
-            ValueObjectDecoder::ListReading again;
-            ValueObjectDecoder::Error reuseError;
-            const ValueObjectListRef reread
-                = ValueObjectDecoder::decodeListReusing(type, bytes, reuse, &again, &made, &reuseError);
-            if (bool(reread) != bool(list) || reuseError.isError() != error.isError())
-                mismatch(type, "a list read again is taken where the plain reading is refused, or the other way");
-            if (reread && !sameList(reread.data(), list.data()))
-                mismatch(type, "a list read again differs from the plain reading");
-        }
-
         const ValueObjectRef fromXml = ValueObjectDecoder::decodeXml(type, bytes, &error);
         if (bool(fromXml) == error.isError())
             mismatch(type, "an XML answer with both a record and an error, or neither");

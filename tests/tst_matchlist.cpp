@@ -76,21 +76,6 @@ Ref<Match> rowOf(const QList<ValueObjectRef> &rows, int id)
     return {};
 }
 
-// Counts, by match id, the announcements of each listed match and of the records it holds.
-void countAnnouncements(const QList<ValueObjectRef> &rows, QObject *context, QHash<int, int> *announced)
-{
-    for (const ValueObjectRef &item : rows) {
-        const Ref<Match> match = item.objectCast<Match>();
-        const int id = match->id();
-        QList<ValueObject *> watched { match.data(), match->home_team().data(), match->visiting_team().data(),
-            match->gameweek().data(), match->prediction().data() };
-        for (ValueObject *o : watched) {
-            if (o)
-                QObject::connect(o, &ValueObject::changed, context, [announced, id] { ++(*announced)[id]; });
-        }
-    }
-}
-
 QString queryOf(const devserver::LoggedRequest &r, const QString &name)
 {
     return r.queryValue(name);
@@ -160,9 +145,7 @@ private slots:
     void pushEventsReloadOnlyWhileActive();
     void overlappingAnswersApplyInArrivalOrder();
     void pushManagerEventsReachTheList();
-    void refreshUpdatesRowsInPlace();
-    void refreshAnnouncesOnlyWhatChanged();
-    void everyRefreshAnnouncesOnlyItsOwnChanges();
+    void refreshGivesEveryRowANewRecord();
 
     // Faults
     void faultLeavesNoSpinner_data();
@@ -184,8 +167,8 @@ private slots:
     void countdownRoundsDown();
     void newMatchStopsTheCountdown();
     void inactiveRowDoesNotCount();
-    void rowsCountOnOneClock();
-    void recordUpdatedInPlaceMovesItsRow();
+    void rowsTickFromWhenTheyWereGiven();
+    void predictionLeavesTheCountdownAlone();
     void rowShowsAttachedPredictionAndWebBadgesOnly();
 };
 
@@ -365,11 +348,11 @@ void TestMatchList::refreshesEvery30sOnlyWhileActive()
     QVERIFY(f.env.drainNetwork());
     QCOMPARE(f.matchRequests(), 3);
 
-    // The return fetches at once and re-arms, behind the rows shown: no spinner.
+    // The return fetches at once and re-arms, the busy indicator showing over the rows.
     f.app->mainNav()->popView(ViewTransition::immediate());
     f.env.advance(0);
     QVERIFY(v->isFetching());
-    QVERIFY(!v->busy());
+    QVERIFY(v->busy());
     QVERIFY(v->refreshArmed());
     QTRY_COMPARE(f.matchRequests(), 4);
 }
@@ -418,7 +401,7 @@ void TestMatchList::pushManagerEventsReachTheList()
     QTRY_COMPARE(f.matchRequests(), 2);
 }
 
-void TestMatchList::refreshUpdatesRowsInPlace()
+void TestMatchList::refreshGivesEveryRowANewRecord()
 {
     MatchListFixture f;
     FeaturedMatchView *v = f.open();
@@ -430,129 +413,39 @@ void TestMatchList::refreshUpdatesRowsInPlace()
     const int id = devserver::DevServer::kOpenFreeMatchId;
     const Ref<Match> watched = rowOf(before, id);
     QVERIFY(watched);
-    QTRY_VERIFY(v->matches()->valueAs<Match>(0)->prediction() || f.predictionRequests() == 1);
 
     QSignalSpy busy(v, &View::busyChanged);
     QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
     QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
     QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
     QVERIFY(f.env.server().setMatchState(id, QStringLiteral("in-progress")));
     f.env.advance(FeaturedMatchView::refreshIntervalMs);
     QTRY_COMPARE(f.matchRequests(), 2);
-    QTRY_VERIFY(f.settled(v));
     QTRY_COMPARE(f.predictionRequests(), 2);
     QTRY_VERIFY(f.settled(v));
 
-    // The same list, the same records in the same rows, the change inside them,
-    // and no spinner for a refresh behind the rows.
+    // The same list model, the rows told that their records are new ones; the
+    // record of the answer before stays as its answer gave it.
     QCOMPARE(v->matchesModel(), model);
-    QCOMPARE(v->matches()->items(), before);
-    QCOMPARE(watched->state(), QStringLiteral("in-progress"));
+    QCOMPARE(v->matches()->count(), before.size());
+    for (int i = 0; i < before.size(); ++i)
+        QVERIFY(v->matches()->value(i) != before.at(i));
+    QCOMPARE(rowOf(v->matches()->items(), id)->state(), QStringLiteral("in-progress"));
+    QCOMPARE(watched->state(), QStringLiteral("open"));
     QCOMPARE(removed.count(), 0);
     QCOMPARE(inserted.count(), 0);
     QCOMPARE(reset.count(), 0);
-    QCOMPARE(busy.count(), 0);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(busy.count(), 2);
 
-    // A match that leaves the list takes only its own row with it.
+    // A shorter list takes the rows past its end away.
     f.env.server().setForcedBody(kMatches, listJson({ matchJson(before.at(0).objectCast<Match>()->id(), true) }));
     v->getMatches();
     QTRY_VERIFY(f.settled(v));
     QCOMPARE(v->matches()->count(), 1);
-    QCOMPARE(v->matches()->value(0), before.at(0));
+    QCOMPARE(removed.count(), 1);
     QCOMPARE(inserted.count(), 0);
-    QCOMPARE(busy.count(), 0);
-}
-
-void TestMatchList::refreshAnnouncesOnlyWhatChanged()
-{
-    MatchListFixture f;
-    FeaturedMatchView *v = f.open();
-    QTRY_VERIFY(f.settled(v));
-    QTRY_COMPARE(f.predictionRequests(), 1);
-    QTRY_VERIFY(f.settled(v));
-    const QList<ValueObjectRef> rows = v->matches()->items();
-    QVERIFY(rows.size() > 3);
-    auto find = [&rows](int id) { return rowOf(rows, id); };
-    const Ref<Match> staked = find(devserver::DevServer::kOpenMatchId);
-    QVERIFY(staked && staked->prediction());
-    const Ref<Prediction> stake = staked->prediction();
-    QHash<int, int> announced;
-    countAnnouncements(rows, v, &announced);
-    auto refresh = [&] {
-        const int predictions = f.predictionRequests();
-        v->getMatches();
-        QTRY_COMPARE(f.predictionRequests(), predictions + 1);
-        QTRY_VERIFY(f.settled(v));
-    };
-
-    // The same list again, its counts running out at the same moments: nothing to say.
-    refresh();
-    QCOMPARE(v->matches()->items(), rows);
-    QVERIFY2(announced.isEmpty(), qPrintable(QStringLiteral("announced: %1").arg(announced.keys().size())));
-    QCOMPARE(staked->prediction(), stake);
-
-    // One match under way and another's kick-off moved: those two, and no other.
-    const int started = devserver::DevServer::kOpenFreeMatchId;
-    QVERIFY(f.env.server().setMatchState(started, QStringLiteral("in-progress")));
-    QVERIFY(f.env.server().setMatchKickoff(
-        staked->id(), f.env.server().matchKickoff(staked->id()).addSecs(600)));
-    const double count = staked->seconds_to_kickoff();
-    refresh();
-    QCOMPARE(v->matches()->items(), rows);
-    QCOMPARE(QSet<int>(announced.keyBegin(), announced.keyEnd()), (QSet<int> { started, staked->id() }));
-    QCOMPARE(find(started)->state(), QStringLiteral("in-progress"));
-    QVERIFY(staked->seconds_to_kickoff() > count + 590);
-}
-
-// Refresh after refresh, the rows keep their records; each refresh announces
-// the changes it brought and nothing else, also for a row that changed before;
-// a kick-off given again with the very same count later starts its count again.
-void TestMatchList::everyRefreshAnnouncesOnlyItsOwnChanges()
-{
-    MatchListFixture f;
-    FeaturedMatchView *v = f.open();
-    QTRY_VERIFY(f.settled(v));
-    QTRY_COMPARE(f.predictionRequests(), 1);
-    QTRY_VERIFY(f.settled(v));
-    const QList<ValueObjectRef> rows = v->matches()->items();
-    QVERIFY(rows.size() > 3);
-    QHash<int, int> announced;
-    countAnnouncements(rows, v, &announced);
-    const int id = devserver::DevServer::kOpenFreeMatchId;
-    const Ref<Match> scorer = rowOf(rows, id);
-    QVERIFY(scorer);
-    auto refresh = [&] {
-        announced.clear();
-        const int predictions = f.predictionRequests();
-        v->getMatches();
-        QTRY_COMPARE(f.predictionRequests(), predictions + 1);
-        QTRY_VERIFY(f.settled(v));
-        // Every refresh asks for the predictions of every listed match.
-        const QString sent = queryOf(f.env.server().requestsFor(kPredictions).last(), QStringLiteral("match_ids"));
-        QCOMPARE(sent.split(QLatin1Char(',')).size(), rows.size());
-        QCOMPARE(sent, v->matchIds());
-    };
-    auto changed = [&] { return QSet<int>(announced.keyBegin(), announced.keyEnd()); };
-
-    for (const int home : { 1, 1, 2, 2 }) {
-        const bool goal = scorer->home_team_score() != home;
-        QVERIFY(f.env.server().setMatchScore(id, home, 0));
-        refresh();
-        QCOMPARE(v->matches()->items(), rows);
-        QCOMPARE(changed(), goal ? QSet<int> { id } : QSet<int>());
-        QCOMPARE(scorer->home_team_score(), home);
-    }
-
-    // The server's count to kick-off stands still while the client's clock runs
-    // on: the kick-off moved, and the row counts again from the latest count.
-    const qint64 counted = scorer->receivedAtMs();
-    f.env.advance(5000);
-    refresh();
-    QCOMPARE(v->matches()->items(), rows);
-    QVERIFY(changed().contains(id));
-    QVERIFY(scorer->receivedAtMs() > counted);
-    refresh();
-    QCOMPARE(changed(), QSet<int>());
 }
 
 void TestMatchList::overlappingAnswersApplyInArrivalOrder()
@@ -930,57 +823,43 @@ void TestMatchList::inactiveRowDoesNotCount()
     QCOMPARE(env.timers->pendingCount(), 0);
 }
 
-void TestMatchList::rowsCountOnOneClock()
+void TestMatchList::rowsTickFromWhenTheyWereGiven()
 {
+    // A clock that stands 300 ms past a whole second.
     TestEnvironment env({ .manualTimers = true, .server = false });
+    env.advance(1300);
     SecondClock clock(env.timers);
     const Ref<Match> match = rowMatch(QStringLiteral("open"), 50);
-    const Ref<Match> other = rowMatch(QStringLiteral("open"), 3590);
     MatchItemRenderer first(&clock);
     first.setMatch(match);
-    MatchItemRenderer third(&clock);
-    third.setMatch(other);
-    // A row made for the same match 2.5 s later, as a row scrolled into view.
+    // A row given the same match 2.5 s later, as a row scrolled into view, counts
+    // from the whole count too, a second after it was given.
     env.advance(2500);
+    QCOMPARE(first.secs(), QStringLiteral("59"));
     MatchItemRenderer late(&clock);
     late.setMatch(match);
-    QCOMPARE(late.seconds_to_kickoff(), first.seconds_to_kickoff());
-    QCOMPARE(late.seconds_to_kickoff(), 58);
-    // All of them tick on the next whole second, on one timer.
-    QCOMPARE(env.timers->pendingCount(), 1);
+    QCOMPARE(late.seconds_to_kickoff(), 60);
     QSignalSpy lateTicks(&late, &MatchItemRenderer::countdownChanged);
-    env.advance(499);
+    env.advance(999);
     QCOMPARE(lateTicks.count(), 0);
     env.advance(1);
-    QVERIFY(lateTicks.count() > 0);
-    QCOMPARE(late.secs(), QStringLiteral("58"));
-    QCOMPARE(first.secs(), late.secs());
-    QCOMPARE(third.mins(), QStringLiteral("59"));
-    QCOMPARE(third.secs(), QStringLiteral("58"));
-    for (int i = 0; i < 20; ++i) {
-        env.advance(1000);
-        QCOMPARE(env.timers->pendingCount(), 1);
-    }
-    QCOMPARE(first.secs(), QStringLiteral("38"));
-    QCOMPARE(late.secs(), first.secs());
+    QCOMPARE(lateTicks.count(), 1);
+    QCOMPARE(late.mins(), QStringLiteral("01"));
+    QCOMPARE(late.secs(), QStringLiteral("00"));
 
-    // Both run out together; a row made after that shows the match live at once.
-    QSignalSpy firstDone(&first, &KestranaEventDispatcher::kestranaEvent);
-    QSignalSpy lateDone(&late, &KestranaEventDispatcher::kestranaEvent);
-    env.advance(37000);
+    // 60 ticks 1000 ms apart: the count runs out 60 s after the match was given.
+    QSignalSpy done(&first, &KestranaEventDispatcher::kestranaEvent);
+    env.advance(60000 - 3500 - 1);
+    QCOMPARE(first.currentState(), QStringLiteral("matchday"));
+    QCOMPARE(done.count(), 0);
+    env.advance(1);
     QCOMPARE(first.currentState(), QStringLiteral("matchdayLive"));
-    QCOMPARE(late.currentState(), QStringLiteral("matchdayLive"));
-    QCOMPARE(firstDone.count(), 1);
-    QCOMPARE(lateDone.count(), 1);
-    MatchItemRenderer after(&clock);
-    after.setMatch(match);
-    QCOMPARE(after.currentState(), QStringLiteral("matchdayLive"));
-    QVERIFY(!after.isCounting());
-    // Only the other match still counts.
-    QCOMPARE(env.timers->pendingCount(), 1);
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(late.currentState(), QStringLiteral("matchday"));
+    QCOMPARE(late.seconds_to_kickoff(), 3);
 }
 
-void TestMatchList::recordUpdatedInPlaceMovesItsRow()
+void TestMatchList::predictionLeavesTheCountdownAlone()
 {
     TestEnvironment env({ .manualTimers = true, .server = false });
     SecondClock clock(env.timers);
@@ -991,25 +870,12 @@ void TestMatchList::recordUpdatedInPlaceMovesItsRow()
     QCOMPARE(row.secs(), QStringLiteral("56"));
     QSignalSpy ticks(&row, &MatchItemRenderer::countdownChanged);
 
-    // A change that is not the phase or the count leaves the countdown alone.
     auto p = ValueObject::create<Prediction>();
     match->set_prediction(p);
     QCOMPARE(row.currentState(), QStringLiteral("matchday"));
     QCOMPARE(ticks.count(), 0);
-
-    // A new answer: the count from its arrival.
-    match->setReceivedAtMs(env.timers->nowMs());
-    match->set_seconds_to_kickoff(100);
-    QCOMPARE(row.seconds_to_kickoff(), 110);
     env.advance(1000);
-    QCOMPARE(row.mins(), QStringLiteral("01"));
-    QCOMPARE(row.secs(), QStringLiteral("50"));
-
-    // The match started: live, and no later tick turns it back.
-    match->set_state(QStringLiteral("in-progress"));
-    QCOMPARE(row.currentState(), QStringLiteral("matchdayLive"));
-    QVERIFY(!row.isCounting());
-    QCOMPARE(env.timers->pendingCount(), 0);
+    QCOMPARE(row.secs(), QStringLiteral("55"));
 }
 
 void TestMatchList::rowShowsAttachedPredictionAndWebBadgesOnly()

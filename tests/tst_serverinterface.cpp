@@ -1,7 +1,6 @@
 // The server interface against the in-process development server, over real HTTP.
 
 #include "services/kestrana/Kestrana.h"
-#include "services/kestrana/ListMemo.h"
 
 #include "Config.h"
 #include "DevServer.h"
@@ -739,77 +738,6 @@ private slots:
         }
         QCOMPARE(list->valueAs<Match>(0)->id(), devserver::DevServer::kGeneratedMatchId);
         QCOMPARE(list->valueAs<Match>(matches - 1)->id(), devserver::DevServer::kGeneratedMatchId + matches - 1);
-    }
-
-    // A call that reads against a memo of the last answer: the matches that did
-    // not change come back as the very records of the last answer, a match whose
-    // score moved as a new record with its new score, owned by the thread that
-    // asked like the rest; a fault leaves the memo as it was. Short answers are
-    // read at once, long ones aside: the same.
-    void answerIsReadAgainstTheLastOne_data()
-    {
-        QTest::addColumn<int>("matches");
-        QTest::newRow("short") << 20;
-        QTest::newRow("long") << 2000;
-    }
-
-    void answerIsReadAgainstTheLastOne()
-    {
-        QFETCH(int, matches);
-        m_server.generateMatches(matches);
-        const services::ListMemoRef memo
-            = services::ListMemo::create("seconds_to_kickoff", [] { return QDateTime::currentMSecsSinceEpoch(); });
-        auto fetch = [&](bool withMemo) -> ValueObjectListRef {
-            const CallRef call = m_api->getMatches(devserver::DevServer::kLeagueId, m_token, -1);
-            if (withMemo)
-                call->reuseRecordsFrom(memo);
-            const Outcome o = finish(call);
-            return o.results == 1 ? o.call->list() : ValueObjectListRef();
-        };
-        const ValueObjectListRef first = fetch(true);
-        QVERIFY(first && first->count() == matches);
-        QCOMPARE(memo->remembered(), matches);
-        const ValueObjectListRef second = fetch(true);
-        QVERIFY(second);
-        QCOMPARE(second->items(), first->items());
-
-        const int changed = devserver::DevServer::kGeneratedMatchId + matches / 2;
-        QVERIFY(m_server.setMatchScore(changed, 4, 2));
-        const ValueObjectListRef third = fetch(true);
-        QVERIFY(third && third->count() == matches);
-        for (int i = 0; i < matches; ++i) {
-            const Ref<Match> match = third->valueAs<Match>(i);
-            if (match->id() != changed) {
-                QCOMPARE(third->value(i), first->value(i));
-                continue;
-            }
-            QVERIFY(match != first->value(i));
-            QCOMPARE(match->home_team_score(), 4);
-            QCOMPARE(match->visiting_team_score(), 2);
-            QCOMPARE(match->thread(), QThread::currentThread());
-            QCOMPARE(match->home_team()->thread(), QThread::currentThread());
-            QCOMPARE(match->gameweek()->thread(), QThread::currentThread());
-        }
-        QCOMPARE(third->thread(), QThread::currentThread());
-
-        // Without the memo every record is read anew.
-        const ValueObjectListRef plain = fetch(false);
-        QVERIFY(plain && plain->count() == matches);
-        QVERIFY(plain->value(0) != third->value(0));
-
-        // A bad answer is a fault, and the next answer is read against the last good one.
-        const QString route = QStringLiteral("GET matches");
-        const QByteArray good = R"([{"id":1,"state":"open"},{"id":2,"state":"open"}])";
-        m_server.setForcedBody(route, good);
-        const ValueObjectListRef kept = fetch(true);
-        QVERIFY(kept && kept->count() == 2);
-        m_server.setForcedBody(route, good.chopped(1) + ",");
-        QVERIFY(!fetch(true));
-        QCOMPARE(memo->remembered(), 2);
-        m_server.setForcedBody(route, good);
-        const ValueObjectListRef again = fetch(true);
-        QVERIFY(again);
-        QCOMPARE(again->items(), kept->items());
     }
 
     void overlappingCallsCompleteInArrivalOrder()

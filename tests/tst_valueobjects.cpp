@@ -293,6 +293,11 @@ private Q_SLOTS:
                                                     << "bxad" << 1 << 1 << 1;
         QTest::newRow("all gone") << "abc"
                                   << "" << 1 << 0 << 0;
+        // A record listed twice has a row each time.
+        QTest::newRow("one record twice") << "ab"
+                                          << "aab" << 0 << 1 << 0;
+        QTest::newRow("two listed twice, swapped") << "abab"
+                                                   << "baba" << 0 << 0 << 0;
     }
 
     void listAssignAnnouncesOnlyChanges()

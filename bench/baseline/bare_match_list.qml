@@ -3,28 +3,22 @@ import QtQuick.Window
 
 // The idle benchmark's baseline: the match list's picture drawn by plain QML,
 // with none of the application behind it. The same window dressing (background,
-// header, menu button, greeting, heading, footer) and the same rows (crests from
-// the same files, the same fonts, sizes and colours, kick-off, score or phase, the
-// countdown), whose countdowns one 1 s timer drives.
+// header, menu button, greeting, heading, footer) and the same rows, held as the
+// plain data of the same answer (crests from the same files, the same fonts, sizes
+// and colours, kick-off, score or phase, the countdown), whose countdowns one 1 s
+// timer drives.
 Window {
     id: window
 
-    // Set by the benchmark: the folder of the crest pictures, the number of rows
-    // and the clubs in the development server's order, [name, crest file prefix].
+    // Set by the benchmark: the folder of the crest pictures and the match list's
+    // answer, parsed.
     property string crestFolder: ""
-    property int rows: 380
-    property var clubs: [
-        ["Arsenal", "ars"], ["Aston Villa", "avl"], ["Chelsea", "che"], ["Everton", "eve"],
-        ["Liverpool", "liv"], ["Manchester City", "mci"], ["Manchester United", "mun"],
-        ["Newcastle United", "new"], ["Tottenham Hotspur", "tot"], ["West Ham United", "whu"]
-    ]
+    property var matches: []
     readonly property double started: Date.now()
     property int elapsed: 0
 
-    // The pairing the development server's generated league uses.
-    function homeClub(i) { return i % clubs.length }
-    function awayClub(i) { return (i % clubs.length + 1 + Math.floor(i / clubs.length) % (clubs.length - 1)) % clubs.length }
     function pad(n) { return n < 10 ? "0" + n : "" + n }
+    function crest(team) { return team ? crestFolder + String(team.picture_thumb).split("/").pop() : "" }
 
     width: 320
     height: 568
@@ -92,22 +86,23 @@ Window {
         ListView {
             objectName: "matchesList"
             anchors.fill: parent
-            model: window.rows
+            model: window.matches
             spacing: 2
             delegate: Item {
                 id: row
-                required property int index
-                readonly property bool played: index % 19 === 7
-                readonly property bool live: !played && index % 23 === 5
+                required property var modelData
+                readonly property bool played: modelData.state === "finished" || modelData.state === "finishing"
+                readonly property bool live: modelData.state === "in-progress"
                 readonly property bool open: !played && !live
-                readonly property int secsLeft: open ? Math.max(0, 3600 + index * 1800 - window.elapsed) : 0
+                readonly property int secsLeft: open
+                    ? Math.max(0, Math.floor(modelData.seconds_to_kickoff + 10) - window.elapsed) : 0
 
                 width: ListView.view.width
                 height: 80
 
                 component Side: Column {
                     id: side
-                    property int club
+                    property var team
                     width: 96
                     spacing: 4
                     Item {
@@ -123,7 +118,7 @@ Window {
                         Image {
                             id: crest
                             anchors.fill: parent
-                            source: window.crestFolder + window.clubs[side.club][1] + "_thumb.png"
+                            source: window.crest(side.team)
                             sourceSize.width: 72
                             sourceSize.height: 72
                             fillMode: Image.PreserveAspectFit
@@ -133,7 +128,7 @@ Window {
                     Text {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
-                        text: window.clubs[side.club][0]
+                        text: side.team ? side.team.name : ""
                         color: "#F4F6F2"
                         font.family: "Roboto Condensed"
                         font.pixelSize: 11
@@ -156,14 +151,14 @@ Window {
                     id: home
                     x: 6
                     anchors.verticalCenter: parent.verticalCenter
-                    club: window.homeClub(row.index)
+                    team: row.modelData.home_team
                 }
                 Side {
                     id: away
                     anchors.right: parent.right
                     anchors.rightMargin: 6
                     anchors.verticalCenter: parent.verticalCenter
-                    club: window.awayClub(row.index)
+                    team: row.modelData.visiting_team
                 }
                 Item {
                     anchors.left: home.right
@@ -174,7 +169,8 @@ Window {
                         y: 5
                         width: parent.width
                         height: 25
-                        text: row.open ? window.pad(1 + row.index % 28) + " JAN  15:00"
+                        text: row.open ? String(row.modelData.match_datetime).substr(8, 2) + " JAN  "
+                                + String(row.modelData.match_datetime).substr(11, 5)
                             : row.live ? "MATCH IN PROGRESS" : "END OF MATCH"
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
@@ -194,7 +190,7 @@ Window {
                         spacing: 8
                         Text {
                             visible: !row.open
-                            text: row.index % 4
+                            text: row.modelData.home_team_score
                             color: "#F4F6F2"
                             font.family: "Bebas Neue"
                             font.pixelSize: 28
@@ -208,7 +204,7 @@ Window {
                         }
                         Text {
                             visible: !row.open
-                            text: row.index % 3
+                            text: row.modelData.visiting_team_score
                             color: "#F4F6F2"
                             font.family: "Bebas Neue"
                             font.pixelSize: 28

@@ -45,7 +45,6 @@ void MatchItemRenderer::setMatch(const Ref<Match> &match)
     if (m_match)
         disconnect(m_match.data(), nullptr, this, nullptr);
     m_match = match;
-    stampMatch();
     // A prediction attached later, or any other change of the record, reaches the row.
     if (m_match) {
         connect(m_match.data(), &ValueObject::changed, this, [this] {
@@ -69,20 +68,7 @@ int clampToInt(double value)
         return std::numeric_limits<int>::min();
     return int(value);
 }
-
-// Whole seconds left, rounded up: what remains to count after a tick.
-int secondsLeft(qint64 leftMs)
-{
-    return clampToInt(std::ceil(double(leftMs) / 1000.0));
-}
 } // namespace
-
-void MatchItemRenderer::stampMatch()
-{
-    // A match nobody stamped counts from now.
-    if (m_clock && m_match && !m_match->isReceivedAtSet())
-        m_match->setReceivedAtMs(m_clock->now());
-}
 
 void MatchItemRenderer::setClock(SecondClock *clock)
 {
@@ -90,7 +76,6 @@ void MatchItemRenderer::setClock(SecondClock *clock)
         return;
     stopTimer();
     m_clock = clock;
-    stampMatch();
     applyMatch(true);
     emit clockChanged();
     emit displayChanged();
@@ -100,33 +85,28 @@ void MatchItemRenderer::applyMatch(bool force)
 {
     if (!m_clock)
         return;
-    const qint64 now = m_clock->now();
     const QString state = m_match ? m_match->state() : QString();
     const double seconds = m_match ? m_match->seconds_to_kickoff() : 0.0;
-    const qint64 stamp = m_match ? m_match->receivedAtMs() : now;
-    if (!force && textEqual(state, m_applied.state) && seconds == m_applied.seconds && stamp == m_applied.stamp)
+    if (!force && textEqual(state, m_applied.state) && seconds == m_applied.seconds)
         return;
-    m_applied = { state, seconds, stamp };
+    m_applied = { state, seconds };
     stopTimer();
 
-    const int count = clampToInt(std::floor(seconds + m_startSecondsBuffer));
-    m_kickoffMs = stamp + qint64(count) * 1000;
-    const qint64 left = m_kickoffMs - now;
-    m_seconds_to_kickoff = secondsLeft(left);
+    m_count = clampToInt(std::floor(seconds + m_startSecondsBuffer));
+    m_ticks = 0;
+    m_givenMs = m_clock->now();
+    m_seconds_to_kickoff = m_count;
 
     if (state == QLatin1String("in-progress")) {
         setState(kLive);
     } else if (state == QLatin1String("finishing") || state == QLatin1String("finished")) {
         setState(kFinished);
-    } else if (count > 0 && left <= 0) {
-        // Its count ran out before this row was made: the rows that counted it
-        // are live already.
-        setState(kLive);
     } else {
         setState(kMatchday);
-        if (m_seconds_to_kickoff > 0)
+        if (m_count > 0)
             startTimer();
     }
+    emit countdownChanged();
 }
 
 bool MatchItemRenderer::textEqual(const QString &a, const QString &b)
@@ -150,7 +130,7 @@ void MatchItemRenderer::setActive(bool active)
     m_active = active;
     if (!m_active)
         stopTimer();
-    else if (m_clock && m_currentState == kMatchday && m_kickoffMs > m_clock->now())
+    else if (m_currentState == kMatchday && m_ticks < m_count)
         startTimer();
     emit activeChanged();
 }
@@ -169,33 +149,47 @@ void MatchItemRenderer::startTimer()
     if (m_counting || !m_active || !m_clock)
         return;
     m_counting = true;
-    connect(m_clock, &SecondClock::tick, this, &MatchItemRenderer::onTimer, Qt::UniqueConnection);
-    m_clock->hold(this);
     emit countingChanged();
+    catchUp();
 }
 
 void MatchItemRenderer::stopTimer()
 {
+    if (m_timer && m_clock)
+        m_clock->timers()->cancel(m_timer);
+    m_timer = 0;
     if (!m_counting)
         return;
     m_counting = false;
-    if (m_clock) {
-        disconnect(m_clock, &SecondClock::tick, this, &MatchItemRenderer::onTimer);
-        m_clock->release(this);
-    }
     emit countingChanged();
+}
+
+void MatchItemRenderer::catchUp()
+{
+    m_timer = 0;
+    const qint64 now = m_clock->now();
+    const qint64 due = std::min<qint64>(m_count, std::max<qint64>(0, (now - m_givenMs) / tickMs));
+    if (due - m_ticks > 1) {
+        // Only the last of the ticks missed meanwhile shows.
+        m_seconds_to_kickoff = m_count - int(due - 1);
+        m_ticks = int(due - 1);
+    }
+    if (m_ticks < due)
+        onTimer();
+    if (!m_counting)
+        return;
+    const qint64 next = m_givenMs + qint64(m_ticks + 1) * tickMs;
+    m_timer = m_clock->timers()->start(int(std::max<qint64>(0, next - now)), this, [this] { catchUp(); });
 }
 
 void MatchItemRenderer::onTimer()
 {
-    const qint64 left = m_kickoffMs - m_clock->now();
-    // The fields show the second under way: the full count one second after the
-    // match arrived, 1 at the moment the count runs out.
-    if (left >= 0)
-        updateTimerLabel(clampToInt(std::floor(double(left) / 1000.0)) + 1);
-    m_seconds_to_kickoff = secondsLeft(left);
-    emit countdownChanged();
-    if (left > 0)
+    // The fields show the count before the tick: the full count one second after
+    // the match was given, 1 at the last tick.
+    const int shown = m_seconds_to_kickoff--;
+    ++m_ticks;
+    updateTimerLabel(shown);
+    if (m_ticks < m_count)
         return;
     stopTimer();
     onTimerComplete();

@@ -14,14 +14,14 @@
 // seconds_to_kickoff plus Config's buffer; when the count runs out it switches
 // itself to the live look and dispatches COUNTDOWN_COMPLETE on itself.
 //
-// The count runs to a moment, not by ticks of its own: the moment the answer
-// arrived (stamped on the match) plus the count, read on the clock its screen
-// hands it; a row takes in its match once it has that clock.
-// So a row made late for a match shows what its neighbours show, and a record
-// updated in place moves its row only when its phase or count really changed.
+// The count starts when the row is given its match and ticks 1000 ms apart from
+// that moment, on the timers and the clock its screen hands it; a row takes in
+// its match once it has that clock. Every answer gives the rows new matches, so
+// each count starts again from the server's latest value.
 //
 // The countdown runs only while the row is active; its list turns it off when
-// its screen is deactivated.
+// its screen is deactivated. A row made active again catches up with the ticks
+// that fell due meanwhile.
 class MatchItemRenderer : public KestranaEventDispatcher
 {
     Q_OBJECT
@@ -118,12 +118,13 @@ Q_SIGNALS:
 private:
     void setState(const QString &state);
     static bool textEqual(const QString &a, const QString &b);
-    // Takes the match's phase and count again, when they (or the stamp) changed
-    // since the last time, or always when forced (a new match).
+    // Takes the match's phase and count again, when they changed since the last
+    // time, or always when forced (a new match).
     void applyMatch(bool force);
-    void stampMatch();
     void startTimer();
     void stopTimer();
+    // Runs the ticks that are due by now, then waits for the next one.
+    void catchUp();
 
     Ref<Match> m_match;
     QString m_currentState = QStringLiteral("matchday");
@@ -136,13 +137,16 @@ private:
     bool m_active = true;
     double m_startSecondsBuffer = Config::defaultMatchStartSecondsBuffer;
     QPointer<SecondClock> m_clock;
-    // The moment the count runs out, in milliseconds of the clock.
-    qint64 m_kickoffMs = 0;
+    // The moment the count started, in milliseconds of the clock, the count it
+    // started from and the ticks run since.
+    qint64 m_givenMs = 0;
+    int m_count = 0;
+    int m_ticks = 0;
+    TimerSource::Id m_timer = 0;
     struct Applied
     {
         QString state;
         double seconds = 0;
-        qint64 stamp = 0;
     };
     Applied m_applied;
 };

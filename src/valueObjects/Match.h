@@ -37,22 +37,6 @@ public:
     // "JAN" to "DEC" for 1 to 12; an empty text for any other number.
     static QString monthAbbreviation(int month);
 
-    // When the answer that carried seconds_to_kickoff arrived, in milliseconds of
-    // the client's clock, so every row that shows this match counts down to the
-    // same moment however late it was made.
-    bool isReceivedAtSet() const { return m_receivedAtSet; }
-    qint64 receivedAtMs() const { return m_receivedAtMs; }
-    void setReceivedAtMs(qint64 ms)
-    {
-        if (m_receivedAtSet && m_receivedAtMs == ms)
-            return;
-        m_receivedAtSet = true;
-        m_receivedAtMs = ms;
-        emit changed();
-    }
-
 private:
     void deriveLabels();
-    qint64 m_receivedAtMs = 0;
-    bool m_receivedAtSet = false;
 };

@@ -3,6 +3,7 @@
 #include "ValueObjectDecoding.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QMutex>
@@ -469,6 +470,11 @@ void ValueObjectList::assign(const QList<ValueObjectRef> &wanted)
     keep.reserve(wanted.size());
     for (const ValueObjectRef &item : wanted)
         keep.insert(item.data());
+    // A record listed twice cannot keep one row: row by row, then.
+    if (keep.size() != wanted.size()) {
+        replace(wanted);
+        return;
+    }
     QSet<const ValueObject *> held;
     held.reserve(m_items.size());
     // Rows that go, a run at a time.
@@ -517,6 +523,38 @@ void ValueObjectList::assign(const QList<ValueObjectRef> &wanted)
         ++k;
     }
     Q_EMIT countChanged();
+    Q_EMIT contentChanged();
+}
+
+void ValueObjectList::replace(const QList<ValueObjectRef> &rows)
+{
+    if (m_items == rows)
+        return;
+    const qsizetype before = m_items.size();
+    const qsizetype common = std::min(before, rows.size());
+    if (before > common) {
+        beginRemoveRows({}, int(common), int(before - 1));
+        m_items.resize(common);
+        endRemoveRows();
+    }
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < common; ++i) {
+        if (m_items.at(i) == rows.at(i))
+            continue;
+        if (first < 0)
+            first = i;
+        last = i;
+        m_items[i] = rows.at(i);
+    }
+    if (first >= 0)
+        Q_EMIT dataChanged(index(int(first)), index(int(last)));
+    if (rows.size() > common) {
+        beginInsertRows({}, int(common), int(rows.size() - 1));
+        m_items.append(rows.mid(common));
+        endInsertRows();
+    }
+    if (before != m_items.size())
+        Q_EMIT countChanged();
     Q_EMIT contentChanged();
 }
 

@@ -78,6 +78,10 @@ public:
     // rows that go, rows that arrive and rows that moved; a row that holds the
     // same record stays as it is.
     void assign(const QList<ValueObjectRef> &wanted);
+    // Makes the rows these records, row by row: a row whose record is another is
+    // announced as changed, and the rows past either end as inserted or removed.
+    // For a list whose records are all new, where assign would drop every row.
+    void replace(const QList<ValueObjectRef> &rows);
     // The list and every record in it now belong to that thread (called on the
     // thread they were made on).
     void moveTreeToThread(QThread *thread);

@@ -36,52 +36,6 @@ public:
     // A free-form answer: a JSON object or array as maps, lists, texts and numbers.
     static QVariant decodeTree(const QByteArray &json, Error *error = nullptr, qsizetype valueLimit = defaultValueLimit);
 
-    // What a list answer was read into, kept so that the next answer of the same
-    // list is read only where its text changed: the answer's text and, for each
-    // element that became a record, where its text stands and the record.
-    struct ListReading
-    {
-        struct Element
-        {
-            qsizetype offset = 0;
-            qsizetype length = 0;
-            // The countdown member's number inside the element (-1: none), left
-            // out of the hash and compared as the moment it names.
-            qsizetype countdownOffset = -1;
-            qsizetype countdownLength = 0;
-            qint64 momentMs = 0;
-            size_t hash = 0;
-            // What reading the element counted against the value limit.
-            qsizetype values = 0;
-            ValueObjectRef record;
-        };
-        QByteArray text;
-        QList<Element> elements;
-    };
-
-    struct Reuse
-    {
-        // The last reading of the list, or none.
-        QSharedPointer<const ListReading> previous;
-        // A member of each element that counts seconds down to a moment, as the
-        // server sees it when it answers: an element that differs from a
-        // remembered one only in that number, naming the same moment (within a
-        // second), is the same element. Empty: elements are compared whole.
-        QByteArray countdownMember;
-        // When the answer arrived, in milliseconds of the caller's clock.
-        qint64 arrivedMs = 0;
-    };
-
-    // Reads a list answer as decodeList does, with the same faults and the same
-    // value limit, but an element whose text is the same as one the previous
-    // reading remembers (the same bytes, not merely the same hash) is not read
-    // again: it comes back as the very record that one was read into, once per
-    // remembered element. `reading` receives what this answer was read into, and
-    // `made` the records read anew; both are left empty on a fault.
-    static ValueObjectListRef decodeListReusing(const QMetaObject *elementType, const QByteArray &json,
-        const Reuse &reuse, ListReading *reading, QList<ValueObjectRef> *made, Error *error = nullptr,
-        qsizetype valueLimit = defaultValueLimit);
-
     template <class T> static QSharedPointer<T> decode(const QByteArray &json, Error *error = nullptr)
     {
         return decodeRecord(&T::staticMetaObject, json, error).template objectCast<T>();

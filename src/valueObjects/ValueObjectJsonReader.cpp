@@ -122,21 +122,16 @@ public:
         return record;
     }
 
-    // With a reading to fill, an element whose text is the same as a remembered
-    // one is checked for form and counted, but not read again.
-    ValueObjectListRef readList(const QMetaObject *elementType, const ValueObjectDecoder::Reuse *reuse = nullptr,
-        ValueObjectDecoder::ListReading *reading = nullptr, QList<ValueObjectRef> *made = nullptr)
+    ValueObjectListRef readList(const QMetaObject *elementType)
     {
         if (!count() || !enter())
             return {};
-        Remembered remembered(reuse ? reuse->previous.data() : nullptr);
         QList<ValueObjectRef> items;
         walkElements([&] {
             skipSpace();
             // An element that is not an object cannot become a record: it is left out.
             if (m_p < m_end && *m_p == '{') {
-                ValueObjectRef r = reading ? readElement(elementType, *reuse, remembered, reading, made)
-                                           : readRecord(elementType);
+                ValueObjectRef r = readRecord(elementType);
                 if (r)
                     items.append(std::move(r));
             } else {
@@ -686,190 +681,6 @@ private:
         }
     }
 
-public:
-    class Remembered;
-
-private:
-    // One element of a list read against the last reading: the remembered record
-    // for the same text, or the element read anew; either way noted in `reading`.
-    ValueObjectRef readElement(const QMetaObject *elementType, const ValueObjectDecoder::Reuse &reuse,
-        Remembered &remembered, ValueObjectDecoder::ListReading *reading, QList<ValueObjectRef> *made)
-    {
-        const char *start = m_p;
-        ValueObjectDecoder::ListReading::Element e;
-        bool comparable = true;
-        if (!scanElement(reuse, &e, &comparable))
-            return {};
-        const ValueObjectDecoder::ListReading::Element *same = comparable ? remembered.take(e, m_begin) : nullptr;
-        if (same) {
-            if (!spend(same->values))
-                return {};
-            e.values = same->values;
-            e.record = same->record;
-        } else {
-            m_p = start;
-            const qsizetype before = m_valuesLeft;
-            e.record = readRecord(elementType);
-            if (failed())
-                return {};
-            e.values = before - m_valuesLeft;
-            if (e.record)
-                made->append(e.record);
-        }
-        ValueObjectRef record = e.record;
-        // An element that cannot be compared is read anew every time.
-        if (record && comparable)
-            reading->elements.append(std::move(e));
-        return record;
-    }
-
-    // Uses up values that a remembered element counted, as reading it would.
-    bool spend(qsizetype values)
-    {
-        m_valuesLeft -= values;
-        if (m_valuesLeft >= 0)
-            return true;
-        fail("too many values");
-        m_overLimit = true;
-        return false;
-    }
-
-    // At an element's opening brace: checks it for form as skipValue does, and
-    // notes where it stands, its hash and its countdown. An element whose
-    // countdown is given twice or is no plain number cannot be compared.
-    bool scanElement(
-        const ValueObjectDecoder::Reuse &reuse, ValueObjectDecoder::ListReading::Element *e, bool *comparable)
-    {
-        const char *start = m_p;
-        const QByteArray &countdown = reuse.countdownMember;
-        bool seen = false;
-        if (!enter())
-            return false;
-        walkMembers([&](const char *key, qsizetype length, bool escaped) {
-            const bool isCountdown = !countdown.isEmpty()
-                && (escaped ? decodeString(key, length, true) == QLatin1String(countdown)
-                            : length == countdown.size()
-                                && std::memcmp(key, countdown.constData(), size_t(length)) == 0);
-            if (!isCountdown) {
-                skipValue();
-                return;
-            }
-            if (seen)
-                *comparable = false;
-            seen = true;
-            if (typeAt() != QJsonValue::Double) {
-                *comparable = false;
-                skipValue();
-                return;
-            }
-            const char *number = m_p;
-            Scalar s;
-            if (!scanNumber(&s))
-                return; // failed: the walk stops
-            e->countdownOffset = number - m_begin;
-            e->countdownLength = m_p - number;
-            // Far beyond any kick-off: not worth a moment.
-            if (std::fabs(s.number) < 1e12)
-                e->momentMs = reuse.arrivedMs + qint64(std::llround(s.number * 1000));
-            else
-                *comparable = false;
-        });
-        leave();
-        if (failed())
-            return false;
-        e->offset = start - m_begin;
-        e->length = m_p - start;
-        e->hash = elementHash(m_begin, *e);
-        return true;
-    }
-
-public:
-    // The hash of an element's text, its countdown's number left out.
-    static size_t elementHash(const char *text, const ValueObjectDecoder::ListReading::Element &e)
-    {
-        const char *s = text + e.offset;
-        if (e.countdownOffset < 0)
-            return qHashBits(s, size_t(e.length), 0);
-        const char *number = text + e.countdownOffset;
-        const char *after = number + e.countdownLength;
-        const size_t head = qHashBits(s, size_t(number - s), 0);
-        return qHashBits(after, size_t(s + e.length - after), head);
-    }
-
-    // The elements of the previous reading, each handed out at most once: first
-    // the one after the last taken (the list in the same order), else any with
-    // the same hash.
-    class Remembered
-    {
-    public:
-        explicit Remembered(const ValueObjectDecoder::ListReading *previous)
-            : m_previous(previous)
-        {
-            if (m_previous)
-                m_taken.resize(m_previous->elements.size(), false);
-        }
-
-        const ValueObjectDecoder::ListReading::Element *take(
-            const ValueObjectDecoder::ListReading::Element &e, const char *text)
-        {
-            if (!m_previous || m_previous->elements.isEmpty())
-                return nullptr;
-            const qsizetype next = m_last + 1;
-            if (next < m_previous->elements.size() && !m_taken[size_t(next)]
-                && same(m_previous->elements.at(next), e, text))
-                return use(next);
-            if (!m_indexed)
-                index();
-            for (auto it = m_byHash.constFind(e.hash); it != m_byHash.cend() && it.key() == e.hash; ++it) {
-                if (!m_taken[size_t(it.value())] && same(m_previous->elements.at(it.value()), e, text))
-                    return use(it.value());
-            }
-            return nullptr;
-        }
-
-    private:
-        const ValueObjectDecoder::ListReading::Element *use(qsizetype i)
-        {
-            m_taken[size_t(i)] = true;
-            m_last = i;
-            return &m_previous->elements.at(i);
-        }
-
-        void index()
-        {
-            m_indexed = true;
-            m_byHash.reserve(m_previous->elements.size());
-            for (qsizetype i = 0; i < m_previous->elements.size(); ++i)
-                m_byHash.insert(m_previous->elements.at(i).hash, i);
-        }
-
-        // The same bytes around the countdown, and a countdown that names the same moment.
-        bool same(const ValueObjectDecoder::ListReading::Element &old, const ValueObjectDecoder::ListReading::Element &e,
-            const char *text) const
-        {
-            if (old.hash != e.hash || (old.countdownOffset < 0) != (e.countdownOffset < 0))
-                return false;
-            const char *a = m_previous->text.constData();
-            if (e.countdownOffset < 0)
-                return old.length == e.length && std::memcmp(a + old.offset, text + e.offset, size_t(e.length)) == 0;
-            const qsizetype oldHead = old.countdownOffset - old.offset;
-            const qsizetype head = e.countdownOffset - e.offset;
-            const qsizetype oldTail = old.length - oldHead - old.countdownLength;
-            const qsizetype tail = e.length - head - e.countdownLength;
-            return oldHead == head && oldTail == tail && std::llabs(old.momentMs - e.momentMs) < 1000
-                && std::memcmp(a + old.offset, text + e.offset, size_t(head)) == 0
-                && std::memcmp(a + old.countdownOffset + old.countdownLength,
-                       text + e.countdownOffset + e.countdownLength, size_t(tail))
-                == 0;
-        }
-
-        const ValueObjectDecoder::ListReading *m_previous;
-        std::vector<bool> m_taken;
-        QMultiHash<size_t, qsizetype> m_byHash;
-        bool m_indexed = false;
-        qsizetype m_last = -1;
-    };
-
 private:
     const char *m_begin;
     const char *m_p;
@@ -939,29 +750,4 @@ QVariant ValueObjectDecoder::decodeTree(const QByteArray &json, Error *error, qs
     return decodeTop<QVariant>(json, error, valueLimit, "{[",
         QStringLiteral("the answer is neither a JSON object nor an array"),
         [](Reader &reader) { return reader.readTop(); });
-}
-
-ValueObjectListRef ValueObjectDecoder::decodeListReusing(const QMetaObject *elementType, const QByteArray &json,
-    const Reuse &reuse, ListReading *reading, QList<ValueObjectRef> *made, Error *error, qsizetype valueLimit)
-{
-    ListReading local;
-    ListReading *into = reading ? reading : &local;
-    QList<ValueObjectRef> madeLocal;
-    QList<ValueObjectRef> *fresh = made ? made : &madeLocal;
-    *into = ListReading();
-    fresh->clear();
-    if (!isRecordType(elementType)) {
-        if (error)
-            error->message = QStringLiteral("no such record type");
-        return {};
-    }
-    into->text = json;
-    ValueObjectListRef list = decodeTop<ValueObjectListRef>(json, error, valueLimit, "[",
-        QStringLiteral("the answer is not a JSON array"),
-        [&](Reader &reader) { return reader.readList(elementType, &reuse, into, fresh); });
-    if (!list) {
-        *into = ListReading();
-        fresh->clear();
-    }
-    return list;
 }

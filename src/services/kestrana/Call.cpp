@@ -53,7 +53,6 @@ void Call::releaseHandlers()
 {
     disconnect(this, &Call::resultReady, nullptr, nullptr);
     disconnect(this, &Call::faultReady, nullptr, nullptr);
-    m_memo.reset();
 }
 
 } // namespace services

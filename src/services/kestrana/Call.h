@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Fault.h"
-#include "ListMemo.h"
 #include "ValueObject.h"
 
 #include <QEnableSharedFromThis>
@@ -112,15 +111,6 @@ public:
         return this;
     }
 
-    // A list answer is read against what the memo remembers of the last one, and
-    // becomes what it remembers (see ListMemo). Asked before the call completes.
-    Call *reuseRecordsFrom(const ListMemoRef &memo)
-    {
-        m_memo = memo;
-        return this;
-    }
-    ListMemoRef memo() const { return m_memo; }
-
     // Completion, used by the service class.
     void succeed(const ValueObjectRef &record, const ValueObjectListRef &list, const QVariant &value);
     void fail(const Fault &fault);
@@ -189,7 +179,6 @@ private:
     ValueObjectListRef m_list;
     QVariant m_value;
     Fault m_fault;
-    ListMemoRef m_memo;
 };
 
 } // namespace services

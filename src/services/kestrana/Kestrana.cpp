@@ -252,26 +252,12 @@ struct Decoded
     ValueObjectRef record;
     ValueObjectListRef list;
     ValueObjectDecoder::Error error;
-    // Read against a memo: what it read, the records it made, and what the memo
-    // remembered before (let go of on the memo's own thread).
-    ListMemoRef memo;
-    QSharedPointer<const ValueObjectDecoder::ListReading> reading;
-    QSharedPointer<const ValueObjectDecoder::ListReading> previous;
-    QList<ValueObjectRef> made;
 };
 
-Decoded decodeJson(const Operation &operation, const QByteArray &body, qsizetype valueLimit,
-    const ListMemoRef &memo = {}, const ValueObjectDecoder::Reuse &reuse = {})
+Decoded decodeJson(const Operation &operation, const QByteArray &body, qsizetype valueLimit)
 {
     Decoded d;
-    if (operation.answerIsList && memo) {
-        auto reading = QSharedPointer<ValueObjectDecoder::ListReading>::create();
-        d.list = ValueObjectDecoder::decodeListReusing(
-            operation.answerType, body, reuse, reading.data(), &d.made, &d.error, valueLimit);
-        d.memo = memo;
-        d.reading = reading;
-        d.previous = reuse.previous;
-    } else if (operation.answerIsList) {
+    if (operation.answerIsList) {
         d.list = ValueObjectDecoder::decodeList(operation.answerType, body, &d.error, valueLimit);
     } else {
         d.record = ValueObjectDecoder::decodeRecord(operation.answerType, body, &d.error, valueLimit);
@@ -282,8 +268,6 @@ Decoded decodeJson(const Operation &operation, const QByteArray &body, qsizetype
 void completeJson(Call *call, const Operation &operation, const Decoded &d)
 {
     if (d.list && !d.error.isError()) {
-        if (d.memo)
-            d.memo->remember(d.reading);
         call->succeed({}, d.list, QVariant::fromValue(d.list));
         return;
     }
@@ -312,8 +296,7 @@ DecodeLane &decodeLane()
 
 // Decodes on the worker when the answer is large (or others are being decoded
 // there): the records are made there and handed over whole to the call's thread.
-bool decodeAside(Call *call, const Operation &operation, const QByteArray &body, qsizetype valueLimit,
-    const ListMemoRef &memo, const ValueObjectDecoder::Reuse &reuse)
+bool decodeAside(Call *call, const Operation &operation, const QByteArray &body, qsizetype valueLimit)
 {
     QCoreApplication *app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
@@ -327,24 +310,13 @@ bool decodeAside(Call *call, const Operation &operation, const QByteArray &body,
     }
     ++lane.pending;
     QThread *home = call->thread();
-    lane.pool->start([keep = call->sharedFromThis(), o = &operation, body, home, valueLimit, memo = memo,
-                         reuse = reuse]() mutable {
-        Decoded d = decodeJson(*o, body, valueLimit, memo, reuse);
-        if (d.reading) {
-            // Only what was made here: the records handed out again live there already.
-            if (d.list)
-                d.list->moveToThread(home);
-            for (const ValueObjectRef &record : std::as_const(d.made))
-                record->moveTreeToThread(home);
-        } else {
-            if (d.list)
-                d.list->moveTreeToThread(home);
-            if (d.record)
-                d.record->moveTreeToThread(home);
-        }
-        // Nothing of the result, the call or the memo stays behind on this thread.
-        reuse = {};
-        memo.reset();
+    lane.pool->start([keep = call->sharedFromThis(), o = &operation, body, home, valueLimit]() mutable {
+        Decoded d = decodeJson(*o, body, valueLimit);
+        if (d.list)
+            d.list->moveTreeToThread(home);
+        if (d.record)
+            d.record->moveTreeToThread(home);
+        // Nothing of the result or the call stays behind on this thread.
         Call *target = keep.data();
         QMetaObject::invokeMethod(
             target,
@@ -525,11 +497,8 @@ void Kestrana::complete(Call *call, const Operation &operation, QNetworkReply *r
     case Operation::Decoding::Json: {
         // The transfer is done with: its end no longer concerns the call.
         QObject::disconnect(reply, &QObject::destroyed, call, nullptr);
-        // The memo is read as the answer arrives, on the memo's own thread.
-        const ListMemoRef memo = operation.answerIsList ? call->memo() : ListMemoRef();
-        const ValueObjectDecoder::Reuse reuse = memo ? memo->reuse() : ValueObjectDecoder::Reuse();
-        if (!decodeAside(call, operation, body, valueLimit, memo, reuse))
-            completeJson(call, operation, decodeJson(operation, body, valueLimit, memo, reuse));
+        if (!decodeAside(call, operation, body, valueLimit))
+            completeJson(call, operation, decodeJson(operation, body, valueLimit));
         return;
     }
     }

@@ -13,7 +13,6 @@
 #include "SocialNetwork.h"
 #include "ViewStack.h"
 #include "services/kestrana/Kestrana.h"
-#include "services/kestrana/ListMemo.h"
 
 #include <QLocale>
 
@@ -48,11 +47,6 @@ FeaturedMatchView::FeaturedMatchView(QObject *parent)
     : View(parent)
     , m_matches(ValueObjectList::create(&Match::staticMetaObject))
     , m_pull(new PullDownRefresh(this))
-    , m_memo(services::ListMemo::create("seconds_to_kickoff",
-          // An answer may still arrive after the screen is gone, for nobody.
-          [view = QPointer<FeaturedMatchView>(this)] {
-              return view && view->clock() ? view->clock()->now() : qint64(0);
-          }))
 {
     connect(m_pull, &PullDownRefresh::changed, this, &FeaturedMatchView::pullChanged);
     setCurrentState(QStringLiteral("initial"));
@@ -154,19 +148,10 @@ void FeaturedMatchView::onMatchEndedNotification()
 
 void FeaturedMatchView::getMatches(int gameweekNumber)
 {
-    fetchMatches(m_matches->isEmpty(), gameweekNumber);
-}
-
-void FeaturedMatchView::fetchMatches(bool showBusy, int gameweekNumber)
-{
-    // A refresh behind rows already shown runs quietly; the spinner is for a
-    // list with nothing to show yet, or for the member's own pull.
-    if (showBusy)
-        setBusy(true);
+    setBusy(true);
     Config *config = session();
-    const services::CallRef call = api()->getMatches(config->defaultLeagueId(), config->apiToken(), gameweekNumber);
-    call->reuseRecordsFrom(m_memo);
-    track(call, &FeaturedMatchView::resultHandler, QStringLiteral("getMatches"));
+    track(api()->getMatches(config->defaultLeagueId(), config->apiToken(), gameweekNumber),
+        &FeaturedMatchView::resultHandler, QStringLiteral("getMatches"));
 }
 
 void FeaturedMatchView::track(
@@ -187,11 +172,10 @@ void FeaturedMatchView::track(
 void FeaturedMatchView::resultHandler(const ValueObjectListRef &list)
 {
     setBusy(false);
-    mergeMatches(list);
+    takeMatches(list);
     emit matchesChanged();
 
     if (m_matches->isEmpty()) {
-        m_idsOfRows.clear();
         setMatchIds(QString());
         setNoMatchVisible(true);
         return;
@@ -201,101 +185,41 @@ void FeaturedMatchView::resultHandler(const ValueObjectListRef &list)
     setCurrentState(first && first->is_within_24_hours() ? QStringLiteral("matchday") : QStringLiteral("featured"));
 
     if (handOff()) {
-        m_idsOfRows.clear();
         setMatchIds(QString());
         return;
     }
-    // The same rows have the same ids.
-    if (!m_idsOfRows.isSharedWith(m_matches->items()) && m_idsOfRows != m_matches->items()) {
-        QStringList ids;
-        ids.reserve(m_matches->count());
-        for (const ValueObjectRef &item : m_matches->items()) {
-            if (const Ref<Match> match = asMatch(item))
-                ids.append(QString::number(match->id()));
-        }
-        m_idsOfRows = m_matches->items();
-        setMatchIds(ids.join(QLatin1Char(',')));
-    }
+    QStringList ids;
+    ids.reserve(m_matches->count());
+    for (const ValueObjectRef &item : m_matches->items())
+        ids.append(QString::number(asMatch(item)->id()));
+    setMatchIds(ids.join(QLatin1Char(',')));
     getPredictions(m_matchIds);
 }
 
-void FeaturedMatchView::mergeMatches(const ValueObjectListRef &list)
+void FeaturedMatchView::takeMatches(const ValueObjectListRef &list)
 {
-    const qint64 arrived = clock()->now();
-    const double buffer = session()->matchStartSecondsBuffer();
-    // The held record of each id, the first of its id, as the predictions go.
-    QHash<int, Ref<Match>> held = std::exchange(m_matchById, {});
-    // Fresh records whose text the list already shows through another record,
-    // and those records; the fresh ones are all this answer leaves to free.
-    QHash<const ValueObject *, ValueObjectRef> standIns;
-    QList<ValueObjectRef> spent;
-    // The answer in its order, each match that was shown already kept as the
-    // same record, so its row stays as it is; a record is touched only when
-    // something it shows changed.
-    QList<ValueObjectRef> wanted;
+    // Every answer is a list of its own records: the rows are given them all,
+    // and each row starts again from what its new record says.
+    QList<ValueObjectRef> rows;
+    m_matchById.clear();
     if (list) {
-        wanted.reserve(list->count());
+        rows.reserve(list->count());
         m_matchById.reserve(list->count());
         for (const ValueObjectRef &item : list->items()) {
-            const Ref<Match> fresh = asMatch(item);
-            if (!fresh)
+            const Ref<Match> match = asMatch(item);
+            if (!match)
                 continue;
-            const int id = fresh->id();
-            const Ref<Match> kept = held.take(id);
-            // The text of a shown row came again: the memo handed back its record.
-            if (kept == fresh || (!kept && fresh->isReceivedAtSet())) {
-                if (!m_matchById.contains(id))
-                    m_matchById.insert(id, fresh);
-                wanted.append(fresh);
-                continue;
-            }
-            const Ref<Match> shown = kept ? kept : fresh;
-            if (!m_matchById.contains(id))
-                m_matchById.insert(id, shown);
-            wanted.append(shown);
-            if (!kept) {
-                fresh->setReceivedAtMs(arrived);
-                continue;
-            }
-            standIns.insert(fresh.data(), kept);
-            spent.append(fresh);
-            // The prediction is attached by the client; the next predictions
-            // answer replaces it.
-            if (!fresh->prediction())
-                fresh->set_prediction(kept->prediction());
-            // A count that still runs out at the same second is the same count.
-            const bool sameKickoff = kept->isReceivedAtSet()
-                && qAbs((arrived + qint64(fresh->seconds_to_kickoff() * 1000))
-                       - (kept->receivedAtMs() + qint64(kept->seconds_to_kickoff() * 1000)))
-                    < 1000;
-            if (sameKickoff)
-                fresh->set_seconds_to_kickoff(kept->seconds_to_kickoff());
-            // A count that runs out elsewhere starts again from the latest value,
-            // even when the server gave the very same number.
-            const bool recount = !sameKickoff && fresh->seconds_to_kickoff() + buffer > 0;
-            if (!recount && kept->sameAs(*fresh))
-                continue;
-            kept->updateFrom(*fresh);
-            if (!sameKickoff)
-                kept->setReceivedAtMs(arrived);
+            rows.append(match);
+            // Predictions go to the first listed match of an id.
+            if (!m_matchById.contains(match->id()))
+                m_matchById.insert(match->id(), match);
         }
     }
-    m_matches->assign(wanted);
-    // The shown record stands for its fresh text from now on, so the next answer
-    // that repeats it hands back the row's own record.
-    m_memo->standFor(standIns);
-    if (list)
-        dropSpent(list, std::move(spent));
-}
-
-void FeaturedMatchView::dropSpent(const ValueObjectListRef &list, QList<ValueObjectRef> &&spent)
-{
-    // The answer's records that were not taken go a slice at a time, so a long
-    // list does not hold up the window while it is freed; this screen is the
-    // answer's only reader.
     const bool idle = m_spent.isEmpty();
-    m_spent.append(std::move(spent));
-    list->clear();
+    m_spent.append(m_matches->items());
+    m_matches->replace(rows);
+    // The records of the list before go a slice at a time, so a long list does
+    // not hold up the window while it is freed.
     if (idle && !m_spent.isEmpty())
         QMetaObject::invokeMethod(this, &FeaturedMatchView::releaseSpent, Qt::QueuedConnection);
 }
@@ -357,18 +281,13 @@ void FeaturedMatchView::getPredictionsResult_resultHandler(const ValueObjectList
         if (const Ref<Prediction> prediction = item.objectCast<Prediction>())
             attachPredictionToMatch(prediction);
     }
+    emit predictionsApplied();
 }
 
 void FeaturedMatchView::attachPredictionToMatch(const Ref<Prediction> &prediction)
 {
-    const Ref<Match> match = m_matchById.value(prediction->match_id());
-    if (!match)
-        return;
-    // The same prediction again leaves the row alone.
-    const Ref<Prediction> held = match->prediction();
-    if (held && held->sameAs(*prediction))
-        return;
-    match->set_prediction(prediction);
+    if (const Ref<Match> match = m_matchById.value(prediction->match_id()))
+        match->set_prediction(prediction);
 }
 
 void FeaturedMatchView::faultHandler(const QString &fetch)
@@ -423,5 +342,5 @@ void FeaturedMatchView::onPropertyChange(qreal contentY)
 void FeaturedMatchView::matchesList_mouseUpHandler(qreal contentY)
 {
     if (m_pull->release(contentY))
-        fetchMatches(true);
+        getMatches();
 }

@@ -19,7 +19,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcMatchList)
 namespace services {
 class Call;
 class Kestrana;
-class ListMemo;
 using CallRef = QSharedPointer<Call>;
 }
 
@@ -79,7 +78,7 @@ public:
     // own when the social network gives none).
     QString getUserFirstName() const;
 
-    // Fetches the list; the busy indicator shows only while no row is shown.
+    // Fetches the list, with the busy indicator showing until its answer.
     Q_INVOKABLE void getMatches(int gameweekNumber = -1);
     void getPredictions(const QString &matchIds);
     void resultHandler(const ValueObjectListRef &list);
@@ -103,6 +102,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     // An answer was applied to the list (which stays the same list model).
     void matchesChanged();
+    // A predictions answer was attached to the list.
+    void predictionsApplied();
     void matchIdsChanged();
     void currentPointsChanged();
     void noMatchVisibleChanged();
@@ -114,13 +115,11 @@ protected:
     void onDeactivate() override;
 
 private:
-    void fetchMatches(bool showBusy, int gameweekNumber = -1);
     // Counts the call as due until its answer or fault, which goes to onList or
     // to the fault handler naming the fetch.
     void track(const services::CallRef &call, void (FeaturedMatchView::*onList)(const ValueObjectListRef &),
         const QString &fetch);
-    void mergeMatches(const ValueObjectListRef &list);
-    void dropSpent(const ValueObjectListRef &list, QList<ValueObjectRef> &&spent);
+    void takeMatches(const ValueObjectListRef &list);
     void releaseSpent();
     void setMatchIds(const QString &ids);
     void onMatchStartedNotification();
@@ -134,17 +133,13 @@ private:
     ValueObjectListRef m_matches;
     // The first listed match of each id, where predictions attach.
     QHash<int, Ref<Match>> m_matchById;
-    // An answer's records left to free.
+    // Records of earlier answers left to free.
     QList<ValueObjectRef> m_spent;
     QString m_matchIds;
-    // The rows m_matchIds was made of.
-    QList<ValueObjectRef> m_idsOfRows;
     int m_fetching = 0;
     QString m_currentPoints;
     QString m_bottomLabel = defaultBottomLabel;
     bool m_noMatchVisible = false;
     TimerSource::Id m_matchRefreshIntervalId = 0;
     PullDownRefresh *m_pull = nullptr;
-    // What the last answer was read into: the next one is read only where it changed.
-    QSharedPointer<services::ListMemo> m_memo;
 };
