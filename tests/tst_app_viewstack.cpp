@@ -320,7 +320,7 @@ void TestViewStack::screensAreHandedTheStacksDependencies()
     QCOMPARE(login->app(), static_cast<Shell *>(app));
 }
 
-// The screens' clock, the countdowns' second clock, the timers and the desktop
+// The screens' clock, the timers the rows count down on and the desktop
 // services' stamps are one "now": stepping the manual timers moves all of them,
 // and it is today, not 1970.
 void TestViewStack::oneNowForScreensRowsAndTimers()
@@ -338,9 +338,6 @@ void TestViewStack::oneNowForScreensRowsAndTimers()
     QVERIFY(qAbs(start - QDateTime::currentMSecsSinceEpoch()) < 60 * 1000);
     QCOMPARE(start % 1000, 0);
     QCOMPARE(clock->now(), start);
-    QSignalSpy ticks(clock, &SecondClock::tick);
-    QObject holder;
-    clock->hold(&holder);
 
     // A token that expires a minute from now opens the social session now, not
     // once the timers have moved past its expiry.
@@ -363,8 +360,6 @@ void TestViewStack::oneNowForScreensRowsAndTimers()
 
     env.advance(90 * 1000);
     QCOMPARE(clock->now(), start + 90 * 1000);
-    QCOMPARE(ticks.size(), 90);
-    QCOMPARE(ticks.last().at(0).toLongLong(), start + 90 * 1000);
     QVERIFY(!openSession());
     app->log(QStringLiteral("after"));
 

@@ -37,7 +37,7 @@ private:
 // Time moves only when the test says so. Timers due at the same moment fire in
 // the order they were started; a timer started by a firing one with delay 0 fires
 // within the same advance. Its wall clock starts at the moment given (the epoch
-// by default); give it a whole second, as the countdowns tick on those.
+// by default).
 class ManualTimerSource : public TimerSource
 {
 public:

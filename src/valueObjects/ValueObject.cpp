@@ -231,7 +231,6 @@ QString ValueObject::setFieldValue(QStringView name, const QVariant &value)
 }
 
 namespace {
-using decoding::writeField;
 
 // Reads go straight to the class that declares the field, with the field's own
 // type, as the decoder's writes do.
@@ -246,53 +245,11 @@ template <class T> T readField(const ValueObject *source, const FieldInfo &f)
     return value;
 }
 
-template <class T> void takeField(ValueObject *target, const ValueObject &source, const FieldInfo &f)
-{
-    writeField<T>(target, f, readField<T>(&source, f));
-}
-
 ValueObjectList *listIn(const QVariant &value)
 {
     return qobject_cast<ValueObjectList *>(value.value<QObject *>());
 }
 } // namespace
-
-void ValueObject::updateFrom(const ValueObject &other)
-{
-    if (&other == this || other.metaObject() != metaObject())
-        return;
-    for (const FieldInfo &f : typeInfo().fields) {
-        switch (f.kind) {
-        case FieldInfo::Int:
-            takeField<int>(this, other, f);
-            break;
-        case FieldInfo::Text:
-            takeField<QString>(this, other, f);
-            break;
-        case FieldInfo::Boolean:
-            takeField<bool>(this, other, f);
-            break;
-        case FieldInfo::Real:
-            takeField<double>(this, other, f);
-            break;
-        case FieldInfo::Object:
-        case FieldInfo::List:
-            // Held by reference: an equal one in its place would still be announced.
-            if (!sameField(other, f))
-                takeField<QVariant>(this, other, f);
-            break;
-        case FieldInfo::Record: {
-            auto *held = static_cast<ValueObject *>(readField<QObject *>(this, f));
-            auto *fresh = static_cast<ValueObject *>(readField<QObject *>(&other, f));
-            if (held && fresh && held->metaObject() == fresh->metaObject())
-                held->updateFrom(*fresh);
-            else
-                writeField<QObject *>(this, f, fresh);
-            break;
-        }
-        }
-    }
-}
 
 bool ValueObject::sameField(const ValueObject &other, const FieldInfo &f) const
 {

@@ -129,12 +129,8 @@ public:
     // error text when the value is refused (the list rule), else an empty text.
     QString setFieldValue(QStringView name, const QVariant &value);
 
-    // Takes every field of another record of the same type through the setters,
-    // so only real changes notify; a nested record held on both sides is updated
-    // in place rather than replaced, so whoever shows it keeps it.
-    void updateFrom(const ValueObject &other);
-    // Whether updateFrom would change nothing: every field equal under the change
-    // rule, nested records and lists compared by their contents.
+    // Whether every field is equal under the change rule, nested records and
+    // lists compared by their contents.
     bool sameAs(const ValueObject &other) const;
     // The record and the records it holds now belong to that thread (called on
     // the thread they were made on).
