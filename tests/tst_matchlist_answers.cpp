@@ -889,9 +889,10 @@ private slots:
     void listInTheWindow()
     {
         QFETCH(QString, locale);
+        ListWindow w;
+        // After the environment is made: it starts every test in the default language.
         LocalizedStrings::setLocaleChain({ locale });
         Config::getInstance()->setLocale(locale);
-        ListWindow w;
         QVERIFY(w.open());
         QVERIFY(w.answerList(body({ match(1, "open", 4000), match(2, "in-progress", -900, 2, 1),
             match(3, "finished", -9000, 0, 3), match(4, "open", 90000) })));
