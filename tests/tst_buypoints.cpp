@@ -217,23 +217,30 @@ void TestBuyPoints::purchaseSequence_data()
                                          << QByteArray("<html>") << 0 << "Something went wrong" << QStringList() << 0
                                          << QStringList { "BuyPointsView verifyReceipt fail" }
                                          << QStringList { verified };
-    // An acceptance counts only for the transaction it was asked about.
-    const QStringList failed { "BuyPointsView verifyReceipt fail" };
+    // An answer is the answer of the transaction whose receipt its request carried:
+    // code "0" is an acceptance whatever its transaction_id says (the server's own
+    // reference), and a numeric 0 reads as "0". These answers are forced, so the
+    // server credits nothing itself.
     QTest::newRow("accepted, naming another transaction")
         << "purchased" << QList<StoreTransaction> { tx("7601", "2") }
-        << QByteArray(R"({"code":"0","message":"550 points added","transaction_id":"7600"})") << 0
-        << "Something went wrong" << QStringList() << 0 << failed << QStringList { verified };
+        << QByteArray(R"({"code":"0","message":"550 points added","transaction_id":"7600"})") << 0 << success
+        << QStringList { "7601" } << 0 << QStringList { verified } << QStringList { "BuyPointsView verifyReceipt fail" };
     QTest::newRow("accepted, naming no transaction")
         << "purchased" << QList<StoreTransaction> { tx("7602", "2") }
-        << QByteArray(R"({"code":"0","message":"550 points added"})") << 0 << "Something went wrong" << QStringList()
-        << 0 << failed << QStringList { verified };
+        << QByteArray(R"({"code":"0","message":"550 points added"})") << 0 << success << QStringList { "7602" } << 0
+        << QStringList { verified } << QStringList { "BuyPointsView verifyReceipt fail" };
     QTest::newRow("numeric 0 code") << "purchased" << QList<StoreTransaction> { tx("7603", "2") }
-                                    << QByteArray(R"({"code":0})") << 0 << "Something went wrong" << QStringList() << 0
-                                    << failed << QStringList { verified };
+                                    << QByteArray(R"({"code":0})") << 0 << success << QStringList { "7603" } << 0
+                                    << QStringList { verified } << QStringList { "BuyPointsView verifyReceipt fail" };
     QTest::newRow("numeric 0 code, naming another transaction")
         << "purchased" << QList<StoreTransaction> { tx("7604", "2") }
-        << QByteArray(R"({"code":0,"transaction_id":7000})") << 0 << "Something went wrong" << QStringList() << 0
-        << failed << QStringList { verified };
+        << QByteArray(R"({"code":0,"transaction_id":7000})") << 0 << success << QStringList { "7604" } << 0
+        << QStringList { verified } << QStringList { "BuyPointsView verifyReceipt fail" };
+    QTest::newRow("refused, naming the transaction")
+        << "purchased" << QList<StoreTransaction> { tx("7605", "2") }
+        << QByteArray(R"({"code":"3","message":"Already used","transaction_id":"7605"})") << 0
+        << "An error occured:\nAlready used" << QStringList() << 0
+        << QStringList { "BuyPointsView verifyReceipt refused" } << QStringList { verified };
     QTest::newRow("profile reload fails")
         << "purchased" << QList<StoreTransaction> { tx("7501", "4") } << QByteArray() << 503 << "An error occured."
         << QStringList { "7501" } << 2500 << QStringList { verified } << QStringList();
@@ -263,6 +270,7 @@ void TestBuyPoints::purchaseSequence()
         env.server().setForcedStatus(kProfileRoute, profileStatus);
     const int before = env.server().memberPointsNet();
 
+    env.noteRequestsOutAtEvents();
     view->buyClicked(2);
     QCOMPARE(store->purchases, (QList<QPair<QString, int>> { { QStringLiteral("2"), 1 } }));
     QCOMPARE(busyText(), QStringLiteral("Processing.."));
@@ -303,6 +311,12 @@ void TestBuyPoints::purchaseSequence()
         QCOMPARE(Config::getInstance()->me()->points_net(), before + pointsAdded);
     // One reload once the whole purchase is through.
     QCOMPARE(env.server().requestsFor(kProfileRoute).size(), finished.isEmpty() ? 0 : 1);
+    // The last finish asks for the profile first, then passes the check-point.
+    const QList<QStringList> atCheckPoints = env.requestsOutAt(QStringLiteral("checkPoint_PURCHASED_POINTS"));
+    QCOMPARE(atCheckPoints.size(), finished.size());
+    if (!finished.isEmpty())
+        QVERIFY2(atCheckPoints.last().contains(QStringLiteral("members/profile")),
+            qPrintable(atCheckPoints.last().join(u' ')));
     const QStringList events = env.events();
     for (const QString &e : logged)
         QVERIFY2(events.contains(e), qPrintable(e));
