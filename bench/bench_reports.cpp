@@ -170,6 +170,10 @@ int main(int argc, char **argv)
         { "20,000 nested lists", repeated(QStringLiteral("<ul><li>"), QStringLiteral("x"), QStringLiteral("</li></ul>"), scaled(20000)) },
         { "<b><i> 200,000 deep", repeated(QStringLiteral("<b><i>"), QStringLiteral("x"), QStringLiteral("</i></b>"), scaled(200000)) },
         { "a 1 MB word", QString(scaled(1024 * 1024), QLatin1Char('x')) },
+        { "100,000 list items", QStringLiteral("<ul>") + QStringLiteral("<li>x</li>").repeated(scaled(100000)) + QStringLiteral("</ul>") },
+        { "emphasis in one word", QStringLiteral("<b>x</b>y").repeated(scaled(100000)) },
+        { "200,000 line breaks", QStringLiteral("x<br>").repeated(scaled(200000)) },
+        { "100,000 paragraphs", QStringLiteral("<p>x</p>").repeated(scaled(100000)) },
         { "nested lists, 15 MB", repeated(QStringLiteral("<ul><li>"), QStringLiteral("x"), QStringLiteral("</li></ul>"), scaled(fullAnswer / 18)) },
         { "a 15 MB word", QString(scaled(fullAnswer), QLatin1Char('x')) },
     };
