@@ -10,6 +10,7 @@
 //
 //   xvfb-run -a build/bench/bench_reports
 //   KESTRANA_BENCH_SCALE=0.05 xvfb-run -a build/bench/bench_reports
+//   KESTRANA_BENCH_CASE="plain report" xvfb-run -a build/bench/bench_reports   # one case
 #include "Config.h"
 #include "DevServer.h"
 #include "Kestrana.h"
@@ -179,7 +180,10 @@ int main(int argc, char **argv)
     };
     std::printf("platform %s, scale %.3g\n", qPrintable(QGuiApplication::platformName()), scale);
     std::printf("%-24s %12s %10s %10s %12s\n", "", "text bytes", "list ms", "report ms", "shown chars");
+    const QByteArray only = qgetenv("KESTRANA_BENCH_CASE");
     for (const Case &c : cases) {
+        if (!only.isEmpty() && only != c.name)
+            continue;
         const Figures f = measure(c.text);
         std::printf("%-24s %12lld %10lld %10lld %12lld\n", c.name, static_cast<long long>(c.text.toUtf8().size()),
             static_cast<long long>(f.list), static_cast<long long>(f.detail), static_cast<long long>(f.shown));

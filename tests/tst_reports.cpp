@@ -490,7 +490,7 @@ void TestReports::markupIsBounded_data()
         << int(2 * Helpers::markupElementCost + 10)
         << QStringLiteral("<p><b>") + QString(10, QLatin1Char('y')) + QStringLiteral("...</b></p>");
     QTest::newRow("elements and line breaks count")
-        << QStringLiteral("<b>1</b><br><b>2</b>") << int(4 * Helpers::markupElementCost + 1)
+        << QStringLiteral("<b>1</b><br><b>2</b>") << int(3 * Helpers::markupElementCost + Helpers::lineBreakCost + 1)
         << QStringLiteral("<b>1</b><br/><b>...</b>");
     QTest::newRow("a list shows its first items")
         << QStringLiteral("<ul>") + QStringLiteral("<li>i</li>").repeated(Helpers::listItemLimit + 2)

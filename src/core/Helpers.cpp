@@ -141,11 +141,11 @@ QStringView hrefOf(QStringView attributes)
 // Reduces a page's HTML to the subset its text area renders, in one pass. What it
 // writes is bounded whatever it reads, so that it lays out within a second:
 // elements open inside one another at most markupDepthLimit deep (deeper ones give
-// only their text), each character and entity written uses up one of `length` and
-// each line break and element written (a link: looked at) markupElementCost; when
-// not enough is left the page ends in "...". Every element written is closed again.
-// Markup that writes nothing costs nothing but the reading, which stops after
-// markupReadLimit characters.
+// only their text), each character and entity written uses up one of `length`,
+// each element written (a link: looked at) markupElementCost and each line break
+// lineBreakCost; when not enough is left the page ends in "...". Every element
+// written is closed again. Markup that writes nothing costs nothing but the
+// reading, which stops after markupReadLimit characters.
 class Reducer
 {
 public:
@@ -354,7 +354,7 @@ private:
 
     bool lineBreak()
     {
-        if (!use(Helpers::markupElementCost))
+        if (!use(Helpers::lineBreakCost))
             return false;
         m_out += QLatin1String("<br/>");
         atBlockEdge();

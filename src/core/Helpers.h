@@ -31,14 +31,15 @@ QString pictureSource(const QString &assetPath);
 // nest at most markupDepthLimit deep (deeper ones are flattened to their text), a
 // list shows at most listItemLimit items, a word runs at most wordLengthLimit
 // characters before a place to wrap, each character and entity kept uses up one of
-// `length` and each element and line break markupElementCost, and at most
+// `length`, each element markupElementCost and each line break lineBreakCost, and at most
 // markupReadLimit characters of the HTML are read; a page beyond that (far beyond
 // any real report) is cut and ends in "...".
 constexpr int markupDepthLimit = 8;
 constexpr qsizetype pageLengthLimit = 300000;
 constexpr qsizetype markupElementCost = 4;
+constexpr qsizetype lineBreakCost = 16; // a line of its own costs the text area most
 constexpr int listItemLimit = 500;
-constexpr qsizetype wordLengthLimit = 200;
+constexpr qsizetype wordLengthLimit = 64;
 constexpr qsizetype markupReadLimit = 4 * 1024 * 1024;
 constexpr qsizetype linkLengthLimit = 2048; // characters of a link's address
 QString reduceReportHtml(const QString &html, qsizetype length = pageLengthLimit);
