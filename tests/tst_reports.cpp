@@ -134,8 +134,8 @@ private Q_SLOTS:
     void faultKeepsRowsAndStopsLoading();
     void emptyFirstAnswer();
     void listLivesOnUnderAReport();
-    void anEmptyFirstPageIsAskedForAgain_data();
-    void anEmptyFirstPageIsAskedForAgain();
+    void onlyAFailedFirstPageIsAskedForAgain_data();
+    void onlyAFailedFirstPageIsAskedForAgain();
     void choosingUpdatesAgainOnlyClosesTheMenu_data();
     void choosingUpdatesAgainOnlyClosesTheMenu();
     void preview_data();
@@ -154,7 +154,8 @@ private Q_SLOTS:
     void backControlsPopTheReport();
     void scrollingPastTheEndInTheLookLoads();
     void oneRequestPerDragPastTheEnd();
-    void pullingTheEmptyListInTheLookAsksAgain();
+    void pullingTheEmptyListInTheLook_data();
+    void pullingTheEmptyListInTheLook();
     void aHostileReportShowsInTheLook_data();
     void aHostileReportShowsInTheLook();
     void aReportShowsWholeAndApartInTheLook_data();
@@ -268,9 +269,10 @@ void TestReports::listLivesOnUnderAReport()
     QCOMPARE(env.server().requestsFor(route).size(), 1);
 }
 
-// A failed or empty first page leaves no report: the next activation, or a pull
-// on the empty list, asks for the first page again; a full list stays as it is.
-void TestReports::anEmptyFirstPageIsAskedForAgain_data()
+// A failed first page leaves no report: the next activation, or a pull on the
+// empty list, asks for the first page again. An empty first answer is the list's
+// answer: neither asks again. A full list stays as it is.
+void TestReports::onlyAFailedFirstPageIsAskedForAgain_data()
 {
     QTest::addColumn<bool>("failed");
     QTest::addColumn<bool>("byPull");
@@ -280,7 +282,7 @@ void TestReports::anEmptyFirstPageIsAskedForAgain_data()
     QTest::newRow("empty, pull") << false << true;
 }
 
-void TestReports::anEmptyFirstPageIsAskedForAgain()
+void TestReports::onlyAFailedFirstPageIsAskedForAgain()
 {
     QFETCH(bool, failed);
     QFETCH(bool, byPull);
@@ -298,13 +300,23 @@ void TestReports::anEmptyFirstPageIsAskedForAgain()
 
     env.server().reset();
     env.server().clearLog();
-    if (byPull) {
-        view->reloadIfEmpty();
-    } else {
-        app->mainNav()->pushView(
-            ViewStack::viewClass(QStringLiteral("LanguageView")), {}, {}, ViewTransition::immediate());
-        app->mainNav()->popView(ViewTransition::immediate());
-        QCOMPARE(app->mainNav()->activeView(), view);
+    const auto again = [&] {
+        if (byPull) {
+            view->reloadIfFirstPageFailed();
+        } else {
+            app->mainNav()->pushView(
+                ViewStack::viewClass(QStringLiteral("LanguageView")), {}, {}, ViewTransition::immediate());
+            app->mainNav()->popView(ViewTransition::immediate());
+            QCOMPARE(app->mainNav()->activeView(), view);
+        }
+    };
+    again();
+    if (!failed) {
+        QVERIFY(env.drainNetwork());
+        QVERIFY(env.server().requestsFor(route).isEmpty());
+        QCOMPARE(view->reports()->count(), 0);
+        QVERIFY(view->noReportsVisible());
+        return;
     }
     QTRY_COMPARE(view->reports()->count(), 10);
     QVERIFY(!view->noReportsVisible());
@@ -313,9 +325,11 @@ void TestReports::anEmptyFirstPageIsAskedForAgain()
         offsetAndLimit(env.server().requestsFor(route).last()), qMakePair(QStringLiteral("0"), QStringLiteral("10")));
 
     // Held reports are kept: neither an activation nor a pull asks again.
-    view->reloadIfEmpty();
-    app->mainNav()->pushView(ViewStack::viewClass(QStringLiteral("LanguageView")), {}, {}, ViewTransition::immediate());
-    app->mainNav()->popView(ViewTransition::immediate());
+    byPull = !byPull;
+    again();
+    byPull = !byPull;
+    again();
+    QVERIFY(env.drainNetwork());
     QCOMPARE(env.server().requestsFor(route).size(), 1);
 }
 
@@ -726,19 +740,38 @@ void TestReports::scrollingPastTheEndInTheLookLoads()
     QTRY_VERIFY(!findItem(window->contentItem(), QStringLiteral("loadingGroup")));
 }
 
-// Through the look: a drag down on the list that holds no report asks for the
-// first page again once it is released.
-void TestReports::pullingTheEmptyListInTheLookAsksAgain()
+void TestReports::pullingTheEmptyListInTheLook_data()
 {
+    QTest::addColumn<bool>("failed");
+    QTest::addColumn<QString>("locale");
+    for (const QString &locale : { QStringLiteral("en_US"), QStringLiteral("id_ID") }) {
+        QTest::addRow("first page failed, %s", qPrintable(locale)) << true << locale;
+        QTest::addRow("first page empty, %s", qPrintable(locale)) << false << locale;
+    }
+}
+
+// Through the look: a drag down on the list that holds no report, released, asks
+// for a first page that failed again; over the list whose first answer was empty
+// it sends nothing, and the no-reports label stays.
+void TestReports::pullingTheEmptyListInTheLook()
+{
+    QFETCH(bool, failed);
+    QFETCH(QString, locale);
     TestEnvironment env;
+    Config::getInstance()->setLocale(locale);
+    LocalizedStrings::setLocaleChain({ locale });
     Kestrana *app = env.app(false);
     QQmlApplicationEngine engine;
     QQuickWindow *window = looks::showAppWindow(app, engine);
     QVERIFY(window);
     app->start();
-    env.server().setForcedBody(route, "[]");
+    if (failed)
+        env.server().setForcedStatus(route, 500);
+    else
+        env.server().setForcedBody(route, "[]");
     MatchReportListView *view = openList(env, app);
-    QVERIFY(view && view->noReportsVisible());
+    QVERIFY(view && view->noReportsVisible() == !failed);
+    PopUpComponent::closeDialog();
     QTRY_VERIFY(!app->mainNav()->transitionRunning() && !app->sideMenuOpen());
     QQuickItem *pull = nullptr;
     QTRY_VERIFY((pull = findItem(window->contentItem(), QStringLiteral("emptyPull"))));
@@ -752,9 +785,18 @@ void TestReports::pullingTheEmptyListInTheLookAsksAgain()
         QTest::mouseMove(window, at, 16);
     }
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at, 16);
-    QTRY_COMPARE(view->reports()->count(), 10);
-    QCOMPARE(env.server().requestsFor(route).size(), 1);
-    QVERIFY(!view->noReportsVisible());
+    if (failed) {
+        QTRY_COMPARE(view->reports()->count(), 10);
+        QCOMPARE(env.server().requestsFor(route).size(), 1);
+        QVERIFY(!view->noReportsVisible());
+    } else {
+        QVERIFY(env.drainNetwork());
+        QVERIFY(env.server().requestsFor(route).isEmpty());
+        QVERIFY(view->noReportsVisible());
+        QVERIFY(findItem(window->contentItem(), QStringLiteral("noReportsLabel")));
+    }
+    QVERIFY(saveShot(window,
+        QStringLiteral("reports-pulled-%1-%2").arg(failed ? QStringLiteral("failed") : QStringLiteral("empty"), locale)));
 }
 
 void TestReports::aHostileReportShowsInTheLook_data()
