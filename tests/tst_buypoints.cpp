@@ -10,6 +10,8 @@
 #include "FakeDeviceInfo.h"
 #include "FakeInAppPurchase.h"
 #include "Kestrana.h"
+#include "LocalizedStrings.h"
+#include "LookHelpers.h"
 #include "Member.h"
 #include "ModalDialog.h"
 #include "MyProfileView.h"
@@ -22,6 +24,9 @@
 #include "ViewStack.h"
 
 #include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 namespace {
@@ -77,6 +82,8 @@ private slots:
     void leavingWhileTheStoreWorksClosesTheBusyMessage();
 
     void desktopStoreSellsAgainstTheServer();
+    void acceptedReceiptInTheWindow_data();
+    void acceptedReceiptInTheWindow();
 };
 
 void TestBuyPoints::cleanup()
@@ -378,6 +385,51 @@ void TestBuyPoints::desktopStoreSellsAgainstTheServer()
         PopUpComponent::closeDialog();
     }
     QCOMPARE(checkPoints(env), 2);
+}
+
+void TestBuyPoints::acceptedReceiptInTheWindow_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("English") << QStringLiteral("en_US");
+    QTest::newRow("Indonesian") << QStringLiteral("id_ID");
+}
+
+// Through the window: the member taps a package, the store sells it, and the
+// server accepts its receipt with code "0" and a message of its own but no
+// transaction_id: the transaction is finished and the new balance shown.
+void TestBuyPoints::acceptedReceiptInTheWindow()
+{
+    QFETCH(QString, locale);
+    TestEnvironment env;
+    Config::getInstance()->setLocale(locale);
+    LocalizedStrings::setLocaleChain({ locale });
+    FakeInAppPurchase *iap = installFakeStore();
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
+    app->start();
+    BuyPointsView *view = openBuyPoints(env);
+    QVERIFY(view);
+    FakeInAppStore *store = iap->store();
+    store->answerDetails();
+    env.server().setForcedBody(kVerifyRoute, R"({"code":"0","message":"550 points added"})");
+    QQuickItem *button = nullptr;
+    QTRY_VERIFY((button = looks::findItem(window->contentItem(), QStringLiteral("buyButton2"))));
+    QTRY_VERIFY(!app->mainNav()->transitionRunning() && !app->sideMenuOpen());
+    QVERIFY(looks::waitUntilStill(window));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, looks::centreOf(button));
+    QTRY_COMPARE(store->purchases.size(), 1);
+    const StoreTransaction tx = FakeInAppStore::transaction(QStringLiteral("7801"), QStringLiteral("2"));
+    emit store->purchaseSucceeded({ tx });
+    const int pointsNet = env.server().memberPointsNet();
+    QTRY_COMPARE(messageShown(), QStringLiteral("Purchase successful. You now have %1 points.").arg(pointsNet));
+    QTRY_COMPARE(busyText(), QString());
+    QCOMPARE(store->finished, QStringList { QStringLiteral("7801") });
+    QCOMPARE(checkPoints(env), 1);
+    QVERIFY(!env.events().contains(QStringLiteral("BuyPointsView verifyReceipt fail")));
+    QTRY_VERIFY(looks::findItem(window->contentItem(), QStringLiteral("popUpButton")));
+    QVERIFY(looks::saveShot(window, QStringLiteral("buy-points-accepted-") + locale));
 }
 
 QTEST_MAIN(TestBuyPoints)
