@@ -113,6 +113,16 @@ QString longReport(int characters)
     return text + (rest > 7 ? QStringLiteral("<p>%1</p>").arg(QString(rest - 7, QLatin1Char('w'))) : QString(rest, u' '));
 }
 
+// The server's first page: ten reports, the first with that text, the others ordinary.
+void serveFirstReport(TestEnvironment &env, const QString &text)
+{
+    QJsonArray page;
+    for (int i = 0; i < 10; ++i)
+        page.append(QJsonObject { { "id", 600 + i }, { "title", QStringLiteral("Report %1").arg(i) },
+            { "report_text", i == 0 ? text : QStringLiteral("<p>An <b>ordinary</b> report.</p>") } });
+    env.server().setForcedBody(route, QJsonDocument(page).toJson(QJsonDocument::Compact));
+}
+
 Ref<MatchReport> report(const QString &title, const QString &text)
 {
     auto r = ValueObject::create<MatchReport>();
@@ -824,11 +834,7 @@ void TestReports::aHostileReportShowsInTheLook()
     QQuickWindow *window = looks::showAppWindow(app, engine);
     QVERIFY(window);
     app->start();
-    QJsonArray page;
-    for (int i = 0; i < 10; ++i)
-        page.append(QJsonObject { { "id", 600 + i }, { "title", QStringLiteral("Report %1").arg(i) },
-            { "report_text", i == 0 ? text : QStringLiteral("<p>An <b>ordinary</b> report.</p>") } });
-    env.server().setForcedBody(route, QJsonDocument(page).toJson(QJsonDocument::Compact));
+    serveFirstReport(env, text);
     MatchReportListView *view = openList(env, app);
     QVERIFY(view);
     QCOMPARE(view->reports()->count(), 10);
@@ -875,11 +881,7 @@ void TestReports::aReportShowsWholeAndApartInTheLook()
     QQuickWindow *window = looks::showAppWindow(app, engine);
     QVERIFY(window);
     app->start();
-    QJsonArray page;
-    for (int i = 0; i < 10; ++i)
-        page.append(QJsonObject { { "id", 600 + i }, { "title", QStringLiteral("Report %1").arg(i) },
-            { "report_text", i == 0 ? text : QStringLiteral("<p>An <b>ordinary</b> report.</p>") } });
-    env.server().setForcedBody(route, QJsonDocument(page).toJson(QJsonDocument::Compact));
+    serveFirstReport(env, text);
     MatchReportListView *view = openList(env, app);
     QVERIFY(view);
     QQuickItem *row = nullptr;
