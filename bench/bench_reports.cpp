@@ -4,12 +4,13 @@
 // case's report is the first row, the other nine are plain.
 //
 // Figures per case: the report's text in bytes, ms from asking for the list until
-// its rows are drawn, and ms from the tap on the first row until its report is
-// drawn. A case that takes longer than the program's patience (60 s) still ends,
+// its rows are drawn, ms from the tap on the first row until its report is drawn,
+// and how many characters of markup the report screen was given. A case that takes longer than the program's patience (60 s) still ends,
 // only later; the scale shrinks the hostile cases for a quicker look.
 //
 //   xvfb-run -a build/bench/bench_reports
 //   KESTRANA_BENCH_SCALE=0.05 xvfb-run -a build/bench/bench_reports
+//   KESTRANA_BENCH_CASE="plain report" xvfb-run -a build/bench/bench_reports   # one case
 #include "Config.h"
 #include "DevServer.h"
 #include "Kestrana.h"
@@ -47,6 +48,18 @@ QString plainReport()
                                "forcing fine saves before the interval.</p>");
     return text + QStringLiteral("<ul><li>An early chance hit the post.</li><li>The second half brought the "
                                  "goals.</li></ul>Full report at <a href=\"https://example.org/r/1\">our site</a>.");
+}
+
+// A long report of ordinary paragraphs, the given number of characters of HTML.
+QString longReport(int characters)
+{
+    const QString paragraph = QStringLiteral("<p>The home side pressed from the first whistle and the visitors answered on "
+                                             "the break, twice forcing fine saves before the interval.</p>");
+    QString text;
+    text.reserve(characters + paragraph.size());
+    while (text.size() + paragraph.size() <= characters)
+        text += paragraph;
+    return text + QString(characters - text.size(), QLatin1Char('x'));
 }
 
 QString repeated(const QString &open, const QString &middle, const QString &close, int times)
@@ -96,6 +109,7 @@ struct Figures
 {
     qint64 list = -1;
     qint64 detail = -1;
+    qsizetype shown = -1; // characters of markup the report screen was given
 };
 
 Figures measure(const QString &text)
@@ -136,6 +150,8 @@ Figures measure(const QString &text)
         return detail && detail->textAreaVisible() && area && area->height() > 0
             && !app->mainNav()->transitionRunning();
     });
+    if (auto *detail = qobject_cast<MatchReportDetailedView *>(app->mainNav()->activeView()))
+        f.shown = detail->formattedText().size();
     return f;
 }
 
@@ -151,18 +167,26 @@ int main(int argc, char **argv)
     const int fullAnswer = 15 * 1024 * 1024;
     const Case cases[] = {
         { "plain report", plainReport() },
+        { "200,000-character report", longReport(200000) },
         { "20,000 nested lists", repeated(QStringLiteral("<ul><li>"), QStringLiteral("x"), QStringLiteral("</li></ul>"), scaled(20000)) },
         { "<b><i> 200,000 deep", repeated(QStringLiteral("<b><i>"), QStringLiteral("x"), QStringLiteral("</i></b>"), scaled(200000)) },
         { "a 1 MB word", QString(scaled(1024 * 1024), QLatin1Char('x')) },
+        { "100,000 list items", QStringLiteral("<ul>") + QStringLiteral("<li>x</li>").repeated(scaled(100000)) + QStringLiteral("</ul>") },
+        { "emphasis in one word", QStringLiteral("<b>x</b>y").repeated(scaled(100000)) },
+        { "200,000 line breaks", QStringLiteral("x<br>").repeated(scaled(200000)) },
+        { "100,000 paragraphs", QStringLiteral("<p>x</p>").repeated(scaled(100000)) },
         { "nested lists, 15 MB", repeated(QStringLiteral("<ul><li>"), QStringLiteral("x"), QStringLiteral("</li></ul>"), scaled(fullAnswer / 18)) },
         { "a 15 MB word", QString(scaled(fullAnswer), QLatin1Char('x')) },
     };
     std::printf("platform %s, scale %.3g\n", qPrintable(QGuiApplication::platformName()), scale);
-    std::printf("%-24s %12s %10s %10s\n", "", "text bytes", "list ms", "report ms");
+    std::printf("%-24s %12s %10s %10s %12s\n", "", "text bytes", "list ms", "report ms", "shown chars");
+    const QByteArray only = qgetenv("KESTRANA_BENCH_CASE");
     for (const Case &c : cases) {
+        if (!only.isEmpty() && only != c.name)
+            continue;
         const Figures f = measure(c.text);
-        std::printf("%-24s %12lld %10lld %10lld\n", c.name, static_cast<long long>(c.text.toUtf8().size()),
-            static_cast<long long>(f.list), static_cast<long long>(f.detail));
+        std::printf("%-24s %12lld %10lld %10lld %12lld\n", c.name, static_cast<long long>(c.text.toUtf8().size()),
+            static_cast<long long>(f.list), static_cast<long long>(f.detail), static_cast<long long>(f.shown));
         std::fflush(stdout);
     }
     return 0;

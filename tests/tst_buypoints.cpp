@@ -10,6 +10,8 @@
 #include "FakeDeviceInfo.h"
 #include "FakeInAppPurchase.h"
 #include "Kestrana.h"
+#include "LocalizedStrings.h"
+#include "LookHelpers.h"
 #include "Member.h"
 #include "ModalDialog.h"
 #include "MyProfileView.h"
@@ -22,6 +24,9 @@
 #include "ViewStack.h"
 
 #include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 namespace {
@@ -77,6 +82,8 @@ private slots:
     void leavingWhileTheStoreWorksClosesTheBusyMessage();
 
     void desktopStoreSellsAgainstTheServer();
+    void acceptedReceiptInTheWindow_data();
+    void acceptedReceiptInTheWindow();
 };
 
 void TestBuyPoints::cleanup()
@@ -217,23 +224,30 @@ void TestBuyPoints::purchaseSequence_data()
                                          << QByteArray("<html>") << 0 << "Something went wrong" << QStringList() << 0
                                          << QStringList { "BuyPointsView verifyReceipt fail" }
                                          << QStringList { verified };
-    // An acceptance counts only for the transaction it was asked about.
-    const QStringList failed { "BuyPointsView verifyReceipt fail" };
+    // An answer is the answer of the transaction whose receipt its request carried:
+    // code "0" is an acceptance whatever its transaction_id says (the server's own
+    // reference), and a numeric 0 reads as "0". These answers are forced, so the
+    // server credits nothing itself.
     QTest::newRow("accepted, naming another transaction")
         << "purchased" << QList<StoreTransaction> { tx("7601", "2") }
-        << QByteArray(R"({"code":"0","message":"550 points added","transaction_id":"7600"})") << 0
-        << "Something went wrong" << QStringList() << 0 << failed << QStringList { verified };
+        << QByteArray(R"({"code":"0","message":"550 points added","transaction_id":"7600"})") << 0 << success
+        << QStringList { "7601" } << 0 << QStringList { verified } << QStringList { "BuyPointsView verifyReceipt fail" };
     QTest::newRow("accepted, naming no transaction")
         << "purchased" << QList<StoreTransaction> { tx("7602", "2") }
-        << QByteArray(R"({"code":"0","message":"550 points added"})") << 0 << "Something went wrong" << QStringList()
-        << 0 << failed << QStringList { verified };
+        << QByteArray(R"({"code":"0","message":"550 points added"})") << 0 << success << QStringList { "7602" } << 0
+        << QStringList { verified } << QStringList { "BuyPointsView verifyReceipt fail" };
     QTest::newRow("numeric 0 code") << "purchased" << QList<StoreTransaction> { tx("7603", "2") }
-                                    << QByteArray(R"({"code":0})") << 0 << "Something went wrong" << QStringList() << 0
-                                    << failed << QStringList { verified };
+                                    << QByteArray(R"({"code":0})") << 0 << success << QStringList { "7603" } << 0
+                                    << QStringList { verified } << QStringList { "BuyPointsView verifyReceipt fail" };
     QTest::newRow("numeric 0 code, naming another transaction")
         << "purchased" << QList<StoreTransaction> { tx("7604", "2") }
-        << QByteArray(R"({"code":0,"transaction_id":7000})") << 0 << "Something went wrong" << QStringList() << 0
-        << failed << QStringList { verified };
+        << QByteArray(R"({"code":0,"transaction_id":7000})") << 0 << success << QStringList { "7604" } << 0
+        << QStringList { verified } << QStringList { "BuyPointsView verifyReceipt fail" };
+    QTest::newRow("refused, naming the transaction")
+        << "purchased" << QList<StoreTransaction> { tx("7605", "2") }
+        << QByteArray(R"({"code":"3","message":"Already used","transaction_id":"7605"})") << 0
+        << "An error occured:\nAlready used" << QStringList() << 0
+        << QStringList { "BuyPointsView verifyReceipt refused" } << QStringList { verified };
     QTest::newRow("profile reload fails")
         << "purchased" << QList<StoreTransaction> { tx("7501", "4") } << QByteArray() << 503 << "An error occured."
         << QStringList { "7501" } << 2500 << QStringList { verified } << QStringList();
@@ -263,6 +277,7 @@ void TestBuyPoints::purchaseSequence()
         env.server().setForcedStatus(kProfileRoute, profileStatus);
     const int before = env.server().memberPointsNet();
 
+    env.noteRequestsOutAtEvents();
     view->buyClicked(2);
     QCOMPARE(store->purchases, (QList<QPair<QString, int>> { { QStringLiteral("2"), 1 } }));
     QCOMPARE(busyText(), QStringLiteral("Processing.."));
@@ -303,6 +318,12 @@ void TestBuyPoints::purchaseSequence()
         QCOMPARE(Config::getInstance()->me()->points_net(), before + pointsAdded);
     // One reload once the whole purchase is through.
     QCOMPARE(env.server().requestsFor(kProfileRoute).size(), finished.isEmpty() ? 0 : 1);
+    // The last finish asks for the profile first, then passes the check-point.
+    const QList<QStringList> atCheckPoints = env.requestsOutAt(QStringLiteral("checkPoint_PURCHASED_POINTS"));
+    QCOMPARE(atCheckPoints.size(), finished.size());
+    if (!finished.isEmpty())
+        QVERIFY2(atCheckPoints.last().contains(QStringLiteral("members/profile")),
+            qPrintable(atCheckPoints.last().join(u' ')));
     const QStringList events = env.events();
     for (const QString &e : logged)
         QVERIFY2(events.contains(e), qPrintable(e));
@@ -364,6 +385,51 @@ void TestBuyPoints::desktopStoreSellsAgainstTheServer()
         PopUpComponent::closeDialog();
     }
     QCOMPARE(checkPoints(env), 2);
+}
+
+void TestBuyPoints::acceptedReceiptInTheWindow_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("English") << QStringLiteral("en_US");
+    QTest::newRow("Indonesian") << QStringLiteral("id_ID");
+}
+
+// Through the window: the member taps a package, the store sells it, and the
+// server accepts its receipt with code "0" and a message of its own but no
+// transaction_id: the transaction is finished and the new balance shown.
+void TestBuyPoints::acceptedReceiptInTheWindow()
+{
+    QFETCH(QString, locale);
+    TestEnvironment env;
+    Config::getInstance()->setLocale(locale);
+    LocalizedStrings::setLocaleChain({ locale });
+    FakeInAppPurchase *iap = installFakeStore();
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
+    app->start();
+    BuyPointsView *view = openBuyPoints(env);
+    QVERIFY(view);
+    FakeInAppStore *store = iap->store();
+    store->answerDetails();
+    env.server().setForcedBody(kVerifyRoute, R"({"code":"0","message":"550 points added"})");
+    QQuickItem *button = nullptr;
+    QTRY_VERIFY((button = looks::findItem(window->contentItem(), QStringLiteral("buyButton2"))));
+    QTRY_VERIFY(!app->mainNav()->transitionRunning() && !app->sideMenuOpen());
+    QVERIFY(looks::waitUntilStill(window));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, looks::centreOf(button));
+    QTRY_COMPARE(store->purchases.size(), 1);
+    const StoreTransaction tx = FakeInAppStore::transaction(QStringLiteral("7801"), QStringLiteral("2"));
+    emit store->purchaseSucceeded({ tx });
+    const int pointsNet = env.server().memberPointsNet();
+    QTRY_COMPARE(messageShown(), QStringLiteral("Purchase successful. You now have %1 points.").arg(pointsNet));
+    QTRY_COMPARE(busyText(), QString());
+    QCOMPARE(store->finished, QStringList { QStringLiteral("7801") });
+    QCOMPARE(checkPoints(env), 1);
+    QVERIFY(!env.events().contains(QStringLiteral("BuyPointsView verifyReceipt fail")));
+    QTRY_VERIFY(looks::findItem(window->contentItem(), QStringLiteral("popUpButton")));
+    QVERIFY(looks::saveShot(window, QStringLiteral("buy-points-accepted-") + locale));
 }
 
 QTEST_MAIN(TestBuyPoints)

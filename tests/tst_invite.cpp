@@ -128,6 +128,9 @@ QByteArray friendsPage(const QList<QJsonValue> &uids)
     return QJsonDocument(QJsonObject { { QStringLiteral("data"), rows } }).toJson(QJsonDocument::Compact);
 }
 
+// How often endlessServerKeepsTheListBounded scrolls to the end.
+constexpr int kArrivals = 6;
+
 QString messageShown()
 {
     PopUpComponent *p = PopUpComponent::dialog();
@@ -153,10 +156,12 @@ private slots:
     void friendIdsStayExact();
     void inviteThroughTheSignOnBridge();
     void desktopStandInRecordsTheInvitation();
-    void endlessServerEndsTheList_data();
-    void endlessServerEndsTheList();
+    void endlessServerKeepsTheListBounded_data();
+    void endlessServerKeepsTheListBounded();
     void redirectedPictureShowsTheInitial();
     void looks();
+    void noLastPageInTheWindow_data();
+    void noLastPageInTheWindow();
 };
 
 void TestInvite::cleanup()
@@ -189,16 +194,18 @@ void TestInvite::pagesOfFifteenToTheEnd()
     QVERIFY(!view->isLoadingList());
     scrollToEnd(view);
     QTRY_COMPARE(view->facebookFriends().size(), 32); // the last page holds two
-    scrollToEnd(view);
-    QTRY_COMPARE(offsetsAsked(env).size(), 4);
-    QTRY_VERIFY(!view->isLoadingList());
-    QCOMPARE(view->facebookFriends().size(), 32);
-    // The empty page after the last friend ends the list: the end asks for nothing more.
-    QVERIFY(view->listEnded());
-    scrollToEnd(view);
-    QVERIFY(!view->isLoadingList());
+    // There is no last page: after the last friend every arrival at the end asks
+    // for the page 15 further on, whose empty answer adds nothing.
+    for (int asked = 4; asked <= 6; ++asked) {
+        scrollToEnd(view);
+        QVERIFY(view->isLoadingList());
+        QTRY_COMPARE(offsetsAsked(env).size(), asked);
+        QTRY_VERIFY(!view->isLoadingList());
+        QCOMPARE(view->facebookFriends().size(), 32);
+        QVERIFY(!view->listEnded());
+    }
     QVERIFY(env.drainNetwork());
-    QCOMPARE(offsetsAsked(env), QStringList({ "0", "15", "30", "45" }));
+    QCOMPARE(offsetsAsked(env), QStringList({ "0", "15", "30", "45", "60", "75" }));
     QCOMPARE(uids(view), expectedUids(0, 32));
     QVERIFY(messageShown().isEmpty());
 }
@@ -408,9 +415,9 @@ void TestInvite::desktopStandInRecordsTheInvitation()
 }
 
 // A server that answers every page, whatever its offset: the list keeps each
-// friend once, ends with the first page that brings nobody new, and stays within
-// its bound however large the pages.
-void TestInvite::endlessServerEndsTheList_data()
+// friend once and stays within its bound however large the pages; every arrival
+// at the end asks once more until the bound is met.
+void TestInvite::endlessServerKeepsTheListBounded_data()
 {
     QTest::addColumn<QByteArray>("page");
     QTest::addColumn<int>("rows");
@@ -419,12 +426,13 @@ void TestInvite::endlessServerEndsTheList_data()
     QList<QJsonValue> fifteen;
     for (int i = 1; i <= 15; ++i)
         fifteen.append(100004000000000LL + i);
-    QTest::newRow("the same page at every offset") << friendsPage(fifteen) << 15 << 2;
+    QTest::newRow("the same page at every offset") << friendsPage(fifteen) << 15 << 1 + kArrivals;
     QList<QJsonValue> mixed;
     for (const QJsonValue &uid : fifteen)
         mixed << uid << uid;
     mixed << -1 << 0 << QStringLiteral("0") << QStringLiteral("-3") << 1.5 << QStringLiteral("abc");
-    QTest::newRow("each friend twice, ids that are no positive whole number") << friendsPage(mixed) << 15 << 2;
+    QTest::newRow("each friend twice, ids that are no positive whole number")
+        << friendsPage(mixed) << 15 << 1 + kArrivals;
     // Near the social layer's 2 MB answer limit.
     QList<QJsonValue> many;
     for (qint64 i = 1; i <= 30000; ++i)
@@ -432,7 +440,7 @@ void TestInvite::endlessServerEndsTheList_data()
     QTest::newRow("2 MB pages") << friendsPage(many) << InviteFriendsView::defaultFriendsLimit << 1;
 }
 
-void TestInvite::endlessServerEndsTheList()
+void TestInvite::endlessServerKeepsTheListBounded()
 {
     QFETCH(QByteArray, page);
     QFETCH(int, rows);
@@ -451,7 +459,7 @@ void TestInvite::endlessServerEndsTheList()
         if (!view || !QTest::qWaitFor([&] { return hostile.requests().size() == 1 && !view->busy(); }, 10000))
             return;
         // The member keeps scrolling to the end.
-        for (int i = 0; i < 20 && !view->listEnded(); ++i) {
+        for (int i = 0; i < kArrivals; ++i) {
             scrollToEnd(view);
             if (!QTest::qWaitFor([&] { return !view->isLoadingList(); }, 10000))
                 return;
@@ -460,10 +468,8 @@ void TestInvite::endlessServerEndsTheList()
     QVERIFY(view);
     qInfo("%d rows after %lld pages, peak grew by %lld MB", int(view->facebookFriends().size()),
         qlonglong(hostile.requests().size()), growth);
-    QVERIFY(view->listEnded());
+    QCOMPARE(view->listEnded(), rows == view->friendsLimit());
     QCOMPARE(view->facebookFriends().size(), rows);
-    scrollToEnd(view);
-    QVERIFY(!view->isLoadingList());
     QCOMPARE(hostile.requests().size(), pages);
     QSet<QString> distinct;
     for (FacebookFriend *f : view->facebookFriends()) {
@@ -570,6 +576,66 @@ void TestInvite::looks()
         friends->setProperty("contentY", friends->property("contentHeight").toDouble() - friends->height());
         QTRY_COMPARE(view->facebookFriends().size(), 30);
     }
+}
+
+void TestInvite::noLastPageInTheWindow_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("English") << QStringLiteral("en_US");
+    QTest::newRow("Indonesian") << QStringLiteral("id_ID");
+}
+
+// Through the window, as a member drags: past the last of the 32 friends every
+// arrival at the end of the list asks for the page 15 further on, once per drag,
+// and the empty answers add nobody.
+void TestInvite::noLastPageInTheWindow()
+{
+    QFETCH(QString, locale);
+    TestEnvironment env;
+    Config::getInstance()->setLocale(locale);
+    LocalizedStrings::setLocaleChain({ locale });
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
+    app->start();
+    InviteFriendsView *view = openInvite(env, app);
+    QVERIFY(view);
+    QTRY_COMPARE(view->facebookFriends().size(), 15);
+    QTRY_VERIFY(!app->mainNav()->transitionRunning() && !app->sideMenuOpen());
+    QQuickItem *list = nullptr;
+    QTRY_VERIFY((list = looks::findItem(window->contentItem(), QStringLiteral("facebookFriendsList"))));
+    const auto still = [list] { return !list->property("moving").toBool() && !list->property("dragging").toBool(); };
+
+    // The list put at its end, then one drag: down a little and back to the end.
+    for (int round = 0; round < 4; ++round) {
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QVERIFY(env.drainNetwork());
+        QTRY_VERIFY(still());
+        QVERIFY(looks::waitUntilStill(window));
+        QPoint at = looks::centreOf(list);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+        for (int i = 0; i < 5; ++i) {
+            at.ry() += 20;
+            QTest::mouseMove(window, at, 16);
+        }
+        for (int i = 0; i < 12; ++i) {
+            at.ry() -= 20;
+            QTest::mouseMove(window, at, 16);
+        }
+        QVERIFY(env.drainNetwork());
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at, 16);
+        QTRY_VERIFY(still());
+        QVERIFY(env.drainNetwork());
+    }
+    QVERIFY(!view->isLoadingList());
+    const QStringList asked = offsetsAsked(env);
+    QVERIFY2(asked.size() >= 5, qPrintable(asked.join(u' ')));
+    for (int i = 0; i < asked.size(); ++i)
+        QCOMPARE(asked.at(i), QString::number(15 * i));
+    QCOMPARE(uids(view), expectedUids(0, 32));
+    QVERIFY(messageShown().isEmpty());
+    QVERIFY(looks::saveShot(window, QStringLiteral("invite-no-last-page-") + locale));
 }
 
 QTEST_MAIN(TestInvite)

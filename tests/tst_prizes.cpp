@@ -213,6 +213,7 @@ void TestPrizes::successfulRedemption()
     QVERIFY(view && loaded(view));
     const Ref<Product> first = view->products().first();
     env.server().setDelay(kProfileRoute, 300);
+    env.noteRequestsOutAtEvents();
     view->confirm();
     RedeemDialog *dialog = RedeemDialog::dialog();
     QVERIFY(dialog);
@@ -234,6 +235,15 @@ void TestPrizes::successfulRedemption()
     QVERIFY(events.contains(QStringLiteral("PrizesView confirm clicked")));
     QVERIFY(events.contains(QStringLiteral("PrizesView redeem success")));
     QVERIFY(events.contains(QStringLiteral("checkPoint_REDEEMED_PRODUCT")));
+    // The success is logged and the check-point passed before the profile is asked
+    // for; the server then has that request.
+    for (const QString &event :
+        { QStringLiteral("PrizesView redeem success"), QStringLiteral("checkPoint_REDEEMED_PRODUCT") }) {
+        const QList<QStringList> out = env.requestsOutAt(event);
+        QCOMPARE(out.size(), 1);
+        QVERIFY2(!out.first().contains(QStringLiteral("members/profile")), qPrintable(event));
+    }
+    QCOMPARE(env.server().requestsFor(kProfileRoute).size(), 1);
     // No reload of the prizes until the next activation.
     QCOMPARE(env.server().requestsFor(kProductsRoute).size(), 1);
 }

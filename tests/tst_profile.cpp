@@ -271,6 +271,7 @@ void TestProfile::choosingATeamSendsAndReloads()
     const int pickedId = view->teams()[pick]->id();
     const Ref<Member> shown = view->member();
 
+    env.noteRequestsOutAtEvents();
     view->selectButtonClicked();
     QVERIFY(!view->spinnerVisible());
     QVERIFY(busyShown());
@@ -287,6 +288,13 @@ void TestProfile::choosingATeamSendsAndReloads()
     QVERIFY(events.contains(QStringLiteral("MyProfileView updateFavoriteTeamSuccess")));
     QVERIFY(events.contains(QStringLiteral("checkPoint_FAVORITE_TEAM")));
     QCOMPARE(messageShown(), QString());
+    // The success is logged and the check-point passed before the profile is asked for.
+    for (const QString &event : { QStringLiteral("MyProfileView updateFavoriteTeamSuccess"),
+             QStringLiteral("checkPoint_FAVORITE_TEAM") }) {
+        const QList<QStringList> out = env.requestsOutAt(event);
+        QCOMPARE(out.size(), 1);
+        QVERIFY2(!out.first().contains(QStringLiteral("members/profile")), qPrintable(event));
+    }
 }
 
 // Picks another team than the member's and confirms it; returns the picked id.

@@ -8,6 +8,7 @@
 #include "Helpers.h"
 #include "InfiniteListGroup.h"
 #include "Kestrana.h"
+#include "LocalizedStrings.h"
 #include "LookHelpers.h"
 #include "MatchReport.h"
 #include "MatchReportDetailedView.h"
@@ -27,6 +28,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTextDocument>
 
 namespace {
 using looks::findItem;
@@ -71,6 +73,56 @@ QString nested(const QString &outer, const QString &inner, int times, const QStr
     return open.repeated(times) + text + close.repeated(times);
 }
 
+// What the text area shows of html, line by line, as Qt's own rich text lays it
+// out: each line's blanks folded, empty lines left out.
+QStringList shownLines(const QString &html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    QStringList lines;
+    for (const QString &line : document.toPlainText().split(QLatin1Char('\n'))) {
+        const QString folded = QString(line).remove(QChar(0x200B)).simplified();
+        if (!folded.isEmpty())
+            lines.append(folded);
+    }
+    return lines;
+}
+
+// The row's preview of what Qt shows of html: its lines as one, cut as a row cuts it.
+QString previewOfShown(const QString &html)
+{
+    const QString text = shownLines(html).join(QLatin1Char(' '));
+    return text.size() > GameReportListItemRenderer::previewLength
+        ? text.left(GameReportListItemRenderer::previewLength) + QStringLiteral("...")
+        : text;
+}
+
+// A long report of ordinary paragraphs, the given number of characters of HTML.
+QString longReport(int characters)
+{
+    QString text;
+    for (int p = 0;; ++p) {
+        const QString paragraph
+            = QStringLiteral("<p>In minute %1 <b>Chelsea</b> pressed again and <i>Arsenal</i> answered on the break.</p>")
+                  .arg(p);
+        if (text.size() + paragraph.size() > characters)
+            break;
+        text += paragraph;
+    }
+    const qsizetype rest = characters - text.size();
+    return text + (rest > 7 ? QStringLiteral("<p>%1</p>").arg(QString(rest - 7, QLatin1Char('w'))) : QString(rest, u' '));
+}
+
+// The server's first page: ten reports, the first with that text, the others ordinary.
+void serveFirstReport(TestEnvironment &env, const QString &text)
+{
+    QJsonArray page;
+    for (int i = 0; i < 10; ++i)
+        page.append(QJsonObject { { "id", 600 + i }, { "title", QStringLiteral("Report %1").arg(i) },
+            { "report_text", i == 0 ? text : QStringLiteral("<p>An <b>ordinary</b> report.</p>") } });
+    env.server().setForcedBody(route, QJsonDocument(page).toJson(QJsonDocument::Compact));
+}
+
 Ref<MatchReport> report(const QString &title, const QString &text)
 {
     auto r = ValueObject::create<MatchReport>();
@@ -92,8 +144,8 @@ private Q_SLOTS:
     void faultKeepsRowsAndStopsLoading();
     void emptyFirstAnswer();
     void listLivesOnUnderAReport();
-    void anEmptyFirstPageIsAskedForAgain_data();
-    void anEmptyFirstPageIsAskedForAgain();
+    void onlyAFailedFirstPageIsAskedForAgain_data();
+    void onlyAFailedFirstPageIsAskedForAgain();
     void choosingUpdatesAgainOnlyClosesTheMenu_data();
     void choosingUpdatesAgainOnlyClosesTheMenu();
     void preview_data();
@@ -102,6 +154,8 @@ private Q_SLOTS:
     void sanitizedText();
     void markupIsBounded_data();
     void markupIsBounded();
+    void blocksStayApartAsTheTextAreaShowsThem_data();
+    void blocksStayApartAsTheTextAreaShowsThem();
     void reportScreenShowsOnlyTheSubset();
     void missingTitle_data();
     void missingTitle();
@@ -110,9 +164,12 @@ private Q_SLOTS:
     void backControlsPopTheReport();
     void scrollingPastTheEndInTheLookLoads();
     void oneRequestPerDragPastTheEnd();
-    void pullingTheEmptyListInTheLookAsksAgain();
+    void pullingTheEmptyListInTheLook_data();
+    void pullingTheEmptyListInTheLook();
     void aHostileReportShowsInTheLook_data();
     void aHostileReportShowsInTheLook();
+    void aReportShowsWholeAndApartInTheLook_data();
+    void aReportShowsWholeAndApartInTheLook();
 };
 
 void TestReports::pagesThroughTheLeaguesReports()
@@ -222,9 +279,10 @@ void TestReports::listLivesOnUnderAReport()
     QCOMPARE(env.server().requestsFor(route).size(), 1);
 }
 
-// A failed or empty first page leaves no report: the next activation, or a pull
-// on the empty list, asks for the first page again; a full list stays as it is.
-void TestReports::anEmptyFirstPageIsAskedForAgain_data()
+// A failed first page leaves no report: the next activation, or a pull on the
+// empty list, asks for the first page again. An empty first answer is the list's
+// answer: neither asks again. A full list stays as it is.
+void TestReports::onlyAFailedFirstPageIsAskedForAgain_data()
 {
     QTest::addColumn<bool>("failed");
     QTest::addColumn<bool>("byPull");
@@ -234,7 +292,7 @@ void TestReports::anEmptyFirstPageIsAskedForAgain_data()
     QTest::newRow("empty, pull") << false << true;
 }
 
-void TestReports::anEmptyFirstPageIsAskedForAgain()
+void TestReports::onlyAFailedFirstPageIsAskedForAgain()
 {
     QFETCH(bool, failed);
     QFETCH(bool, byPull);
@@ -252,13 +310,23 @@ void TestReports::anEmptyFirstPageIsAskedForAgain()
 
     env.server().reset();
     env.server().clearLog();
-    if (byPull) {
-        view->reloadIfEmpty();
-    } else {
-        app->mainNav()->pushView(
-            ViewStack::viewClass(QStringLiteral("LanguageView")), {}, {}, ViewTransition::immediate());
-        app->mainNav()->popView(ViewTransition::immediate());
-        QCOMPARE(app->mainNav()->activeView(), view);
+    const auto again = [&] {
+        if (byPull) {
+            view->reloadIfFirstPageFailed();
+        } else {
+            app->mainNav()->pushView(
+                ViewStack::viewClass(QStringLiteral("LanguageView")), {}, {}, ViewTransition::immediate());
+            app->mainNav()->popView(ViewTransition::immediate());
+            QCOMPARE(app->mainNav()->activeView(), view);
+        }
+    };
+    again();
+    if (!failed) {
+        QVERIFY(env.drainNetwork());
+        QVERIFY(env.server().requestsFor(route).isEmpty());
+        QCOMPARE(view->reports()->count(), 0);
+        QVERIFY(view->noReportsVisible());
+        return;
     }
     QTRY_COMPARE(view->reports()->count(), 10);
     QVERIFY(!view->noReportsVisible());
@@ -267,9 +335,11 @@ void TestReports::anEmptyFirstPageIsAskedForAgain()
         offsetAndLimit(env.server().requestsFor(route).last()), qMakePair(QStringLiteral("0"), QStringLiteral("10")));
 
     // Held reports are kept: neither an activation nor a pull asks again.
-    view->reloadIfEmpty();
-    app->mainNav()->pushView(ViewStack::viewClass(QStringLiteral("LanguageView")), {}, {}, ViewTransition::immediate());
-    app->mainNav()->popView(ViewTransition::immediate());
+    byPull = !byPull;
+    again();
+    byPull = !byPull;
+    again();
+    QVERIFY(env.drainNetwork());
     QCOMPARE(env.server().requestsFor(route).size(), 1);
 }
 
@@ -428,14 +498,30 @@ void TestReports::markupIsBounded_data()
             + QStringLiteral("b")
         << 0 << QStringLiteral("<b>").repeated(d) + QStringLiteral("a") + QStringLiteral("</b>").repeated(d)
             + QStringLiteral("b");
+    // A word longer than any real one may wrap (a zero-width space) after every
+    // wordLengthLimit characters; each such place costs one.
+    const QString wordPart = QString(Helpers::wordLengthLimit, QLatin1Char('x')) + QChar(0x200B);
+    const int parts = int(Helpers::pageLengthLimit / wordPart.size());
     QTest::newRow("a long word cut")
         << QString(1 << 20, QLatin1Char('x')) << 0
-        << QString(Helpers::pageLengthLimit, QLatin1Char('x')) + QStringLiteral("...");
+        << wordPart.repeated(parts) + QString(Helpers::pageLengthLimit % wordPart.size(), QLatin1Char('x'))
+            + QStringLiteral("...");
+    QTest::newRow("a long word may wrap")
+        << QStringLiteral("a ") + QString(2 * Helpers::wordLengthLimit + 1, QLatin1Char('x')) + QStringLiteral(" b")
+        << 0 << QStringLiteral("a ") + wordPart.repeated(2) + QStringLiteral("x b");
     QTest::newRow("cut inside its elements")
-        << QStringLiteral("<p><b>") + QString(100, QLatin1Char('y')) + QStringLiteral("</b></p>") << 12
+        << QStringLiteral("<p><b>") + QString(100, QLatin1Char('y')) + QStringLiteral("</b></p>")
+        << int(2 * Helpers::markupElementCost + 10)
         << QStringLiteral("<p><b>") + QString(10, QLatin1Char('y')) + QStringLiteral("...</b></p>");
     QTest::newRow("elements and line breaks count")
-        << QStringLiteral("<b>1</b><br><b>2</b>") << 5 << QStringLiteral("<b>1</b><br/><b>...</b>");
+        << QStringLiteral("<b>1</b><br><b>2</b>") << int(3 * Helpers::markupElementCost + Helpers::lineBreakCost + 1)
+        << QStringLiteral("<b>1</b><br/><b>...</b>");
+    QTest::newRow("a list shows its first items")
+        << QStringLiteral("<ul>") + QStringLiteral("<li>i</li>").repeated(Helpers::listItemLimit + 2)
+            + QStringLiteral("</ul>")
+        << 0
+        << QStringLiteral("<ul>") + QStringLiteral("<li>i</li>").repeated(Helpers::listItemLimit)
+            + QStringLiteral("i<br/>i</ul>");
     QTest::newRow("an entity counts one")
         << QStringLiteral("&amp;&eacute;&#233;&#xE9;") << 3 << QStringLiteral("&amp;&eacute;&#233;...");
     QTest::newRow("blanks fold into one") << QStringLiteral("a \n\t  b\r\n") << 0 << QStringLiteral("a b ");
@@ -470,6 +556,49 @@ void TestReports::markupIsBounded()
     // The About pages are reduced by the same rules.
     if (!html.contains(QLatin1String("href")))
         QCOMPARE(length ? Helpers::reduceAboutHtml(html, length) : Helpers::reduceAboutHtml(html), expected);
+}
+
+// Where Qt's rich text lays an element out as a block or a cell, its text stays on
+// lines of its own after the reduction too, on the report screen and in the row's
+// preview; inline elements keep the line together.
+void TestReports::blocksStayApartAsTheTextAreaShowsThem_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::newRow("divisions and a table") << QStringLiteral(
+        "<p>Lead</p><div>First block</div><div>Second block</div><table><tr><td>Home</td><td>2</td></tr></table>");
+    QTest::newRow("header and rows") << QStringLiteral("<table><caption>Table</caption><tr><th>Team</th><th>Goals</th>"
+                                                       "</tr><tr><td>Chelsea</td><td>2</td></tr></table>After");
+    QTest::newRow("blanks between cells")
+        << QStringLiteral("<table>\n <tr>\n  <td> Home </td>\n  <td> 2 </td>\n </tr>\n</table>\nAway");
+    QTest::newRow("paragraphs in cells")
+        << QStringLiteral("<table><tr><td><p>One</p></td><td><b>Two</b> and</td></tr></table>");
+    QTest::newRow("headings five and six") << QStringLiteral("Top<h5>Minor</h5>text<h6>Least</h6>end");
+    QTest::newRow("preformatted lines") << QStringLiteral("Intro<pre>line one\nline  two</pre>after");
+    QTest::newRow("definition list")
+        << QStringLiteral("<dl><dt>Man of the match</dt><dd>Hazard</dd><dt>Crowd</dt><dd>41,000</dd></dl>");
+    QTest::newRow("centred, a rule, a break") << QStringLiteral("<center>Full time</center><hr>Next<br>Last");
+    QTest::newRow("a division runs into what follows") << QStringLiteral("a<div>b</div>c");
+    QTest::newRow("nested divisions") << QStringLiteral("<div><div>One</div> <div>Two</div></div><p>Three</p>");
+    QTest::newRow("inline elements keep the line")
+        << QStringLiteral("<span>Chelsea</span> <font color=red>2</font><code>-1</code> <section>City</section>");
+    QTest::newRow("list items, a quote") << QStringLiteral("<ul><li>One<li>Two</ul><blockquote>Said</blockquote>x");
+    QString deep;
+    for (int level = 0; level < 12; ++level)
+        deep += QStringLiteral("<ul><li>Level %1").arg(level);
+    QTest::newRow("items deeper than the depth") << deep;
+    QString many = QStringLiteral("<ol>");
+    for (int item = 0; item < Helpers::listItemLimit + 5; ++item)
+        many += QStringLiteral("<li>Item %1</li>").arg(item);
+    QTest::newRow("a list past its items") << many + QStringLiteral("</ol>Done");
+}
+
+void TestReports::blocksStayApartAsTheTextAreaShowsThem()
+{
+    QFETCH(QString, html);
+    const QStringList qtShows = shownLines(html);
+    QVERIFY(!qtShows.isEmpty());
+    QCOMPARE(shownLines(Helpers::reduceReportHtml(html)), qtShows);
+    QCOMPARE(GameReportListItemRenderer::preview(html), previewOfShown(html));
 }
 
 void TestReports::reportScreenShowsOnlyTheSubset()
@@ -621,19 +750,38 @@ void TestReports::scrollingPastTheEndInTheLookLoads()
     QTRY_VERIFY(!findItem(window->contentItem(), QStringLiteral("loadingGroup")));
 }
 
-// Through the look: a drag down on the list that holds no report asks for the
-// first page again once it is released.
-void TestReports::pullingTheEmptyListInTheLookAsksAgain()
+void TestReports::pullingTheEmptyListInTheLook_data()
 {
+    QTest::addColumn<bool>("failed");
+    QTest::addColumn<QString>("locale");
+    for (const QString &locale : { QStringLiteral("en_US"), QStringLiteral("id_ID") }) {
+        QTest::addRow("first page failed, %s", qPrintable(locale)) << true << locale;
+        QTest::addRow("first page empty, %s", qPrintable(locale)) << false << locale;
+    }
+}
+
+// Through the look: a drag down on the list that holds no report, released, asks
+// for a first page that failed again; over the list whose first answer was empty
+// it sends nothing, and the no-reports label stays.
+void TestReports::pullingTheEmptyListInTheLook()
+{
+    QFETCH(bool, failed);
+    QFETCH(QString, locale);
     TestEnvironment env;
+    Config::getInstance()->setLocale(locale);
+    LocalizedStrings::setLocaleChain({ locale });
     Kestrana *app = env.app(false);
     QQmlApplicationEngine engine;
     QQuickWindow *window = looks::showAppWindow(app, engine);
     QVERIFY(window);
     app->start();
-    env.server().setForcedBody(route, "[]");
+    if (failed)
+        env.server().setForcedStatus(route, 500);
+    else
+        env.server().setForcedBody(route, "[]");
     MatchReportListView *view = openList(env, app);
-    QVERIFY(view && view->noReportsVisible());
+    QVERIFY(view && view->noReportsVisible() == !failed);
+    PopUpComponent::closeDialog();
     QTRY_VERIFY(!app->mainNav()->transitionRunning() && !app->sideMenuOpen());
     QQuickItem *pull = nullptr;
     QTRY_VERIFY((pull = findItem(window->contentItem(), QStringLiteral("emptyPull"))));
@@ -647,9 +795,18 @@ void TestReports::pullingTheEmptyListInTheLookAsksAgain()
         QTest::mouseMove(window, at, 16);
     }
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at, 16);
-    QTRY_COMPARE(view->reports()->count(), 10);
-    QCOMPARE(env.server().requestsFor(route).size(), 1);
-    QVERIFY(!view->noReportsVisible());
+    if (failed) {
+        QTRY_COMPARE(view->reports()->count(), 10);
+        QCOMPARE(env.server().requestsFor(route).size(), 1);
+        QVERIFY(!view->noReportsVisible());
+    } else {
+        QVERIFY(env.drainNetwork());
+        QVERIFY(env.server().requestsFor(route).isEmpty());
+        QVERIFY(view->noReportsVisible());
+        QVERIFY(findItem(window->contentItem(), QStringLiteral("noReportsLabel")));
+    }
+    QVERIFY(saveShot(window,
+        QStringLiteral("reports-pulled-%1-%2").arg(failed ? QStringLiteral("failed") : QStringLiteral("empty"), locale)));
 }
 
 void TestReports::aHostileReportShowsInTheLook_data()
@@ -677,11 +834,7 @@ void TestReports::aHostileReportShowsInTheLook()
     QQuickWindow *window = looks::showAppWindow(app, engine);
     QVERIFY(window);
     app->start();
-    QJsonArray page;
-    for (int i = 0; i < 10; ++i)
-        page.append(QJsonObject { { "id", 600 + i }, { "title", QStringLiteral("Report %1").arg(i) },
-            { "report_text", i == 0 ? text : QStringLiteral("<p>An <b>ordinary</b> report.</p>") } });
-    env.server().setForcedBody(route, QJsonDocument(page).toJson(QJsonDocument::Compact));
+    serveFirstReport(env, text);
     MatchReportListView *view = openList(env, app);
     QVERIFY(view);
     QCOMPARE(view->reports()->count(), 10);
@@ -699,6 +852,54 @@ void TestReports::aHostileReportShowsInTheLook()
     QVERIFY(detail->formattedText().size() <= 8 * Helpers::pageLengthLimit);
     QVERIFY(area->property("text").toString().endsWith(detail->formattedText()));
     QTRY_VERIFY(!app->mainNav()->transitionRunning());
+}
+
+void TestReports::aReportShowsWholeAndApartInTheLook_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("locale");
+    for (const QString &locale : { QStringLiteral("en_US"), QStringLiteral("id_ID") }) {
+        QTest::addRow("200,000 characters, %s", qPrintable(locale)) << longReport(200000) << locale;
+        QTest::addRow("blocks and cells, %s", qPrintable(locale))
+            << QStringLiteral("<p>Lead</p><div>First block</div><div>Second block</div>"
+                              "<table><tr><td>Home</td><td>2</td></tr></table>")
+            << locale;
+    }
+}
+
+// Through the window: the first row's preview and the report screen show the
+// report as Qt's own rich text shows it: every line of it, blocks apart.
+void TestReports::aReportShowsWholeAndApartInTheLook()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, locale);
+    TestEnvironment env;
+    Config::getInstance()->setLocale(locale);
+    LocalizedStrings::setLocaleChain({ locale });
+    Kestrana *app = env.app(false);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = looks::showAppWindow(app, engine);
+    QVERIFY(window);
+    app->start();
+    serveFirstReport(env, text);
+    MatchReportListView *view = openList(env, app);
+    QVERIFY(view);
+    QQuickItem *row = nullptr;
+    QTRY_VERIFY((row = findItem(window->contentItem(), QStringLiteral("reportPreview"))));
+    QCOMPARE(row->property("text").toString(), previewOfShown(text));
+    QTRY_VERIFY(!app->mainNav()->transitionRunning() && !app->sideMenuOpen());
+    const QString name = text.size() > 1000 ? QStringLiteral("long") : QStringLiteral("blocks");
+    QVERIFY(saveShot(window, QStringLiteral("reports-%1-list-%2").arg(name, locale)));
+
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, looks::centreOf(row));
+    QTRY_VERIFY(qobject_cast<MatchReportDetailedView *>(app->mainNav()->activeView()));
+    QQuickItem *area = nullptr;
+    QTRY_VERIFY((area = findItem(window->contentItem(), QStringLiteral("textArea"))) && area->height() > 0);
+    QTRY_VERIFY(!app->mainNav()->transitionRunning());
+    const QStringList shown = shownLines(area->property("text").toString());
+    QCOMPARE(shown, shownLines(text));
+    QVERIFY(!shown.last().endsWith(QLatin1String("...")));
+    QVERIFY(saveShot(window, QStringLiteral("reports-%1-detail-%2").arg(name, locale)));
 }
 
 // Through the look, as a member drags: a drag past the end of the rows sends one

@@ -16,6 +16,22 @@ constexpr QLatin1String elementNames[ElementCount] = { QLatin1String("p"), QLati
     QLatin1String("h1"), QLatin1String("h2"), QLatin1String("h3"), QLatin1String("h4"),
     QLatin1String("blockquote"), QLatin1String("a") };
 
+// Elements the page does not keep but that the text area would lay out as a block
+// or a table cell: their text stays apart from the text around them. A division
+// starts a block and, as the text area shows it, runs on into what follows it.
+constexpr QLatin1String blocksAround[] = { QLatin1String("h5"), QLatin1String("h6"), QLatin1String("pre"),
+    QLatin1String("center"), QLatin1String("dl"), QLatin1String("dt"), QLatin1String("dd"),
+    QLatin1String("caption"), QLatin1String("table"), QLatin1String("tr"), QLatin1String("td"),
+    QLatin1String("th"), QLatin1String("hr"), QLatin1String("body"), QLatin1String("qt") };
+constexpr QLatin1String blocksBefore[] = { QLatin1String("div") };
+constexpr int PreBlock = 2; // the index of pre in blocksAround: its line ends are kept
+
+bool isBlock(int element)
+{
+    return element == P || element == Ul || element == Ol || element == Li || (element >= H1 && element <= H4)
+        || element == Blockquote;
+}
+
 // Elements whose content is not text to read.
 constexpr QLatin1String droppedWithContent[] = { QLatin1String("script"), QLatin1String("style"),
     QLatin1String("iframe"), QLatin1String("object"), QLatin1String("head"),
@@ -123,12 +139,13 @@ QStringView hrefOf(QStringView attributes)
 }
 
 // Reduces a page's HTML to the subset its text area renders, in one pass. What it
-// writes is bounded whatever it reads: elements open inside one another at most
-// markupDepthLimit deep (deeper ones give only their text), and each character,
-// entity, line break and element written (a link: looked at) uses up one of
-// `length`; when none is left the page ends in "...". Every element written is
-// closed again. Markup that writes nothing costs nothing but the reading, which
-// stops after markupReadLimit characters.
+// writes is bounded whatever it reads, so that it lays out within a second:
+// elements open inside one another at most markupDepthLimit deep (deeper ones give
+// only their text), each character and entity written uses up one of `length`,
+// each element written (a link: looked at) markupElementCost and each line break
+// lineBreakCost; when not enough is left the page ends in "...". Every element
+// written is closed again. Markup that writes nothing costs nothing but the
+// reading, which stops after markupReadLimit characters.
 class Reducer
 {
 public:
@@ -189,8 +206,10 @@ public:
                 continue;
             }
             const int element = indexOfName(elementNames, name);
-            if (element < 0)
+            if (element < 0) {
+                otherElement(name, closing);
                 continue;
+            }
             if (closing)
                 close(element);
             else
@@ -204,11 +223,11 @@ public:
     }
 
 private:
-    // Takes one of what is left; false (and the page cut) when nothing is.
-    bool use()
+    // Takes cost of what is left; false (and the page cut) when not that much is.
+    bool use(qsizetype cost = 1)
     {
-        if (m_left > 0) {
-            --m_left;
+        if (m_left >= cost) {
+            m_left -= cost;
             return true;
         }
         m_cut = true;
@@ -222,17 +241,34 @@ private:
             const QChar c = run.at(k);
             // Blanks fold into one, as the text area shows them.
             if (isAsciiSpace(c)) {
+                if (c == u'\n' && m_preDepth > 0)
+                    m_breakPending = true;
                 space = true;
                 continue;
             }
-            if (space) {
+            if (m_breakPending) {
+                if (!writePendingBreak())
+                    return;
+                space = false;
+            } else if (space) {
                 if (!use())
                     return;
                 m_out += u' ';
+                m_word = 0;
                 space = false;
+            }
+            // A word longer than any real one gets a place to wrap: laid out whole,
+            // its cost grows with its length times its changes of emphasis.
+            if (m_word >= Helpers::wordLengthLimit) {
+                if (!use())
+                    return;
+                m_out += QChar(0x200B);
+                m_word = 0;
             }
             if (!use())
                 return;
+            m_atBlockEdge = false;
+            ++m_word;
             if (c == u'<') {
                 m_out += QLatin1String("&lt;");
             } else if (c == u'>') {
@@ -251,8 +287,33 @@ private:
                 m_out += c;
             }
         }
-        if (space && use())
+        if (space && !m_breakPending && use()) {
             m_out += u' ';
+            m_word = 0;
+        }
+    }
+
+    // The text before and after an element laid out as a block stays apart: at the
+    // next text a line break is written, unless a block already begins there.
+    bool writePendingBreak()
+    {
+        m_breakPending = false;
+        if (m_atBlockEdge)
+            return true;
+        if (m_out.endsWith(u' ')) {
+            m_out.chop(1);
+            ++m_left;
+        }
+        return lineBreak();
+    }
+
+    void otherElement(QStringView name, bool closing)
+    {
+        const int around = indexOfName(blocksAround, name);
+        if (around == PreBlock)
+            m_preDepth = qMax(0, m_preDepth + (closing ? -1 : 1));
+        if (around >= 0 || (!closing && indexOfName(blocksBefore, name) >= 0))
+            m_breakPending = true;
     }
 
     int innermost(std::initializer_list<int> elements) const
@@ -270,9 +331,19 @@ private:
     {
         const int e = m_open.last();
         m_open.removeLast();
+        m_items.removeLast();
         m_out += QLatin1String("</");
         m_out += elementNames[e];
         m_out += u'>';
+        if (isBlock(e))
+            atBlockEdge();
+    }
+
+    void atBlockEdge()
+    {
+        m_atBlockEdge = true;
+        m_breakPending = false;
+        m_word = 0;
     }
 
     void closeDownTo(qsizetype depth)
@@ -281,40 +352,55 @@ private:
             closeTop();
     }
 
-    void lineBreak()
+    bool lineBreak()
     {
-        if (use())
-            m_out += QLatin1String("<br/>");
+        if (!use(Helpers::lineBreakCost))
+            return false;
+        m_out += QLatin1String("<br/>");
+        atBlockEdge();
+        return true;
     }
 
     void close(int element)
     {
-        if (element == Br)
-            return lineBreak();
-        // Elements open deepest go first: a flattened one's closing tag writes nothing,
-        // and one with nothing open to close is dropped.
+        if (element == Br) {
+            lineBreak();
+            return;
+        }
+        // Elements open deepest go first: a flattened one's closing tag writes nothing
+        // (but a block's text stays apart), and one with nothing open to close is dropped.
         if (m_flattened[element] > 0) {
             --m_flattened[element];
             --m_flattenedTotal;
+            if (isBlock(element))
+                m_breakPending = true;
             return;
         }
         const int at = innermost({ element });
-        if (at >= 0 && use())
+        if (at >= 0 && use(Helpers::markupElementCost))
             closeDownTo(at);
     }
 
     void open(int element, QStringView attributes)
     {
-        if (element == Br)
-            return lineBreak();
+        if (element == Br) {
+            lineBreak();
+            return;
+        }
         if (m_flattenedTotal > 0)
             return flatten(element);
         // A new item ends the list's open item, a paragraph or heading the open one,
-        // a link the open link: they never nest.
+        // a link the open link: they never nest. A list shows at most listItemLimit
+        // items (the text area numbers each against all before it); the rest give
+        // their text, each on a line of its own.
         if (element == Li) {
             const int at = innermost({ Li, Ul, Ol });
             if (at >= 0 && m_open.at(at) == Li)
                 closeDownTo(at);
+            const int list = innermost({ Ul, Ol });
+            int &items = list >= 0 ? m_items[list] : m_looseItems;
+            if (++items > Helpers::listItemLimit)
+                return flatten(element);
         } else if (element == P || (element >= H1 && element <= H4)) {
             const int at = innermost({ P, H1, H2, H3, H4, Li, Ul, Ol, Blockquote });
             if (at >= 0 && (m_open.at(at) == P || (m_open.at(at) >= H1 && m_open.at(at) <= H4)))
@@ -326,7 +412,7 @@ private:
         }
         if (m_open.size() >= Helpers::markupDepthLimit)
             return flatten(element);
-        if (!use())
+        if (!use(Helpers::markupElementCost))
             return;
         if (element == A) {
             const QStringView href = hrefOf(attributes);
@@ -341,13 +427,19 @@ private:
             m_out += u'>';
         }
         m_open.append(element);
+        m_items.append(0);
+        if (isBlock(element))
+            atBlockEdge();
     }
 
-    // Deeper than the limit: only its text is kept, and its closing tag is awaited.
+    // Deeper than the limit: only its text is kept (a block's apart from the text
+    // around it), and its closing tag is awaited.
     void flatten(int element)
     {
         ++m_flattened[element];
         ++m_flattenedTotal;
+        if (isBlock(element))
+            m_breakPending = true;
     }
 
     bool (*m_linkAllowed)(const QString &);
@@ -355,8 +447,14 @@ private:
     qsizetype m_flattened[ElementCount] = {};
     qsizetype m_flattenedTotal = 0;
     bool m_cut = false;
+    bool m_breakPending = false;
+    bool m_atBlockEdge = true; // nothing but block edges written since the last text
+    int m_preDepth = 0;
+    qsizetype m_word = 0; // characters since the last place the text may wrap
+    int m_looseItems = 0; // items outside any list
     QString m_out;
     QVarLengthArray<int, 16> m_open;
+    QVarLengthArray<int, 16> m_items; // by m_open: the items a list has had
 };
 
 } // namespace

@@ -25,13 +25,21 @@ QString pictureSource(const QString &assetPath);
 // The small HTML of a report, reduced to what a report shows: paragraphs, line
 // breaks, emphasis, headings, lists, quotes and web links; scripts, styles,
 // pictures and every attribute but a link's http(s) address are dropped. What
-// remains of the rest is text. Whatever a server sends, the result stays small
-// enough to show at once: elements nest at most markupDepthLimit deep (deeper
-// ones are flattened to their text), each character, entity, line break and
-// element kept uses up one of `length`, and at most markupReadLimit characters
-// of the HTML are read; a longer page is cut and ends in "...".
+// remains of the rest is text; where the text area would lay an element out as a
+// block or a table cell (div, table rows and cells, pre ...), its text stays on
+// lines of its own. Whatever a server sends, the result lays out at once: elements
+// nest at most markupDepthLimit deep (deeper ones are flattened to their text), a
+// list shows at most listItemLimit items, a word runs at most wordLengthLimit
+// characters before a place to wrap, each character and entity kept uses up one of
+// `length`, each element markupElementCost and each line break lineBreakCost, and at most
+// markupReadLimit characters of the HTML are read; a page beyond that (far beyond
+// any real report) is cut and ends in "...".
 constexpr int markupDepthLimit = 8;
-constexpr qsizetype pageLengthLimit = 20000;
+constexpr qsizetype pageLengthLimit = 300000;
+constexpr qsizetype markupElementCost = 4;
+constexpr qsizetype lineBreakCost = 16; // a line of its own costs the text area most
+constexpr int listItemLimit = 500;
+constexpr qsizetype wordLengthLimit = 64;
 constexpr qsizetype markupReadLimit = 4 * 1024 * 1024;
 constexpr qsizetype linkLengthLimit = 2048; // characters of a link's address
 QString reduceReportHtml(const QString &html, qsizetype length = pageLengthLimit);

@@ -34,8 +34,10 @@ QString GameReportListItemRenderer::plainText(const QString &html)
     // Scripts and styles go first, so only the report's words remain; line
     // breaks become blanks on the one-line preview. Only the start of the report
     // is read: the row shows a few words of it.
+    // The places the reduction gives an endless word to wrap at are not the report's.
     return QTextDocumentFragment::fromHtml(Helpers::reduceReportHtml(html, previewReadLength))
         .toPlainText()
+        .remove(QChar(0x200B))
         .simplified();
 }
 

@@ -31,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTest>
+#include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KestranaPlugin)
@@ -214,6 +215,33 @@ void TestEnvironment::destroyApp()
 QStringList TestEnvironment::events() const
 {
     return analytics ? analytics->eventNames() : QStringList();
+}
+
+QStringList TestEnvironment::requestsOut()
+{
+    QStringList paths;
+    const QString base = QUrl(api()->baseUrl()).path();
+    for (QNetworkReply *r : api()->networkAccessManager()->findChildren<QNetworkReply *>()) {
+        const QString path = r->url().path();
+        if (!r->isFinished() && r->url().port() == m_server->port() && path.startsWith(base))
+            paths.append(path.mid(base.size()));
+    }
+    return paths;
+}
+
+void TestEnvironment::noteRequestsOutAtEvents()
+{
+    m_requestsAtEvents.clear();
+    analytics->setObserver([this](const QString &name) { m_requestsAtEvents.append({ name, requestsOut() }); });
+}
+
+QList<QStringList> TestEnvironment::requestsOutAt(const QString &event) const
+{
+    QList<QStringList> out;
+    for (const auto &[name, requests] : m_requestsAtEvents)
+        if (name == event)
+            out.append(requests);
+    return out;
 }
 
 bool TestEnvironment::settled(ViewStack *stack)

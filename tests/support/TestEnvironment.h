@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -86,6 +89,12 @@ public:
 
     // Analytics event names logged so far.
     QStringList events() const;
+    // From now on, every analytics event notes the requests the client's server
+    // interface has sent and not yet seen answered at the moment it is logged: the
+    // server's paths below the API ("members/profile"), in the order sent.
+    void noteRequestsOutAtEvents();
+    // Those requests at each logging of that event since, in turn.
+    QList<QStringList> requestsOutAt(const QString &event) const;
 
     // This machine's own native extensions in place of the fake ones (extensions
     // becomes null).
@@ -118,6 +127,9 @@ private:
     void pointConfigAtServer();
     bool drain(int timeoutMs, bool butHeld);
 
+    QStringList requestsOut();
+
     QTemporaryDir m_folder;
     Options m_options;
+    QList<QPair<QString, QStringList>> m_requestsAtEvents;
 };

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <functional>
+
 // Records the session keys and events a test can read back.
 class FakeAnalytics : public Analytics
 {
@@ -16,7 +18,14 @@ public:
 
     bool isSupported() const override { return m_supported; }
     void startSession(const QString &key) override { m_sessionKeys.append(key); }
-    void logEvent(const QString &name, const QVariantMap &params = {}) override { m_events.append({ name, params }); }
+    void logEvent(const QString &name, const QVariantMap &params = {}) override
+    {
+        m_events.append({ name, params });
+        if (m_observer)
+            m_observer(name);
+    }
+    // Called with each event's name as it is logged: what else stands at that moment.
+    void setObserver(std::function<void(const QString &)> observer) { m_observer = std::move(observer); }
 
     void setSupported(bool supported) { m_supported = supported; }
     const QStringList &sessionKeys() const { return m_sessionKeys; }
@@ -38,4 +47,5 @@ private:
     bool m_supported = true;
     QStringList m_sessionKeys;
     QList<Event> m_events;
+    std::function<void(const QString &)> m_observer;
 };

@@ -156,10 +156,11 @@ void PrizesView::redeem()
         return;
     m_submitting = ProgressDialog::showDialog(Messages::submitting);
     const services::CallRef call = ownApi()->redeemProduct(session()->apiToken(), m_selectedProduct->id());
-    // This screen's own interface goes with it; the session's reload must not.
-    session()->reloadProfileWhenAccepted(call, api() ? api() : ownApi());
     call->onResult(this, [this](const Ref<Response> &response) { redeemAnswered(response); })
         ->onFault(this, [this](const services::Fault &f) { fault(f.message); });
+    // After the screen's own handling, so the success is logged before the profile
+    // is asked for. This screen's own interface goes with it; the session's reload must not.
+    session()->reloadProfileWhenAccepted(call, api() ? api() : ownApi());
     log(QStringLiteral("PrizesView confirm clicked"));
 }
 

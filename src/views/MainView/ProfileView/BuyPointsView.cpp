@@ -169,17 +169,11 @@ void BuyPointsView::verify(const StoreTransaction &transaction)
         ->verifyReceipt(session()->apiToken(), Base64::Encode(transaction.receipt))
         ->onResult(this,
             [this, id](const Ref<Response> &response) {
+                // The answer is this request's, so it speaks of the transaction whose
+                // receipt the request carried; its transaction_id is the server's own
+                // reference and is not read.
                 if (!m_verifying.remove(id))
                     return;
-                // An acceptance counts only for the transaction asked about: one naming
-                // another (or none) credits nothing here, so nothing is finished or claimed.
-                if (response && response->isSuccess() && response->transaction_id() != id) {
-                    qCInfo(lcBuyPoints) << "receipt check answered for another transaction";
-                    reloadWhenThrough();
-                    PopUpComponent::showDialog(Messages::somethingWentWrong);
-                    log(QStringLiteral("BuyPointsView verifyReceipt fail"));
-                    return;
-                }
                 if (response && response->isSuccess()) {
                     m_finishing.insert(id);
                     if (m_store)
@@ -208,9 +202,9 @@ void BuyPointsView::finished(const QString &transactionId)
     if (!m_finishing.remove(transactionId))
         return;
     ++m_credited;
+    reloadWhenThrough();
     if (Shell *app = View::app())
         app->passCheckPoint(QStringLiteral("PURCHASED_POINTS"));
-    reloadWhenThrough();
 }
 
 void BuyPointsView::reloadWhenThrough()

@@ -233,7 +233,6 @@ void MyProfileView::selectButtonClicked()
     m_selectedTeam = m_teams[m_selectedTeamIndex];
     showBusy(Messages::submitting);
     const services::CallRef call = api()->updateFavoriteTeam(session()->apiToken(), m_selectedTeam->id());
-    session()->reloadProfileWhenAccepted(call, api());
     call->onResult(this,
             [this](const Ref<Response> &response) {
                 endBusy();
@@ -251,6 +250,8 @@ void MyProfileView::selectButtonClicked()
             PopUpComponent::showDialog(Messages::somethingWentWrong);
             log(QStringLiteral("MyProfileView updateFavoriteTeamFail"));
         });
+    // After the screen's own handling: the success is logged before the profile is asked for.
+    session()->reloadProfileWhenAccepted(call, api());
 }
 
 void MyProfileView::goToMatchesRowClicked()

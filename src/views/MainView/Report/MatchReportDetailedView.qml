@@ -86,8 +86,12 @@ KestranaViewSkin {
                 objectName: "textArea"
                 width: parent.width
                 visible: root.view.textAreaVisible
-                // The link colour of rich text comes from its own style sheet.
-                text: "<style>a { color: " + Theme.accent + "; }</style>" + root.view.formattedText
+                // The link colour of rich text comes from its own style sheet. No text
+                // until the report is in, so the report is the first text laid out:
+                // the line height applied to a text laid out before costs a layout
+                // per paragraph.
+                text: root.view.textAreaVisible
+                    ? "<style>a { color: " + Theme.accent + "; }</style>" + root.view.formattedText : ""
                 textFormat: Text.RichText
                 wrapMode: Text.WordWrap
                 color: Theme.paper

@@ -24,14 +24,14 @@ MatchReportListView::~MatchReportListView() = default;
 
 void MatchReportListView::onActivate()
 {
-    // A first page that failed or came back empty is asked for again: the list
-    // would otherwise stay empty for good.
-    reloadIfEmpty();
+    // A first page that failed is asked for again: the list would otherwise stay
+    // empty for good.
+    reloadIfFirstPageFailed();
 }
 
-void MatchReportListView::reloadIfEmpty()
+void MatchReportListView::reloadIfFirstPageFailed()
 {
-    if (m_reports && !m_reports->isEmpty())
+    if (m_reports && !m_firstPageFailed)
         return;
     reload();
 }
@@ -56,8 +56,17 @@ void MatchReportListView::getMatchReports(int offset, int limit)
     qCDebug(lcReports) << "reports from" << offset << "limit" << limit;
     api()
         ->getMatchReportsWithOffsetAndLimit(offset, limit, config->apiToken(), leagueId)
-        ->onResult(this, [this](const ValueObjectListRef &list) { getMatchReportsResult_resultHandler(list); })
-        ->onFault(this, [this](const services::Fault &fault) { getMatchReportsResult_faultHandler(fault); });
+        ->onResult(this,
+            [this, offset](const ValueObjectListRef &list) {
+                if (offset == 0)
+                    m_firstPageFailed = false;
+                getMatchReportsResult_resultHandler(list);
+            })
+        ->onFault(this, [this, offset](const services::Fault &fault) {
+            if (offset == 0)
+                m_firstPageFailed = true;
+            getMatchReportsResult_faultHandler(fault);
+        });
 }
 
 void MatchReportListView::loadNext()

@@ -45,8 +45,9 @@ public:
     Q_INVOKABLE void loadNext();
     // The first page again, unless a page is being loaded.
     Q_INVOKABLE void reload();
-    // The pull on a list that holds no report.
-    Q_INVOKABLE void reloadIfEmpty();
+    // The first load, and again (on a pull or an activation) only after a first
+    // page that failed: an empty answer is the list's answer and stays.
+    Q_INVOKABLE void reloadIfFirstPageFailed();
     Q_INVOKABLE void matchReportList_clickHandler();
 
 Q_SIGNALS:
@@ -64,4 +65,5 @@ private:
     InfiniteListGroup *m_matchReportList = nullptr;
     ValueObjectListRef m_reports;
     bool m_noReportsVisible = false;
+    bool m_firstPageFailed = false;
 };

@@ -54,7 +54,7 @@ KestranaViewSkin {
     }
 
     // While no report is held (an empty or failed first page) the paging list has
-    // nothing to page through: a pull here asks for the first page again.
+    // nothing to page through: a pull here asks for a first page that failed again.
     Flickable {
         id: emptyPull
         objectName: "emptyPull"
@@ -62,7 +62,7 @@ KestranaViewSkin {
         visible: !!root.view.reports && root.view.reports.count === 0 && !root.view.matchReportList.isLoading
         contentHeight: height + 1
         boundsBehavior: Flickable.DragOverBounds
-        onDraggingChanged: if (!dragging && Math.abs(contentY) > 60) root.view.reloadIfEmpty()
+        onDraggingChanged: if (!dragging && Math.abs(contentY) > 60) root.view.reloadIfFirstPageFailed()
 
         Text {
             objectName: "noReportsLabel"

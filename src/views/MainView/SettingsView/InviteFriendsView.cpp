@@ -100,7 +100,6 @@ void InviteFriendsView::friendsArrived(const GraphResult &result)
     m_nextOffset = m_offset + PAGE_SIZE;
     bool added = !m_answered;
     m_answered = true;
-    bool broughtNew = false;
     for (const QVariant &row : result.data.toList()) {
         if (m_friends.size() >= m_friendsLimit)
             break;
@@ -113,11 +112,11 @@ void InviteFriendsView::friendsArrived(const GraphResult &result)
         m_uids.insert(f->uid());
         m_friends.append(f);
         added = true;
-        broughtNew = true;
     }
-    // A server that keeps answering (the same page again, or pages without end)
-    // does not grow the list for ever.
-    if (!broughtNew || m_friends.size() >= m_friendsLimit)
+    // There is no last page: an empty one adds nothing, and the next arrival at the
+    // end asks for the one after it. Only a server that keeps sending new friends
+    // meets the bound, and there the list ends.
+    if (m_friends.size() >= m_friendsLimit)
         m_listEnded = true;
     if (added)
         emit facebookFriendsChanged();

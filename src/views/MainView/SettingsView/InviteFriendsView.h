@@ -38,7 +38,7 @@ public:
     static constexpr int defaultFriendsLimit = 5000;
     void setFriendsLimit(int limit) { m_friendsLimit = limit > 0 ? limit : defaultFriendsLimit; }
     int friendsLimit() const { return m_friendsLimit; }
-    // No further page is asked for at the end of the list.
+    // The list holds as many friends as it may: no further page is asked for.
     bool listEnded() const { return m_listEnded; }
 
     QList<FacebookFriend *> facebookFriends() const { return m_friends; }
