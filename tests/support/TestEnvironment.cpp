@@ -248,7 +248,9 @@ bool TestEnvironment::settled(ViewStack *stack)
 {
     return QTest::qWaitFor(
         [stack] { return !stack->transitionRunning() && stack->activeView() && stack->activeView()->isActive(); },
-        5000);
+        // A bound for a stack that never settles, not a measure: twenty window
+        // tests drawing in software beside each other can take seconds for a first slide.
+        20000);
 }
 
 void TestEnvironment::settle()
