@@ -5,6 +5,7 @@
 #include "AboutItem.h"
 #include "AboutPages.h"
 #include "AboutView.h"
+#include "AppWindow.h"
 #include "ChooseScoreView.h"
 #include "Config.h"
 #include "DevServer.h"
@@ -63,12 +64,6 @@ QStringList aboutCheckPoints(TestEnvironment &env)
     return out;
 }
 
-void setLanguage(const QString &locale)
-{
-    LocalizedStrings::setLocaleChain({ locale });
-    Config::getInstance()->setLocale(locale);
-}
-
 // What a page says, as a member reads it.
 QString readText(const QString &html)
 {
@@ -85,14 +80,11 @@ QString closingWords()
 }
 
 // The app in a real window in that language, signed in, with the side menu closed.
-QQuickWindow *signedInWindow(TestEnvironment &env, QQmlApplicationEngine &engine, const QString &locale)
+bool signIn(looks::AppWindow &appWindow, const QString &locale)
 {
-    Kestrana *app = env.app(false);
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    if (!window)
-        return nullptr;
-    app->start();
-    setLanguage(locale);
+    if (!appWindow.start(locale))
+        return false;
+    auto &[env, engine, app, window] = appWindow;
     auto m = ValueObject::create<Member>();
     m->set_first_name(QStringLiteral("Alex"));
     m->set_time_zone(QStringLiteral("Europe/London"));
@@ -101,17 +93,15 @@ QQuickWindow *signedInWindow(TestEnvironment &env, QQmlApplicationEngine &engine
     app->goToMain();
     env.advance(100);
     TimezoneDialog::closeDialog();
-    return TestEnvironment::settled(app->mainNav()) ? window : nullptr;
+    return TestEnvironment::settled(app->mainNav());
 }
 
 // Signed in, in that language, the side menu's ABOUT row tapped in the open
 // menu: About shown in the window, the menu closed.
-void openAboutFromTheMenu(
-    TestEnvironment &env, QQmlApplicationEngine &engine, const QString &locale, QQuickWindow *&window)
+void openAboutFromTheMenu(looks::AppWindow &appWindow, const QString &locale)
 {
-    window = signedInWindow(env, engine, locale);
-    QVERIFY(window);
-    Kestrana *app = env.app();
+    QVERIFY(signIn(appWindow, locale));
+    auto &[env, engine, app, window] = appWindow;
     app->toggleSideMenu();
     QTRY_VERIFY(app->sideMenuOpen());
     // Until the menu has slid open the main stack lies over the row.
@@ -302,13 +292,11 @@ void TestAbout::shortestAndLongestPagesThroughTheWindow()
     std::sort(topics.begin(), topics.end(), [](const auto &a, const auto &b) { return a.html.size() < b.html.size(); });
     const AboutPages::Topic topic = longest ? topics.last() : topics.first();
 
-    TestEnvironment env;
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = nullptr;
-    openAboutFromTheMenu(env, engine, locale, window);
+    looks::AppWindow appWindow;
+    openAboutFromTheMenu(appWindow, locale);
     if (QTest::currentTestFailed())
         return;
-    Kestrana *app = env.app();
+    auto &[env, engine, app, window] = appWindow;
     QQuickItem *scroller = nullptr;
     QTRY_VERIFY((scroller = looks::findItem(window->contentItem(), QStringLiteral("aboutScroller"))));
     QQuickItem *row = nullptr;
@@ -367,7 +355,7 @@ void TestAbout::textsAreTheSameInEveryLanguage()
     QFETCH(QString, locale);
     QFETCH(QString, switchTo);
     TestEnvironment env;
-    setLanguage(locale);
+    looks::setLanguage(locale);
     AboutView *view = openAbout(env, env.app());
     QVERIFY(view);
     QCOMPARE(view->items().size(), 11);
@@ -383,7 +371,7 @@ void TestAbout::textsAreTheSameInEveryLanguage()
     QCOMPARE(detail->htmlText(), AboutPages::page(QStringLiteral("info")));
     QCOMPARE(detail->titleText(), QStringLiteral("PRIVACY"));
 
-    setLanguage(switchTo);
+    looks::setLanguage(switchTo);
     TestEnvironment::settle();
     QCOMPARE(detail->titleText(), QStringLiteral("PRIVACY"));
     QCOMPARE(detail->htmlText(), AboutPages::page(QStringLiteral("info")));
@@ -510,13 +498,11 @@ void TestAbout::looks()
     // Any warning of the looks fails the test.
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     for (const QString &locale : { QStringLiteral("en_US"), QStringLiteral("id_ID") }) {
-        TestEnvironment env;
-        QQmlApplicationEngine engine;
-        QQuickWindow *window = nullptr;
-        openAboutFromTheMenu(env, engine, locale, window);
+        looks::AppWindow appWindow;
+        openAboutFromTheMenu(appWindow, locale);
         if (QTest::currentTestFailed())
             return;
-        Kestrana *app = env.app();
+        auto &[env, engine, app, window] = appWindow;
         auto *about = qobject_cast<AboutView *>(app->mainNav()->activeView());
         QTRY_VERIFY(looks::findItem(window->contentItem(), QStringLiteral("introArea")));
         QCOMPARE(looks::findItem(window->contentItem(), QStringLiteral("aboutHeading"))->property("text").toString(),

@@ -2,6 +2,7 @@
 // purchase sequence from the store's event to the new balance (with the busy
 // message closed at the end of every path), the receipt as the server gets it,
 // and the desktop store selling against the development server.
+#include "AppWindow.h"
 #include "Base64.h"
 #include "BuyPointsView.h"
 #include "Config.h"
@@ -400,15 +401,10 @@ void TestBuyPoints::acceptedReceiptInTheWindow_data()
 void TestBuyPoints::acceptedReceiptInTheWindow()
 {
     QFETCH(QString, locale);
-    TestEnvironment env;
-    Config::getInstance()->setLocale(locale);
-    LocalizedStrings::setLocaleChain({ locale });
+    looks::AppWindow appWindow;
+    auto &[env, engine, app, window] = appWindow;
     FakeInAppPurchase *iap = installFakeStore();
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
+    QVERIFY(appWindow.start(locale));
     BuyPointsView *view = openBuyPoints(env);
     QVERIFY(view);
     FakeInAppStore *store = iap->store();

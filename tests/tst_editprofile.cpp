@@ -1,6 +1,7 @@
 // Editing the profile: the texts as typed, written into the session's member in
 // place when accepted; the refusal and the fault keep what was typed; the
 // location row; cancel and back send nothing.
+#include "AppWindow.h"
 #include "Config.h"
 #include "DevServer.h"
 #include "EditProfileView.h"
@@ -250,12 +251,9 @@ void TestEditProfile::cancelAndBackSendNothing_data()
 void TestEditProfile::cancelAndBackSendNothing()
 {
     QFETCH(QString, control);
-    TestEnvironment env;
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
+    looks::AppWindow appWindow;
+    auto &[env, engine, app, window] = appWindow;
+    QVERIFY(appWindow.start());
     EditProfileView *view = openEditor(env);
     QVERIFY(view);
     view->setFirstName(QStringLiteral("Sam"));
@@ -275,12 +273,9 @@ void TestEditProfile::cancelAndBackSendNothing()
 // message is up the keys do not reach the field, and once it is closed they do.
 void TestEditProfile::typedTextOutlivesAPushAndAMessage()
 {
-    TestEnvironment env;
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
+    looks::AppWindow appWindow;
+    auto &[env, engine, app, window] = appWindow;
+    QVERIFY(appWindow.start());
     EditProfileView *view = openEditor(env);
     QVERIFY(view);
     QQuickItem *field = nullptr;

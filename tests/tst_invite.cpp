@@ -1,6 +1,7 @@
 // Friend invitations: the friends query page by page against the development
 // server's social graph, the end of the list, a failed page in the middle, the
 // friend ids kept exact, and the invitation through the sign-on bridge.
+#include "AppWindow.h"
 #include "Config.h"
 #include "DesktopExtensionRegistry.h"
 #include "DesktopSocialNetwork.h"
@@ -388,13 +389,10 @@ void TestInvite::inviteThroughTheSignOnBridge()
 // logged and counted, and the stand-in records the invitation.
 void TestInvite::desktopStandInRecordsTheInvitation()
 {
-    TestEnvironment env;
+    looks::AppWindow appWindow;
+    auto &[env, engine, app, window] = appWindow;
     DesktopExtensionRegistry *registry = env.useDesktopExtensions();
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
+    QVERIFY(appWindow.start());
     InviteFriendsView *view = openInvite(env, app);
     QVERIFY(view);
     QTRY_COMPARE(view->facebookFriends().size(), 15);
@@ -495,12 +493,9 @@ void TestInvite::redirectedPictureShowsTheInitial()
         QJsonDocument(QJsonObject { { QStringLiteral("data"), rows } }).toJson(QJsonDocument::Compact));
     hostile.playRedirect(302, localPicture.url().toEncoded());
 
-    TestEnvironment env;
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
+    looks::AppWindow appWindow;
+    auto &[env, engine, app, window] = appWindow;
+    QVERIFY(appWindow.start());
     auto *social = qobject_cast<DesktopSocialNetwork *>(env.social);
     QVERIFY(social);
     social->setServerUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(hostile.port())));
@@ -524,16 +519,11 @@ void TestInvite::looks()
     // Any warning of the looks fails the test.
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     for (const QString &locale : { QStringLiteral("en_US"), QStringLiteral("id_ID") }) {
-        TestEnvironment env;
+        looks::AppWindow appWindow;
+        auto &[env, engine, app, window] = appWindow;
         env.extensions->addExtension(FacebookSSO::extensionID);
-        Kestrana *app = env.app(false);
-        QQmlApplicationEngine engine;
-        QQuickWindow *window = looks::showAppWindow(app, engine);
-        QVERIFY(window);
-        app->start();
+        QVERIFY(appWindow.start(locale));
         FacebookSSO bridge(Config::getInstance()->FACEBOOK_APP_ID);
-        Config::getInstance()->setLocale(locale);
-        LocalizedStrings::setLocaleChain({ locale });
         SettingsView *settings = openSettings(env, app);
         QVERIFY(settings);
         QQuickItem *list = nullptr;
@@ -591,14 +581,9 @@ void TestInvite::noLastPageInTheWindow_data()
 void TestInvite::noLastPageInTheWindow()
 {
     QFETCH(QString, locale);
-    TestEnvironment env;
-    Config::getInstance()->setLocale(locale);
-    LocalizedStrings::setLocaleChain({ locale });
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
+    looks::AppWindow appWindow;
+    auto &[env, engine, app, window] = appWindow;
+    QVERIFY(appWindow.start(locale));
     InviteFriendsView *view = openInvite(env, app);
     QVERIFY(view);
     QTRY_COMPARE(view->facebookFriends().size(), 15);

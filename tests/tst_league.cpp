@@ -1,6 +1,7 @@
 // The league choice and the tweet-account screen: the labelled, preselected
 // leagues from the server, storing a choice, the failed request, and the test
 // tweet only on a tap.
+#include "AppWindow.h"
 #include "Config.h"
 #include "DevServer.h"
 #include "FakeExtensionRegistry.h"
@@ -184,15 +185,10 @@ void TestLeague::looks()
     // Any warning of the looks fails the test.
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     for (const QString &locale : { QStringLiteral("en_US"), QStringLiteral("id_ID") }) {
-        TestEnvironment env;
+        looks::AppWindow appWindow;
+        auto &[env, engine, app, window] = appWindow;
         env.extensions->addExtension(IOSTwitter::extensionID);
-        Kestrana *app = env.app(false);
-        QQmlApplicationEngine engine;
-        QQuickWindow *window = looks::showAppWindow(app, engine);
-        QVERIFY(window);
-        app->start();
-        LocalizedStrings::setLocaleChain({ locale });
-        Config::getInstance()->setLocale(locale);
+        QVERIFY(appWindow.start(locale));
         Config::getInstance()->setDefaultLeagueId(4);
         auto *view = open<SelectLeagueView>(env, app);
         QVERIFY(view);

@@ -1,6 +1,7 @@
 // Signing in: the silent login with the stored session, the single-sign-on
 // bridge's status codes, the web login, and the server's answers (accepted,
 // refused, failed), against the development server.
+#include "AppWindow.h"
 #include "Config.h"
 #include "DevServer.h"
 #include "FacebookSSO.h"
@@ -525,13 +526,10 @@ void TestLogin::restartSignsInSilently()
 // stand-in, which signs the development account in: no web-login sheet.
 void TestLogin::desktopStandInSignsTheDevelopmentAccountIn()
 {
-    TestEnvironment env;
+    looks::AppWindow appWindow;
+    auto &[env, engine, app, window] = appWindow;
     env.useDesktopExtensions();
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
+    QVERIFY(appWindow.start());
     LoginView *view = nullptr;
     QTRY_VERIFY((view = loginView(app)));
     QTRY_COMPARE(view->currentState(), QStringLiteral("loggedOut"));

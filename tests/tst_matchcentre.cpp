@@ -3,6 +3,7 @@
 // results and comments; its rows and the event detail; random sequences of
 // answers beside a fresh build of the latest; the development server's live
 // match; and walks through the real window.
+#include "AppWindow.h"
 #include "Config.h"
 #include "DevServer.h"
 #include "FakeExtensionRegistry.h"
@@ -151,29 +152,16 @@ void localeRows()
 
 // The application's window, signed in, with the live match's centre open over the
 // match list in that language.
-struct CentreWindow
+struct CentreWindow : looks::AppWindow
 {
-    TestEnvironment env;
-    QQmlApplicationEngine engine;
-    Kestrana *app = nullptr;
-    QQuickWindow *window = nullptr;
     ScoreStatsView *centre = nullptr;
 
-    ~CentreWindow()
-    {
-        LocalizedStrings::setLocaleChain({ QStringLiteral("en_US") });
-        Config::getInstance()->setLocale(QStringLiteral("en_US"));
-    }
+    ~CentreWindow() { looks::setLanguage(QStringLiteral("en_US")); }
 
     bool open(const QString &locale)
     {
-        app = env.app(false);
-        window = looks::showAppWindow(app, engine);
-        if (!window)
+        if (!start(locale))
             return false;
-        app->start();
-        LocalizedStrings::setLocaleChain({ locale });
-        Config::getInstance()->setLocale(locale);
         Config::getInstance()->setGoToMatches(true);
         env.signIn();
         app->goToMain();
@@ -1542,15 +1530,10 @@ void TestMatchCentre::followTheLiveMatchInTheWindow_data()
 void TestMatchCentre::followTheLiveMatchInTheWindow()
 {
     QFETCH(QString, locale);
-    TestEnvironment env;
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
-    LocalizedStrings::setLocaleChain({ locale });
+    looks::AppWindow appWindow;
+    auto &[env, engine, app, window] = appWindow;
+    QVERIFY(appWindow.start(locale));
     Config *config = Config::getInstance();
-    config->setLocale(locale);
     config->setGoToMatches(true);
     env.signIn();
     app->goToMain();

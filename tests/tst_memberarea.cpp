@@ -2,6 +2,7 @@
 // it: from the profile buy a package and see the stars rise, edit the name and
 // see it in the side menu, switch a notification preference off and back; with
 // pictures of each screen at both phone heights. Any QML warning fails.
+#include "AppWindow.h"
 #include "BuyPointsView.h"
 #include "Config.h"
 #include "DevServer.h"
@@ -100,15 +101,10 @@ void TestMemberArea::throughTheWindow()
     QFETCH(QString, locale);
     m_locale = locale;
     const screens::QmlWarnings qml;
-    TestEnvironment env;
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    m_window = looks::showAppWindow(app, engine);
-    QVERIFY(m_window);
-    app->start();
-    Config *config = Config::getInstance();
-    config->setLocale(locale);
-    LocalizedStrings::setLocaleChain({ locale });
+    looks::AppWindow appWindow;
+    auto &[env, engine, app, window] = appWindow;
+    QVERIFY(appWindow.start(locale));
+    m_window = window;
     screens::signInAndLand(env);
     app->pushMainNavTo(QStringLiteral("MyProfileView"));
     MyProfileView *profile = screens::waitFor<MyProfileView>(app);

@@ -2,6 +2,7 @@
 // busy dialog goes, the stake rule, the dialogs' refusals, the form that goes to
 // the server and what each answer leads to; and one prediction made through the
 // real window, from the match list to the stars in the side menu.
+#include "AppWindow.h"
 #include "BetDialog.h"
 #include "ChooseScoreView.h"
 #include "Config.h"
@@ -1094,14 +1095,9 @@ void TestPrediction::leaveQuestionIsTheSameInEveryLanguage_data()
 void TestPrediction::leaveQuestionIsTheSameInEveryLanguage()
 {
     QFETCH(QString, locale);
-    TestEnvironment env;
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
-    LocalizedStrings::setLocaleChain({ locale });
-    Config::getInstance()->setLocale(locale);
+    looks::AppWindow appWindow;
+    auto &[env, engine, app, window] = appWindow;
+    QVERIFY(appWindow.start(locale));
     ConfirmDialog::showDialog(QStringLiteral("Leave?"), {});
     QQuickItem *label = nullptr;
     QTRY_VERIFY((label = looks::findItem(window->contentItem(), QStringLiteral("confirmLabel"))));

@@ -2,6 +2,7 @@
 // an empty and a failed first page, the list living on under a detail, the
 // detail's teams, scorers and statistics (a short away side among them), and
 // through the window the side menu's MATCH STATS row leading to a match.
+#include "AppWindow.h"
 #include "Config.h"
 #include "DevServer.h"
 #include "InfiniteListGroup.h"
@@ -359,12 +360,9 @@ void TestPreviousMatches::throughTheSideMenu()
 {
     QFETCH(QString, locale);
     looks::QmlWarnings warnings;
-    TestEnvironment env;
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
+    looks::AppWindow appWindow;
+    auto &[env, engine, app, window] = appWindow;
+    QVERIFY(appWindow.start());
     QVERIFY(signin::landIn(env, app, locale));
     const QString suffix = QLatin1Char('-') + locale;
 

@@ -1,6 +1,7 @@
 // The prize screen: what each activation loads, the carousel's left and right,
 // which prize confirm offers, the redemption's answers and faults, and the
 // confirmation dialog's life.
+#include "AppWindow.h"
 #include "Config.h"
 #include "DevServer.h"
 #include "FakeAnalytics.h"
@@ -384,12 +385,9 @@ void TestPrizes::throughTheLooks()
 {
     g_qmlWarnings.clear();
     g_previous = qInstallMessageHandler(recordWarnings);
-    TestEnvironment env;
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
+    looks::AppWindow appWindow;
+    auto &[env, engine, app, window] = appWindow;
+    QVERIFY(appWindow.start());
     PrizesView *view = openPrizes(env, 5000);
     QVERIFY(view && loaded(view));
     QTRY_VERIFY(!app->mainNav()->transitionRunning());

@@ -1,6 +1,7 @@
 // The match-report list and report screen: paging against the development
 // server, faults, the list living on under a report, the report's text reduced to
 // the markup the screen renders, and the back controls.
+#include "AppWindow.h"
 #include "Config.h"
 #include "DevServer.h"
 #include "FakeUrlOpener.h"
@@ -356,12 +357,9 @@ void TestReports::choosingUpdatesAgainOnlyClosesTheMenu_data()
 void TestReports::choosingUpdatesAgainOnlyClosesTheMenu()
 {
     QFETCH(bool, firstPageFailed);
-    TestEnvironment env;
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
+    looks::AppWindow appWindow;
+    auto &[env, engine, app, window] = appWindow;
+    QVERIFY(appWindow.start());
     env.signIn(); // the menu opens for a member only
     if (firstPageFailed)
         env.server().setForcedStatus(route, 500);
@@ -677,12 +675,9 @@ void TestReports::shareButtons()
 // its press, the lower back button on its click.
 void TestReports::backControlsPopTheReport()
 {
-    TestEnvironment env;
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
+    looks::AppWindow appWindow;
+    auto &[env, engine, app, window] = appWindow;
+    QVERIFY(appWindow.start());
     MatchReportListView *view = openList(env, app);
     QVERIFY(view);
     QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("reportPreview")));
@@ -726,12 +721,9 @@ void TestReports::backControlsPopTheReport()
 // held past their end ask for the next page (the position is set as a drag would).
 void TestReports::scrollingPastTheEndInTheLookLoads()
 {
-    TestEnvironment env;
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
+    looks::AppWindow appWindow;
+    auto &[env, engine, app, window] = appWindow;
+    QVERIFY(appWindow.start());
     MatchReportListView *view = openList(env, app);
     QVERIFY(view);
     QQuickItem *list = nullptr;
@@ -767,14 +759,9 @@ void TestReports::pullingTheEmptyListInTheLook()
 {
     QFETCH(bool, failed);
     QFETCH(QString, locale);
-    TestEnvironment env;
-    Config::getInstance()->setLocale(locale);
-    LocalizedStrings::setLocaleChain({ locale });
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
+    looks::AppWindow appWindow;
+    auto &[env, engine, app, window] = appWindow;
+    QVERIFY(appWindow.start(locale));
     if (failed)
         env.server().setForcedStatus(route, 500);
     else
@@ -828,12 +815,9 @@ void TestReports::aHostileReportShowsInTheLook()
 {
     QFETCH(QString, text);
     QFETCH(QString, preview);
-    TestEnvironment env;
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
+    looks::AppWindow appWindow;
+    auto &[env, engine, app, window] = appWindow;
+    QVERIFY(appWindow.start());
     serveFirstReport(env, text);
     MatchReportListView *view = openList(env, app);
     QVERIFY(view);
@@ -873,14 +857,9 @@ void TestReports::aReportShowsWholeAndApartInTheLook()
 {
     QFETCH(QString, text);
     QFETCH(QString, locale);
-    TestEnvironment env;
-    Config::getInstance()->setLocale(locale);
-    LocalizedStrings::setLocaleChain({ locale });
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
+    looks::AppWindow appWindow;
+    auto &[env, engine, app, window] = appWindow;
+    QVERIFY(appWindow.start(locale));
     serveFirstReport(env, text);
     MatchReportListView *view = openList(env, app);
     QVERIFY(view);
@@ -907,12 +886,9 @@ void TestReports::aReportShowsWholeAndApartInTheLook()
 // brought nothing, the next drag that starts inside the rows asks once more.
 void TestReports::oneRequestPerDragPastTheEnd()
 {
-    TestEnvironment env;
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
+    looks::AppWindow appWindow;
+    auto &[env, engine, app, window] = appWindow;
+    QVERIFY(appWindow.start());
     MatchReportListView *view = openList(env, app);
     QVERIFY(view);
     QTRY_VERIFY(!app->mainNav()->transitionRunning() && !app->sideMenuOpen());

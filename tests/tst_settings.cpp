@@ -1,6 +1,7 @@
 // The settings menu and the screens it leads to: the rows in the current
 // language and what each does, the store's rating page, the language choice,
 // the feedback form with its checks and faults, and the logout.
+#include "AppWindow.h"
 #include "Config.h"
 #include "DevServer.h"
 #include "FacebookSettingsView.h"
@@ -622,14 +623,9 @@ void TestSettings::logout()
 // with a picture of each screen.
 void TestSettings::looks()
 {
-    TestEnvironment env;
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
-    Config::getInstance()->setLocale(QStringLiteral("en_US"));
-    LocalizedStrings::setLocaleChain({ QStringLiteral("en_US") });
+    looks::AppWindow appWindow;
+    auto &[env, engine, app, window] = appWindow;
+    QVERIFY(appWindow.start(QStringLiteral("en_US")));
     SettingsView *settings = openSettings(env, app);
     QVERIFY(settings);
     QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("settingsList")));
@@ -696,14 +692,9 @@ void TestSettings::socialAccountSaysSignedIn()
 {
     QFETCH(QString, locale);
     QFETCH(QString, shown);
-    TestEnvironment env;
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
-    LocalizedStrings::setLocaleChain({ locale });
-    Config::getInstance()->setLocale(locale);
+    looks::AppWindow appWindow;
+    auto &[env, engine, app, window] = appWindow;
+    QVERIFY(appWindow.start(locale));
     SettingsView *settings = openSettings(env, app);
     QVERIFY(settings);
     QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("settingsList")));
@@ -720,12 +711,9 @@ void TestSettings::socialAccountSaysSignedIn()
 // member tapped last.
 void TestSettings::tapOutsideAnyRowRepeatsTheSelectedRow()
 {
-    TestEnvironment env;
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
+    looks::AppWindow appWindow;
+    auto &[env, engine, app, window] = appWindow;
+    QVERIFY(appWindow.start());
     SettingsView *settings = openSettings(env, app);
     QVERIFY(settings);
     QQuickItem *list = nullptr;
@@ -781,12 +769,9 @@ void TestSettings::backToTheMenuKeepsTheAnimationsQuiet_data()
 void TestSettings::backToTheMenuKeepsTheAnimationsQuiet()
 {
     QFETCH(QStringList, tags);
-    TestEnvironment env;
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
+    looks::AppWindow appWindow;
+    auto &[env, engine, app, window] = appWindow;
+    QVERIFY(appWindow.start());
     SettingsView *settings = openSettings(env, app);
     QVERIFY(settings);
     QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("settingsList")));

@@ -2,6 +2,7 @@
 // fetches a question, the answered view, answering, changing, a refusal and a
 // transport fault of the submission, the trivia list, and through the window a
 // trivia push opening its question and an answer sent.
+#include "AppWindow.h"
 #include "ChooseScoreView.h"
 #include "Config.h"
 #include "DevServer.h"
@@ -441,12 +442,9 @@ void TestTrivia::pushOpensQuestionAndAnswerIsSent()
 {
     QFETCH(QString, locale);
     looks::QmlWarnings warnings;
-    TestEnvironment env;
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
+    looks::AppWindow appWindow;
+    auto &[env, engine, app, window] = appWindow;
+    QVERIFY(appWindow.start());
     QVERIFY(signin::landIn(env, app, locale));
     const QString below = activeClass(app);
     const QString suffix = QLatin1Char('-') + locale;
@@ -559,9 +557,7 @@ void TestTrivia::inputKeptUnderTheQuestion()
     looks::QmlWarnings warnings;
     signin::LandedWindow landed;
     QVERIFY(landed.open(locale));
-    TestEnvironment &env = landed.env;
-    Kestrana *app = landed.app;
-    QQuickWindow *window = landed.window;
+    auto &[env, engine, app, window] = landed;
     PopUpComponent::closeDialog();
     const auto item = [window](const QString &name) { return findItem(window->contentItem(), name); };
     const auto tap = [window, &item](const QString &name) {
@@ -680,9 +676,7 @@ void TestTrivia::debugButtonOpensTheTestQuestion()
     looks::QmlWarnings warnings;
     signin::LandedWindow landed;
     QVERIFY(landed.open(locale));
-    TestEnvironment &env = landed.env;
-    Kestrana *app = landed.app;
-    QQuickWindow *window = landed.window;
+    auto &[env, engine, app, window] = landed;
     PopUpComponent::closeDialog();
     QVERIFY(!findItem(window->contentItem(), QStringLiteral("debugButton")));
     Config::getInstance()->setDebug(true);

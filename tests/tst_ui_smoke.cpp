@@ -1,6 +1,7 @@
 // Every look loads without a warning; the app, started offscreen, signs in as the
 // development account, opens and closes the side menu; a screenshot of each
 // screen goes under the build folder.
+#include "AppWindow.h"
 #include "Config.h"
 #include "DevServer.h"
 #include "Kestrana.h"
@@ -112,12 +113,9 @@ void TestUiSmoke::everyLookCompiles()
 
 void TestUiSmoke::signInOpenAndCloseTheMenu()
 {
-    TestEnvironment env;
-    Kestrana *app = env.app(false);
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = looks::showAppWindow(app, engine);
-    QVERIFY(window);
-    app->start();
+    looks::AppWindow appWindow;
+    auto &[env, engine, app, window] = appWindow;
+    QVERIFY(appWindow.start());
 
     // No stored session: the silent login ends with the button.
     QTRY_COMPARE(app->mainNav()->activeView()->currentState(), QStringLiteral("loggedOut"));

@@ -85,15 +85,17 @@ bool waitForFrames(QQuickWindow *window, int frames, int timeoutMs)
     if (!window)
         return false;
     int drawn = 0;
-    const QMetaObject::Connection counting = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+    // A threaded render loop signals from its own thread: the count arrives queued,
+    // and a call still queued when this returns must not reach the gone counter.
+    // Those calls go to the context object, and go with it.
+    QObject counting;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &counting, [&] {
         ++drawn;
         if (drawn < frames)
             window->update();
     });
     window->update();
-    const bool done = QTest::qWaitFor([&] { return drawn >= frames; }, timeoutMs);
-    QObject::disconnect(counting);
-    return done;
+    return QTest::qWaitFor([&] { return drawn >= frames; }, timeoutMs);
 }
 
 bool saveShot(QQuickWindow *window, const QString &name)

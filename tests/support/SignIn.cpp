@@ -3,8 +3,6 @@
 #include "Config.h"
 #include "DevServer.h"
 #include "Kestrana.h"
-#include "LookHelpers.h"
-#include "LocalizedStrings.h"
 #include "TestEnvironment.h"
 #include "ViewStack.h"
 #include "WelcomeView.h"
@@ -41,8 +39,7 @@ void addLocaleRows()
 
 bool landIn(TestEnvironment &env, Kestrana *app, const QString &locale)
 {
-    LocalizedStrings::setLocaleChain({ locale });
-    Config::getInstance()->setLocale(locale);
+    looks::setLanguage(locale);
     signIn(env);
     app->goToMain();
     return QTest::qWaitFor([app] {
@@ -52,12 +49,7 @@ bool landIn(TestEnvironment &env, Kestrana *app, const QString &locale)
 
 bool LandedWindow::open(const QString &locale)
 {
-    app = env.app(false);
-    window = looks::showAppWindow(app, engine);
-    if (!window)
-        return false;
-    app->start();
-    return landIn(env, app, locale);
+    return start(locale) && landIn(env, app, locale);
 }
 
 } // namespace signin

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "AppWindow.h"
 #include "Member.h"
 #include "TestEnvironment.h"
 
-#include <QQmlApplicationEngine>
 #include <QString>
 
 class Kestrana;
-class QQuickWindow;
 
 // Being signed in without walking through the login screen.
 namespace signin {
@@ -22,12 +21,8 @@ void addLocaleRows();
 bool landIn(TestEnvironment &env, Kestrana *app, const QString &locale);
 
 // The application's real window, started, signed in and landed in a language.
-struct LandedWindow
+struct LandedWindow : looks::AppWindow
 {
-    TestEnvironment env;
-    QQmlApplicationEngine engine;
-    Kestrana *app = nullptr;
-    QQuickWindow *window = nullptr;
     // False when the window did not show or the landing screen did not settle.
     bool open(const QString &locale);
 };
