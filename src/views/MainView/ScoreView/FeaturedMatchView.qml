@@ -79,29 +79,19 @@ KestranaViewSkin {
         font.letterSpacing: 1
         elide: Text.ElideRight
     }
-    // A refresh while rows are shown: a small indicator beside the heading. It
-    // turns in steps, ten a second: every refresh shows it, and a long list's
-    // refresh takes seconds, which a smooth turn would redraw the window for at
-    // every frame.
-    Image {
-        id: refreshSpinner
+    // A refresh while rows are shown: a small indicator beside the heading. Every
+    // refresh shows it, and a long list's refresh takes seconds: it turns in steps.
+    Spinner {
         objectName: "refreshSpinner"
-        property bool running: root.view.busy && matchesList.count > 0
+        stepped: true
         anchors.right: parent.right
         anchors.rightMargin: 16
         anchors.verticalCenter: lbl.verticalCenter
         width: 20
         height: 20
-        source: "qrc:/images/spinner.svg"
         sourceSize.width: 40
         sourceSize.height: 40
-        visible: running
-        Timer {
-            interval: 100
-            repeat: true
-            running: refreshSpinner.running
-            onTriggered: refreshSpinner.rotation = (refreshSpinner.rotation + 30) % 360
-        }
+        running: root.view.busy && matchesList.count > 0
     }
     Text {
         id: furtherLabel
