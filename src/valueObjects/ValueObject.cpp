@@ -3,7 +3,6 @@
 #include "ValueObjectDecoding.h"
 
 #include <QHash>
-#include <algorithm>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QMutex>
@@ -11,6 +10,7 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <unordered_map>
 
 // ---- type description ------------------------------------------------------

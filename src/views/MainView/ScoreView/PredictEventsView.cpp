@@ -46,8 +46,7 @@ void PredictEventsView::readData()
     const QVariantMap data = View::data().toMap();
     m_match = data.value(QStringLiteral("match")).value<ValueObjectRef>().objectCast<Match>();
     m_prediction = data.value(QStringLiteral("prediction")).value<ValueObjectRef>().objectCast<Prediction>();
-    if (rows() != m_predictionEvents || header() != m_headerText)
-        build();
+    build(false);
 }
 
 QVariantList PredictEventsView::rows() const
@@ -68,10 +67,14 @@ QString PredictEventsView::header() const
     return home + QStringLiteral("   VS   ") + visiting;
 }
 
-void PredictEventsView::build()
+void PredictEventsView::build(bool evenIfSame)
 {
-    m_predictionEvents = rows();
-    m_headerText = header();
+    QVariantList events = rows();
+    QString headerText = header();
+    if (!evenIfSame && events == m_predictionEvents && headerText == m_headerText)
+        return;
+    m_predictionEvents = std::move(events);
+    m_headerText = std::move(headerText);
     emit predictionEventsChanged();
 }
 

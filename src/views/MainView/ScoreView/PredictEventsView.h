@@ -44,7 +44,9 @@ private:
     void readData();
     QVariantList rows() const;
     QString header() const;
-    void build();
+    // The rows and heading from the match and prediction held; announced unless
+    // nothing changed and evenIfSame is false.
+    void build(bool evenIfSame = true);
 
     Ref<Match> m_match;
     Ref<Prediction> m_prediction;
